@@ -1,0 +1,27 @@
+#include "arguments.h"
+
+namespace cli {
+
+Arguments parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& value_options,
+                          const std::set<std::string>& flag_options) {
+    Arguments parsed;
+    bool only_positional = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (only_positional || !word.starts_with("--")) {
+            parsed.positional.push_back(word);
+        } else if (word == "--") {
+            only_positional = true;
+        } else if (value_options.count(word) != 0) {
+            if (i + 1 >= args.size()) throw UsageError(word + " needs a value");
+            parsed.options[word] = args[++i];
+        } else if (flag_options.count(word) != 0) {
+            parsed.flags.insert(word);
+        } else {
+            throw UsageError("unknown option " + word);
+        }
+    }
+    return parsed;
+}
+
+}  // namespace cli

@@ -1,0 +1,29 @@
+#pragma once
+// Splits a command's arguments into positional words, options with a value
+// ("--app-dir DIR") and flags ("--json").
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    std::set<std::string> flags;
+
+    bool has(const std::string& flag) const { return flags.count(flag) != 0; }
+};
+
+// Throws UsageError for an unknown option or an option without its value.
+Arguments parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& value_options,
+                          const std::set<std::string>& flag_options);
+
+}  // namespace cli

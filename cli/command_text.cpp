@@ -1,0 +1,37 @@
+// trackferry text: what the program would show for a catalogue text.
+#include <filesystem>
+
+#include "app/language_catalogue.h"
+#include "arguments.h"
+#include "command.h"
+#include "platform/executable_path.h"
+
+namespace cli {
+namespace {
+
+int run_text(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+    const Arguments parsed = parse_arguments(args, {"--app-dir"}, {});
+    if (parsed.positional.size() < 2 || parsed.positional.size() > 3)
+        throw UsageError("expected SECTION KEY [DEFAULT]");
+    std::filesystem::path app_dir = platform::executable_path().parent_path();
+    if (auto it = parsed.options.find("--app-dir"); it != parsed.options.end()) {
+        app_dir = it->second;
+        if (!std::filesystem::is_directory(app_dir)) throw UsageError("no such folder: " + it->second);
+    }
+    const std::string default_text = parsed.positional.size() == 3 ? parsed.positional[2] : std::string();
+    out << app::language_text(app_dir, parsed.positional[0], parsed.positional[1], default_text) << "\n";
+    return 0;
+}
+
+const Command text_command{
+    "text",
+    "print a text of the language catalogue",
+    "Usage: trackferry text SECTION KEY [DEFAULT] [--app-dir DIR]\n"
+    "Prints the text the program shows for KEY in SECTION of DIR/language.lng\n"
+    "(DIR defaults to this program's folder), or DEFAULT when the file, the\n"
+    "section or the key is missing.\n",
+    run_text};
+const RegisterCommand registered{text_command};
+
+}  // namespace
+}  // namespace cli

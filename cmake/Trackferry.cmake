@@ -1,0 +1,50 @@
+# Helpers shared by the subsystem folders.
+
+# trackferry_logic_library(<name> <sources>...): a static library of the logic
+# layer. It sees src/ as include root and never Qt: a logic file that reaches
+# for a Qt header fails to build.
+function(trackferry_logic_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# trackferry_gui_sources(<sources>...): windows and Qt bindings of a subsystem.
+function(trackferry_gui_sources)
+  if(TARGET trackferry_gui)
+    target_sources(trackferry_gui PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# trackferry_test(<name> SOURCES <files>... LIBS <targets>... [GUI]):
+# one GoogleTest executable, registered test by test with CTest.
+# GUI tests run on Qt's offscreen platform, so they need no display.
+function(trackferry_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(T_GUI AND NOT TARGET trackferry_gui)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} trackferry_test_support GTest::gtest GTest::gmock)
+  set(env "TRACKFERRY_BIN_DIR=${TRACKFERRY_BIN_DIR}")
+  if(T_GUI)
+    # A QApplication on the offscreen platform exists for the whole run.
+    target_link_libraries(${name} PRIVATE trackferry_gui trackferry_gui_test_main)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt,
+# so each subsystem's tests, fuzz targets and benchmarks stay in their own folder.
+function(trackferry_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

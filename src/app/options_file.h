@@ -1,0 +1,28 @@
+#pragma once
+// The options file: the program's path with ".cfg", three lines "TRUE" or
+// "FALSE" for the three options of the Options menu.
+
+#include <filesystem>
+#include <optional>
+
+namespace app {
+
+struct Options {
+    bool size_from_selection = false;  // SizefromselectMP3s1
+    bool internal_player = false;      // Checkbox1
+    bool overwrite = false;            // Ifaudiopresentoverwriting1
+};
+
+std::filesystem::path options_file_path(const std::filesystem::path& executable);
+
+// Nothing when the file does not exist. A line turns its option on only when
+// it is exactly "TRUE". The two player options are one radio group and line 3
+// is applied after line 2, so "TRUE" on both leaves only the overwrite option
+// on. Throws std::system_error when the file exists but cannot be read.
+std::optional<Options> read_options_file(const std::filesystem::path& file);
+
+// Writes the three lines, each ended by CR LF. Throws std::system_error when
+// the file cannot be written.
+void write_options_file(const std::filesystem::path& file, const Options& options);
+
+}  // namespace app

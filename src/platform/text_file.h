@@ -1,0 +1,19 @@
+#pragma once
+// Whole-file reads and writes of 8-bit text, the way the program's small text
+// files (options, language, playlists) are handled.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The file's bytes, or nothing when it cannot be opened or read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& file);
+
+// Creates or replaces the file with these bytes. Throws std::system_error
+// with the system's text (and the path) when it cannot be written.
+void write_whole_file(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Every modal interaction with the user. The program binds it to Qt dialogs;
+// tests script the answers, so no test ever waits on a real modal window.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace seams {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// One entry of a file dialog's filter list: "Winamp Playlist *.m3u" / "*.m3u".
+struct FileFilter {
+    std::string description;
+    std::string patterns;  // ";"-separated masks
+};
+
+struct FilePickRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string initial_folder;
+    std::string default_name;
+    bool multiple = false;
+};
+
+struct FilePick {
+    std::vector<std::string> paths;  // one unless the request allowed several
+    int filter_index = 1;            // 1-based, as file dialogs count filters
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Plain message dialog: the application title as caption, one OK button, no icon.
+    virtual void show_message(std::string_view text) = 0;
+
+    virtual MessageAnswer message_box(std::string_view text, std::string_view caption,
+                                      MessageIcon icon, MessageButtons buttons) = 0;
+
+    // The dialog that reports an error no command handled; the program runs on.
+    virtual void show_error(std::string_view text) = 0;
+
+    // Folder picker; nothing when the user cancels.
+    virtual std::optional<std::string> pick_folder(std::string_view prompt,
+                                                   std::string_view preselected) = 0;
+
+    virtual std::optional<FilePick> open_file(const FilePickRequest& request) = 0;
+    virtual std::optional<FilePick> save_file(const FilePickRequest& request) = 0;
+};
+
+}  // namespace seams
