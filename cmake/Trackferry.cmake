@@ -48,3 +48,43 @@ function(trackferry_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# trackferry_logic_folder(<name> [LIBS <targets>...]): a subsystem's logic
+# library from every .cpp of the current folder except Qt windows, whose file
+# names end in "_window.cpp" or start with "main_window" and which go to the
+# GUI library instead.
+function(trackferry_logic_folder name)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(logic)
+  set(windows)
+  foreach(source IN LISTS sources)
+    get_filename_component(file ${source} NAME)
+    if(file MATCHES "_window\\.cpp$" OR file MATCHES "^main_window" OR file MATCHES "^qt_")
+      list(APPEND windows ${source})
+    else()
+      list(APPEND logic ${source})
+    endif()
+  endforeach()
+  trackferry_logic_library(${name} ${logic})
+  target_link_libraries(${name} PUBLIC ${F_LIBS})
+  if(windows)
+    trackferry_gui_sources(${windows})
+  endif()
+endfunction()
+
+# trackferry_tests_in_folder(LIBS <targets>... [GUI]): one test executable per
+# *_test.cpp of the current folder; window tests (names ending in
+# "_window_test.cpp" or starting with "main_window") run on Qt's offscreen platform.
+function(trackferry_tests_in_folder)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(test IN LISTS tests)
+    get_filename_component(name ${test} NAME_WE)
+    if(name MATCHES "_window_test$" OR name MATCHES "^main_window")
+      trackferry_test(${name} SOURCES ${test} LIBS ${F_LIBS} GUI)
+    else()
+      trackferry_test(${name} SOURCES ${test} LIBS ${F_LIBS})
+    endif()
+  endforeach()
+endfunction()
