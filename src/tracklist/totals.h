@@ -11,8 +11,8 @@ namespace tracklist {
 
 // The user's number separators (the window passes the locale's).
 struct NumberFormat {
-    char thousands_separator = ',';
-    char decimal_separator = '.';
+    std::string thousands_separator = ",";
+    std::string decimal_separator = ".";
 };
 
 // Size of the file an entry names; 0 when there is none (missing, a folder).
