@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Creates or replaces the playlist at `path`: the two header lines, then the
+// paths, each line ended by CR LF, bytes as they are. Returns an empty text on
+// success, otherwise why it could not be written.
+std::string write_playlist(const std::string& path, const std::vector<std::string>& paths);
