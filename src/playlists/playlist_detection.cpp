@@ -1,0 +1,151 @@
+#include "playlists/playlist_detection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "app/language_catalogue.h"
+#include "playlists/entry_paths.h"
+#include "playlists/itunes_reader.h"
+#include "playlists/m3u_reader.h"
+#include "playlists/mpc_reader.h"
+#include "playlists/pls_reader.h"
+
+namespace playlists {
+namespace {
+
+bool has_fpl_extension(const std::filesystem::path& playlist) {
+    std::string extension = playlist.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return extension == ".FPL";
+}
+
+// HOLE: the WPL and FPL readers are being written alongside; they join the
+// table below once wpl_reader.h and fpl_reader.h are in.
+PlaylistReadResult reader_not_built(const PlaylistReadRequest& request) {
+    throw std::runtime_error(request.playlist.string() + ": this playlist format cannot be read yet");
+}
+
+LoadedPlaylist load(const PlaylistReadRequest& request, const Detection& detection) {
+    LoadedPlaylist loaded{detection.format, request.base_folder, {}};
+    if (detection.format != PlaylistFormat::None) loaded.result = reader_for(detection.format)(request);
+    if (detection.not_winamp_list) {
+        loaded.result.messages.insert(loaded.result.messages.begin(),
+                                      {PlaylistMessage::Kind::Plain,
+                                       app::language_text(request.app_dir, app::misc::NOWINAMP),
+                                       {},
+                                       seams::MessageIcon::None});
+    }
+    return loaded;
+}
+
+}  // namespace
+
+std::string_view format_name(PlaylistFormat format) {
+    switch (format) {
+        case PlaylistFormat::M3u:
+            return "m3u";
+        case PlaylistFormat::Pls:
+            return "pls";
+        case PlaylistFormat::Wpl:
+            return "wpl";
+        case PlaylistFormat::Itunes:
+            return "itunes";
+        case PlaylistFormat::Mpc:
+            return "mpc";
+        case PlaylistFormat::Fpl:
+            return "fpl";
+        case PlaylistFormat::None:
+            break;
+    }
+    return "none";
+}
+
+PlaylistReader reader_for(PlaylistFormat format) {
+    switch (format) {
+        case PlaylistFormat::M3u:
+            return read_m3u_playlist;
+        case PlaylistFormat::Pls:
+            return read_pls_playlist;
+        case PlaylistFormat::Itunes:
+            return read_itunes_playlist;
+        case PlaylistFormat::Mpc:
+            return read_mpc_playlist;
+        case PlaylistFormat::Wpl:
+        case PlaylistFormat::Fpl:
+        case PlaylistFormat::None:
+            break;
+    }
+    return reader_not_built;
+}
+
+Detection detect_opened_playlist(const std::filesystem::path& playlist, const PlaylistHead& head) {
+    if (has_fpl_extension(playlist)) return {PlaylistFormat::Fpl};
+    if (head.first_line == mpc_header) return {PlaylistFormat::Mpc};
+    if (head.first_line == m3u_header) return {PlaylistFormat::M3u};
+    if (head.first_line == wpl_header) return {PlaylistFormat::Wpl};
+    if (head.first_line == xml_header)
+        return {head.second_line == plist_doctype ? PlaylistFormat::Itunes : PlaylistFormat::None};
+    if (head.first_line != pls_header) return {PlaylistFormat::M3u, true};
+    return {PlaylistFormat::Pls};
+}
+
+Detection detect_recent_playlist(const PlaylistHead& head) {
+    if (head.first_line == m3u_header) return {PlaylistFormat::M3u};
+    if (head.first_line == wpl_header) return {PlaylistFormat::Wpl};
+    if (head.first_line != pls_header) return {PlaylistFormat::M3u, true};
+    return {PlaylistFormat::Pls};
+}
+
+PlaylistFormat command_line_format(std::string_view argument) {
+    const std::size_t slash = argument.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? argument : argument.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    if (extension == ".m3u") return PlaylistFormat::M3u;
+    if (extension == ".pls") return PlaylistFormat::Pls;
+    return PlaylistFormat::None;
+}
+
+PlaylistReadRequest playlist_request(const std::filesystem::path& playlist,
+                                     const std::filesystem::path& app_dir) {
+    return {playlist, std::filesystem::absolute(playlist).parent_path(), app_dir};
+}
+
+LoadedPlaylist read_playlist(const PlaylistReadRequest& request) {
+    return load(request, detect_opened_playlist(request.playlist, read_playlist_head(request.playlist)));
+}
+
+std::optional<LoadedPlaylist> read_recent_playlist(const PlaylistReadRequest& request) {
+    std::error_code ec;
+    if (!std::filesystem::exists(request.playlist, ec)) return std::nullopt;
+    return load(request, detect_recent_playlist(read_playlist_head(request.playlist)));
+}
+
+std::optional<LoadedPlaylist> read_command_line_playlist(const std::vector<std::string>& arguments,
+                                                         const std::filesystem::path& current_folder,
+                                                         const std::filesystem::path& app_dir) {
+    if (arguments.size() != 1) return std::nullopt;
+    const std::filesystem::path playlist = current_folder / arguments.front();
+    const PlaylistReadRequest request{playlist, playlist.parent_path(), app_dir};
+    return load(request, {command_line_format(arguments.front())});
+}
+
+std::optional<LoadedPlaylist> read_dropped_playlist(const PlaylistReadRequest& request) {
+    const std::string first_line = read_playlist_head(request.playlist).first_line;
+    PlaylistFormat format = PlaylistFormat::None;
+    if (first_line == m3u_header)
+        format = PlaylistFormat::M3u;
+    else if (first_line == wpl_header)
+        format = PlaylistFormat::Wpl;
+    else if (first_line == pls_header)
+        format = PlaylistFormat::Pls;
+    else if (existing_playlist_entry(first_line, request.base_folder))
+        format = PlaylistFormat::M3u;
+    else
+        return std::nullopt;
+    return load(request, {format});
+}
+
+}  // namespace playlists
