@@ -1,0 +1,28 @@
+#pragma once
+// What the main window gets from the program that starts it: where it lives,
+// its arguments, and the seams to the user and the desktop. Tests build one
+// on a temporary folder with scripted seams.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "seams/dialogs.h"
+#include "seams/event_pump.h"
+#include "seams/settings_store.h"
+#include "seams/shell.h"
+
+namespace app {
+
+struct AppEnvironment {
+    std::filesystem::path executable;  // the program's own file; its folder holds language.lng and the .cfg
+    std::vector<std::string> arguments;
+    seams::Dialogs& dialogs;
+    seams::Shell& shell;
+    seams::EventPump& event_pump;
+    seams::SettingsStore& settings;
+
+    std::filesystem::path app_dir() const { return executable.parent_path(); }
+};
+
+}  // namespace app

@@ -1,0 +1,148 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+
+#include <algorithm>
+
+#include "app/character_sets.h"
+#include "app/language_catalogue.h"
+#include "app/version.h"
+#include "tracklist/qt_track_list_model.h"
+
+namespace {
+
+QString from_bytes(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void set_label_text(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();  // labels size themselves to their text
+}
+
+}  // namespace
+
+TForm1::TForm1(app::AppEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), environment_(std::move(environment)) {
+    build_window();
+    guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        environment_.dialogs.show_error(error.what());
+    }
+}
+
+void TForm1::FormCreate() {
+    QFont window_font = font();
+    window_font.setFamily(QStringLiteral("Arial Unicode MS"));
+    setFont(window_font);
+
+    // The title is also the caption of the plain message dialogs.
+    QString title = QStringLiteral("Zumaro Trackferry %versions_nummer%");
+    title.replace(QStringLiteral("%versions_nummer%"), from_bytes(app::version_text));
+    setWindowTitle(title);
+
+    std::error_code ec;
+    if (std::filesystem::exists(app::language_file(environment_.app_dir()), ec)) apply_language_captions();
+    apply_options_file();
+    load_command_line_playlist(environment_.arguments);
+}
+
+void TForm1::apply_language_captions() {
+    for (const app::MainCaption& caption : app::main_captions()) {
+        const QString text = from_bytes(app::language_text(environment_.app_dir(), caption.text));
+        const QString name = from_bytes(caption.control);
+        if (auto* action = findChild<QAction*>(name)) {
+            action->setText(text);
+        } else if (auto* button = findChild<QAbstractButton*>(name)) {
+            button->setText(text);
+        }
+    }
+}
+
+void TForm1::apply_options_file() {
+    const auto options = app::read_options_file(app::options_file_path(environment_.executable));
+    if (!options) return;
+    SizefromselectMP3s1->setChecked(options->size_from_selection);
+    Checkbox1->setChecked(options->internal_player);
+    Ifaudiopresentoverwriting1->setChecked(options->overwrite);
+}
+
+void TForm1::load_command_line_playlist(const std::vector<std::string>&) {
+    // Loading a playlist named on the command line comes with the playlist readers.
+}
+
+app::Options TForm1::current_options() const {
+    return {SizefromselectMP3s1->isChecked(), Checkbox1->isChecked(), Ifaudiopresentoverwriting1->isChecked()};
+}
+
+void TForm1::Saveoption1Click() {
+    if (Checkbox1->isChecked()) {
+        environment_.dialogs.message_box("The internal MP3 Player is not recommended as standard player",
+                                         "Description", seams::MessageIcon::Information,
+                                         seams::MessageButtons::Ok);
+    }
+    app::write_options_file(app::options_file_path(environment_.executable), current_options());
+}
+
+void TForm1::CheckBox2Click() {
+    const bool was_visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, CheckBox2->isChecked());
+    if (was_visible) show();  // changing the flag re-creates the native window
+    update_list_extent();
+}
+
+void TForm1::cbb1Change() {
+    const int number = app::character_set_number(cbb1->currentText().toStdString());
+    model_->set_encoding(app::character_set_encoding(number));
+}
+
+void TForm1::Label1Click() { break_flag_ = true; }
+
+void TForm1::JvxSpeedButton4Click() { close(); }
+
+void TForm1::FormCloseQuery() {
+    // Nothing to store yet: the window may always close.
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    guarded([this] { FormCloseQuery(); });
+    event->accept();
+}
+
+tracklist::NumberFormat TForm1::number_format() const {
+    const QLocale locale;
+    return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+}
+
+void TForm1::update_song_count() {
+    song_count_ = static_cast<std::int32_t>(track_list_.size());
+    set_label_text(Label1, from_bytes(tracklist::song_count_text(environment_.app_dir(), song_count_)));
+}
+
+void TForm1::update_totals() {
+    const tracklist::ListTotals totals = tracklist::compute_totals(track_list_);
+    size_total_ = totals.size_total;
+    set_label_text(Label15, from_bytes(tracklist::complete_size_text(size_total_, number_format())));
+}
+
+void TForm1::update_list_extent() {
+    const QFontMetrics metrics(ListBox1->font());
+    int widest = 0;
+    for (std::size_t row = 0; row < track_list_.size(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model_->display_text(row)));
+    model_->set_extent(widest);
+}
+
+int TForm1::list_extent() const { return model_->extent(); }

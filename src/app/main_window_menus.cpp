@@ -1,0 +1,105 @@
+// The drop-down menus of the toolbar and the main menu, items in the order users know.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/main_window.h"
+
+namespace {
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QMenu* named_menu(QWidget* parent, const char* name, const char* title = "") {
+    auto* menu = new QMenu(text(title), parent);
+    menu->setObjectName(text(name));
+    return menu;
+}
+
+void add_separator(QMenu* menu, const char* name) { menu->addSeparator()->setObjectName(text(name)); }
+
+}  // namespace
+
+QAction* TForm1::add_item(QMenu* menu, const char* name, const char* caption, void (TForm1::*handler)()) {
+    QAction* action = menu->addAction(text(caption));
+    action->setObjectName(text(name));
+    if (handler) connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void TForm1::build_menus() {
+    JvPopupMenu2 = named_menu(this, "JvPopupMenu2");
+    add_item(JvPopupMenu2, "AddPlaylist1", "A&dd Playlist");
+    add_separator(JvPopupMenu2, "N5");
+    add_item(JvPopupMenu2, "AddAudiofile1", "Add A&udio file");
+    add_separator(JvPopupMenu2, "N10");
+    add_item(JvPopupMenu2, "AudiofilesCompletefolderinclsubfolder1", "Audio files (Complete folder incl. subfolder)");
+    add_separator(JvPopupMenu2, "N12");
+    add_item(JvPopupMenu2, "ImportplaylistfromOpenWinamp1", "Import playlist from currently running Winamp");
+
+    JvPopupMenu3 = named_menu(this, "JvPopupMenu3");
+    add_item(JvPopupMenu3, "Copyfilesfromplaylist1", "&Copy files from playlist");
+    add_item(JvPopupMenu3, "Copyfilesplaylist1", "C&opy files && playlist");
+    add_item(JvPopupMenu3, "Copyplaylistonly1", "Copy playlist only");
+    add_item(JvPopupMenu3, "Copyvia1", "Copy &via Album");
+    add_item(JvPopupMenu3, "CopyviaArtist1", "Copy via Artist");
+    add_item(JvPopupMenu3, "CopyviaGenre1", "Copy via Genre");
+    add_item(JvPopupMenu3, "AdvancedCopy1", "&Advanced Copy");
+    add_separator(JvPopupMenu3, "N2");
+    add_item(JvPopupMenu3, "Exportselectedfilesonly2", "&Export selected files only");
+    add_separator(JvPopupMenu3, "N8");
+    add_item(JvPopupMenu3, "onumberserially1", "To number serially (NO Playlist)");
+    add_separator(JvPopupMenu3, "N9");
+    add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayer1",
+             "Play all songs in your external Player (WINAMP -> M3U Format)");
+    add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayerWINAMPM3UFormat1",
+             "Play all songs in your external Player (Windows Media Player)");
+    add_separator(JvPopupMenu3, "N13");
+    add_item(JvPopupMenu3, "MakeISOfromTarget1", "Make ISO from Target");
+
+    // The two player options are one radio group in which both may be off.
+    JvPopupMenu1 = named_menu(this, "JvPopupMenu1");
+    Checkbox1 = add_item(JvPopupMenu1, "Checkbox1", "&Use internal MP3 Player");
+    add_separator(JvPopupMenu1, "N3");
+    Ifaudiopresentoverwriting1 = add_item(JvPopupMenu1, "Ifaudiopresentoverwriting1", "If audio present overwriting");
+    add_separator(JvPopupMenu1, "N1");
+    add_item(JvPopupMenu1, "Saveoption1", "S&ave option", &TForm1::Saveoption1Click);
+    player_option_group_ = new QActionGroup(this);
+    player_option_group_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* option : {Checkbox1, Ifaudiopresentoverwriting1}) {
+        option->setCheckable(true);
+        player_option_group_->addAction(option);
+    }
+
+    PopupMenu3 = named_menu(this, "PopupMenu3");
+    add_item(PopupMenu3, "DeleteAll1", "&Delete All");
+    add_item(PopupMenu3, "Deleteallselectedfiles1", "D&elete all selected files");
+    add_item(PopupMenu3, "Onepositionhigher1", "&One position up");
+    add_item(PopupMenu3, "Onepositiondown1", "O&ne position down");
+    add_separator(PopupMenu3, "N4");
+    add_item(PopupMenu3, "Onetimesort1", "One &time sort");
+    add_separator(PopupMenu3, "N6");
+    SizefromselectMP3s1 = add_item(PopupMenu3, "SizefromselectMP3s1", "&Size from selected MP3's");
+    SizefromselectMP3s1->setCheckable(true);
+    add_separator(PopupMenu3, "N7");
+    add_item(PopupMenu3, "ViewMP3Infos1", "&View MP3 Infos");
+
+    PopupMenu2 = named_menu(this, "PopupMenu2");
+    add_item(PopupMenu2, "Hilfe1", "Help");
+    add_item(PopupMenu2, "Feedback1", "Feedback");
+    add_item(PopupMenu2, "SpendenDonation1", "Spenden/Donation");
+    add_item(PopupMenu2, "About1", "About");
+    add_separator(PopupMenu2, "N11");
+    add_item(PopupMenu2, "CheckUpdate1", "Check Update");
+
+    QMenuBar* MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* History = named_menu(MainMenu1, "History", "History");
+    add_item(History, "Deletehistorylist1", "Delete history list");
+    MainMenu1->addMenu(History);
+    QMenu* Plugins1 = named_menu(MainMenu1, "Plugins1", "Plugins");
+    for (const auto& [name, caption] : {std::pair{"Discmill1", "Discmill"}, std::pair{"Tagsmith1", "Tagsmith"},
+                                        std::pair{"Discforge1", "Discforge"}})
+        add_item(Plugins1, name, caption)->setVisible(false);
+    MainMenu1->addMenu(Plugins1);
+}

@@ -1,0 +1,80 @@
+#include "tracklist/qt_track_list_model.h"
+
+#include <QSize>
+
+#include "app/character_sets.h"
+
+namespace tracklist {
+
+TrackListModel::TrackListModel(TrackList& list, int row_height, QObject* parent)
+    : QAbstractListModel(parent), list_(list), row_height_(row_height) {
+    list_.set_observer(this);
+}
+
+TrackListModel::~TrackListModel() { list_.set_observer(nullptr); }
+
+int TrackListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(list_.size());
+}
+
+QVariant TrackListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= list_.size()) return {};
+    if (role == Qt::DisplayRole) return display_text(static_cast<std::size_t>(index.row()));
+    if (role == Qt::SizeHintRole) return QSize(extent_, row_height_);
+    return {};
+}
+
+QString TrackListModel::display_text(std::size_t row) const {
+    return QString::fromStdString(app::entry_display_text(list_.entry(row), encoding_));
+}
+
+void TrackListModel::set_encoding(const char* encoding) {
+    encoding_ = encoding;
+    if (!list_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
+}
+
+void TrackListModel::set_extent(int pixels) {
+    extent_ = pixels;
+    // Rows are uniform, so the view re-measures everything from one size hint.
+    emit layoutChanged();
+}
+
+void TrackListModel::attach_selection(QItemSelectionModel* selection) {
+    selection_ = selection;
+    connect(selection_, &QItemSelectionModel::selectionChanged, this, &TrackListModel::view_selection_changed);
+}
+
+void TrackListModel::entries_appended(std::size_t first, std::size_t count) {
+    beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + count - 1));
+    endInsertRows();
+}
+
+void TrackListModel::entries_reset() {
+    beginResetModel();
+    endResetModel();
+}
+
+void TrackListModel::selection_changed() {
+    if (selection_ == nullptr) return;
+    QItemSelection selection;
+    for (std::size_t row : list_.selected_indices()) {
+        const QModelIndex i = index(static_cast<int>(row));
+        selection.select(i, i);
+    }
+    applying_selection_ = true;
+    selection_->select(selection, QItemSelectionModel::ClearAndSelect);
+    applying_selection_ = false;
+}
+
+void TrackListModel::view_selection_changed(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (applying_selection_) return;
+    auto apply = [this](const QItemSelection& ranges, bool on) {
+        for (const QItemSelectionRange& range : ranges)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                if (static_cast<std::size_t>(row) < list_.size()) list_.set_selected(static_cast<std::size_t>(row), on);
+    };
+    apply(deselected, false);
+    apply(selected, true);
+}
+
+}  // namespace tracklist

@@ -1,0 +1,47 @@
+#pragma once
+// Shows a TrackList in a list view: one row per entry, drawn in the chosen
+// encoding, every row as wide as the list's extent so the view's horizontal
+// scroll range is exactly that extent. Keeps the view's selection and the
+// list's selection the same in both directions.
+
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+
+#include "tracklist/track_list.h"
+
+namespace tracklist {
+
+class TrackListModel : public QAbstractListModel, private TrackListObserver {
+    Q_OBJECT
+public:
+    TrackListModel(TrackList& list, int row_height, QObject* parent = nullptr);
+    ~TrackListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Entry bytes are decoded with this iconv encoding for display.
+    void set_encoding(const char* encoding);
+    QString display_text(std::size_t row) const;
+
+    void set_extent(int pixels);
+    int extent() const { return extent_; }
+
+    // The view's selection model to keep in step with the list.
+    void attach_selection(QItemSelectionModel* selection);
+
+private:
+    void entries_appended(std::size_t first, std::size_t count) override;
+    void entries_reset() override;
+    void selection_changed() override;
+    void view_selection_changed(const QItemSelection& selected, const QItemSelection& deselected);
+
+    TrackList& list_;
+    int row_height_;
+    int extent_ = 0;
+    const char* encoding_ = "UTF-8";
+    QItemSelectionModel* selection_ = nullptr;
+    bool applying_selection_ = false;
+};
+
+}  // namespace tracklist
