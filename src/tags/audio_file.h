@@ -1,0 +1,51 @@
+#pragma once
+// What the rest of the program learns about one audio file: its tags, its
+// playtime and size, bitrate, sample rate and channel mode. Reading never
+// fails: whatever cannot be read gives empty tags and a playtime of 0.
+
+#include <cstdint>
+#include <string>
+
+#include "seams/error_reporter.h"
+#include "tags/mpeg_info.h"
+
+namespace tags {
+
+class TAudioFile {
+public:
+    // Unexpected failures of the tag reads are shown through `errors`.
+    explicit TAudioFile(seams::ErrorReporter& errors) : errors_(errors) {}
+
+    // Texts are UTF-8, the program's 8-bit text.
+    std::string FilePath;
+    std::string FileName;
+    std::string Directory;  // without a trailing "/" (the root stays "/")
+    std::int64_t FileSize = 0;
+    std::string Artist;
+    std::string Title;
+    std::string Album;
+    std::string Year;
+    std::string Genre = "Other";
+    std::string Comment;
+    std::string Lyrics;
+    std::uint32_t Duration = 0;  // whole seconds, 0 when unknown
+    int Bitrate = 0;             // kbit/s, the average for a variable bitrate
+    bool Vbr = false;
+    std::string ChannelMode = "Stereo";
+    std::int32_t Samplerate = 44100;  // -1 when unknown
+    TMpegInfo Mpeg;                   // the analysis behind an MPEG summary
+
+    // Fills the fields for the file at `path`: the MPEG summary for ".mp3",
+    // ".mp2" and ".mp1" files (any letter case), the basic one otherwise.
+    void GetAudioInfo(const std::string& path);
+
+private:
+    void set_path(const std::string& path);
+    void read_basic_summary(const std::string& path);
+    // False when the file holds no MPEG audio frame.
+    bool read_mpeg_summary(const std::string& path);
+
+    seams::ErrorReporter& errors_;
+};
+
+}  // namespace tags

@@ -1,0 +1,141 @@
+#include "tags/audio_file.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_seams.h"
+#include "mpeg_fixtures.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace mpeg_fixtures;
+
+// Ten seconds of 128 kbit/s audio: three real frames, then zero bytes.
+std::string ten_seconds_of_audio() {
+    std::string audio = cbr_frames(3);
+    audio.resize(160'000, '\0');
+    return audio;
+}
+
+std::string id3v1_block(std::string_view title, std::string_view artist, int genre) {
+    std::string b(128, '\0');
+    b.replace(0, 3, "TAG");
+    b.replace(3, title.size(), title);
+    b.replace(33, artist.size(), artist);
+    b.replace(63, 5, "Album");
+    b.replace(93, 4, "1999");
+    b.replace(97, 7, "Comment");
+    b[127] = static_cast<char>(genre);
+    return b;
+}
+
+tags::TAudioFile summary_of(const std::filesystem::path& file) {
+    testing_support::RecordingErrorReporter errors;
+    tags::TAudioFile audio(errors);
+    audio.GetAudioInfo(file.string());
+    EXPECT_TRUE(errors.reports.empty());
+    return audio;
+}
+
+void expect_basic_summary(const tags::TAudioFile& a, std::int64_t size) {
+    EXPECT_EQ(a.FileSize, size);
+    EXPECT_EQ(a.Title, a.FileName);
+    EXPECT_EQ(a.Artist, "");
+    EXPECT_EQ(a.Album, "");
+    EXPECT_EQ(a.Year, "");
+    EXPECT_EQ(a.Genre, "");
+    EXPECT_EQ(a.Duration, 0u);
+    EXPECT_EQ(a.Bitrate, 0);
+    EXPECT_TRUE(a.Vbr);
+    EXPECT_EQ(a.ChannelMode, "Unknown");
+    EXPECT_EQ(a.Samplerate, -1);
+}
+
+TEST(AudioFile, AnalysesMpegFilesOfAnyExtensionCase) {
+    testing_support::TempDir dir;
+    const std::string audio = ten_seconds_of_audio();
+    for (const char* name : {"song.mp3", "song.MP3", "song.Mp2", "a.b.mp1"}) {
+        const auto a = summary_of(dir.write(name, audio));
+        EXPECT_EQ(a.FileName, name);
+        EXPECT_EQ(a.Directory, dir.path().string());
+        EXPECT_EQ(a.FileSize, 160'000);
+        EXPECT_EQ(a.Duration, 10u) << name;
+        EXPECT_EQ(a.Bitrate, 128);
+        EXPECT_FALSE(a.Vbr);
+        EXPECT_EQ(a.Samplerate, 44100);
+        EXPECT_EQ(a.ChannelMode, "Stereo");
+        // No tags: the file name, and the four zero bytes of a missing ID3v1 year.
+        EXPECT_EQ(a.Title, name);
+        EXPECT_EQ(a.Artist, "");
+        EXPECT_EQ(a.Genre, "");
+        EXPECT_EQ(a.Year, std::string(4, '\0'));
+        EXPECT_EQ(a.Mpeg.FirstHeaderPosition, 0);
+    }
+}
+
+TEST(AudioFile, OtherFilesAndMpegFilesWithoutFramesGetTheBasicSummary) {
+    testing_support::TempDir dir;
+    const std::string tagged_audio = ten_seconds_of_audio() + id3v1_block("Title", "Artist", 17);
+    const std::string tagged_noise = std::string(5000, 'x') + id3v1_block("Title", "Artist", 17);
+    for (const auto& [name, bytes] : {std::pair{"song.ogg", tagged_audio}, std::pair{"song", tagged_audio},
+                                      std::pair{"noise.mp3", tagged_noise}}) {
+        SCOPED_TRACE(name);
+        expect_basic_summary(summary_of(dir.write(name, bytes)), static_cast<std::int64_t>(bytes.size()));
+    }
+}
+
+TEST(AudioFile, MissingFileKeepsTheValuesOfANewSummary) {
+    testing_support::TempDir dir;
+    const struct {
+        std::string path;
+        std::string directory;
+        const char* file_name;
+    } cases[] = {
+        {(dir / "gone.mp3").string(), dir.path().string(), "gone.mp3"},
+        {"/gone.mp3", "/", "gone.mp3"},
+        {"gone.mp3", "", "gone.mp3"},
+        {dir.path().string() + "/folder.mp3", dir.path().string(), "folder.mp3"},
+    };
+    std::filesystem::create_directory(dir / "folder.mp3");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto a = summary_of(c.path);
+        EXPECT_EQ(a.FilePath, c.path);
+        EXPECT_EQ(a.FileName, c.file_name);
+        EXPECT_EQ(a.Directory, c.directory);
+        EXPECT_EQ(a.Genre, "Other");
+        EXPECT_EQ(a.ChannelMode, "Stereo");
+        EXPECT_EQ(a.Samplerate, 44100);
+        EXPECT_EQ(a.Duration, 0u);
+        EXPECT_EQ(a.FileSize, 0);
+        EXPECT_EQ(a.Title, "");
+    }
+}
+
+TEST(AudioFile, TakesTagsFromID3v1InTheProgramsText) {
+    testing_support::TempDir dir;
+    const auto a =
+        summary_of(dir.write("song.mp3", ten_seconds_of_audio() + id3v1_block("Caf\xE9", "Artist", 13)));
+    EXPECT_EQ(a.Title, "Café");
+    EXPECT_EQ(a.Artist, "Artist");
+    EXPECT_EQ(a.Album, "Album");
+    EXPECT_EQ(a.Year, "1999");
+    EXPECT_EQ(a.Genre, "Pop");
+    EXPECT_EQ(a.Comment, "Comment");
+    EXPECT_EQ(a.FileSize, 160'128);
+
+    const auto unknown_genre =
+        summary_of(dir.write("other.mp3", ten_seconds_of_audio() + id3v1_block("", "", 200)));
+    EXPECT_EQ(unknown_genre.Genre, "");
+    EXPECT_EQ(unknown_genre.Title, "other.mp3");
+}
+
+TEST(AudioFile, FileNameBytesThatAreNotUtf8StayAsTheyAre) {
+    testing_support::TempDir dir;
+    const std::string name = "caf\xE9.mp3";
+    const auto a = summary_of(dir.write(name, ten_seconds_of_audio()));
+    EXPECT_EQ(a.FileName, name);
+    EXPECT_EQ(a.Title, name);
+}
+
+}  // namespace
