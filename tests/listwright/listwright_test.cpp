@@ -64,12 +64,13 @@ TEST_F(ListwrightTest, WithoutArgumentsPrintsUsageAndWritesNothing) {
 }
 
 TEST_F(ListwrightTest, RecursesOnlyWithTheROption) {
-    // Names whose byte order differs from their order without regard to case.
-    for (const char* file :
-         {"music/B.mp3", "music/a.MP3", "music/c.mp3", "music/.hidden.mp3", "music/notes.txt",
-          "music/Sub/z.mp3", "music/Sub/deep/y.mp3", "music/alpha/k.mp3", "music/.cache/q.mp3"})
+    // Names whose byte order differs from their order without regard to case ("_" sorts after letters).
+    for (const char* file : {"music/B.mp3", "music/a.MP3", "music/c.mp3", "music/_intro.mp3",
+                             "music/.hidden.mp3", "music/notes.txt", "music/Sub/z.mp3",
+                             "music/Sub/deep/y.mp3", "music/alpha/k.mp3", "music/.cache/q.mp3"})
         dir.write(file, "");
-    const std::vector<std::string> top{"music/.hidden.mp3", "music/a.MP3", "music/B.mp3", "music/c.mp3"};
+    const std::vector<std::string> top{"music/.hidden.mp3", "music/a.MP3", "music/B.mp3", "music/c.mp3",
+                                       "music/_intro.mp3"};
     std::vector<std::string> tree = top;
     tree.insert(tree.end(), {"music/alpha/k.mp3", "music/Sub/z.mp3", "music/Sub/deep/y.mp3"});
 
