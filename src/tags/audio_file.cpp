@@ -9,6 +9,7 @@
 
 #include "platform/code_pages.h"
 #include "tags/id3v1_tag.h"
+#include "tags/id3v2_tag.h"
 #include "tags/tag_text.h"
 
 namespace tags {
@@ -64,7 +65,9 @@ std::string tag_bytes_to_utf8(const std::string& bytes) {
 }
 
 // The first tag value that is not empty, else the fallback.
-std::string first_present(const std::u16string& id3v1, const std::string& fallback = {}) {
+std::string first_present(const std::u16string& id3v2, const std::u16string& id3v1,
+                          const std::string& fallback = {}) {
+    if (!id3v2.empty()) return to_utf8(id3v2);
     return id3v1.empty() ? fallback : to_utf8(id3v1);
 }
 
@@ -112,6 +115,7 @@ bool TAudioFile::read_mpeg_summary(const std::string& path) {
     if (!is_file(path)) return true;
 
     TID3v1Tag v1(errors_);
+    TID3v2Tag v2(&errors_);
     TMpegInfo mpeg;
     {
         std::ifstream stream(path, std::ios::binary);
@@ -119,18 +123,24 @@ bool TAudioFile::read_mpeg_summary(const std::string& path) {
         v1.ReadFromStream(stream);
         stream.clear();
         stream.seekg(0);
+        v2.ReadFromStream(stream);
+        // The audio begins behind the ID3v2 tag.
+        stream.clear();
+        stream.seekg(v2.Exists ? std::streamoff{v2.TagSize} : 0);
         mpeg.LoadFromStream(stream);
     }
     Mpeg = mpeg;
     if (mpeg.FirstHeaderPosition == -1) return false;
 
-    Artist = first_present(v1.Artist());
-    Title = first_present(v1.Title(), FileName);
-    Album = first_present(v1.Album());
+    Artist = first_present(v2.Artist(), v1.Artist());
+    Title = first_present(v2.Title(), v1.Title(), FileName);
+    Album = first_present(v2.Album(), v1.Album());
     // The ID3v1 year is never empty: four zero bytes when there is no tag.
-    Year = tag_bytes_to_utf8(v1.Year());
-    Genre = first_present(v1.Genre());
-    Comment = first_present(v1.Comment());
+    const std::u16string year = v2.Year();
+    Year = year.empty() ? tag_bytes_to_utf8(v1.Year()) : to_utf8(year);
+    Genre = first_present(v2.Genre(), v1.Genre());
+    Comment = first_present(v2.GetComment("*", u""), v1.Comment());
+    Lyrics = to_utf8(v2.GetLyrics("*", u"*"));
 
     Duration = mpeg.Duration;
     Bitrate = mpeg.Bitrate;

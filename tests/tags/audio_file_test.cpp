@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
+#include "id3v2_fixtures.h"
 #include "mpeg_fixtures.h"
 #include "temp_dir.h"
 
@@ -128,6 +129,62 @@ TEST(AudioFile, TakesTagsFromID3v1InTheProgramsText) {
         summary_of(dir.write("other.mp3", ten_seconds_of_audio() + id3v1_block("", "", 200)));
     EXPECT_EQ(unknown_genre.Genre, "");
     EXPECT_EQ(unknown_genre.Title, "other.mp3");
+}
+
+struct TagCase {
+    const char* name;
+    std::string id3v2;
+    std::string title, artist, year, genre, comment;
+};
+
+TEST(AudioFile, PrefersID3v2ValuesThatAreNotEmpty) {
+    using namespace id3v2_fixtures;
+    const std::string v1 = id3v1_block("V1 Title", "V1 Artist", 17);
+    const std::string no_year(4, '\0');
+    const std::string comment = frame3("COMM", std::string("\0eng", 4) + "Mp3 FileID" + '\0' + "id");
+    const TagCase cases[] = {
+        {"v2 values",
+         tag(3, frame3("TIT2", latin1("V2 Title")) + frame3("TYER", latin1("2004")) +
+                    frame3("TCON", latin1("(13)")) +
+                    frame3("COMM", std::string("\0eng\0", 5) + "V2 Comment")),
+         "V2 Title", "V1 Artist", "2004", "Pop", "V2 Comment"},
+        {"empty v2 title, described comment",
+         tag(4, frame4("TIT2", latin1("")) + frame4("TPE1", latin1("V2 Artist")) + comment, 100), "V1 Title",
+         "V2 Artist", "1999", "Rock", "Comment"},
+        {"compressed version 2 tag", tag(2, frame2("TT2", latin1("V2 Title")), 0, 0x40), "V1 Title",
+         "V1 Artist", "1999", "Rock", "Comment"},
+    };
+    testing_support::TempDir dir;
+    for (const TagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a = summary_of(dir.write("song.mp3", c.id3v2 + ten_seconds_of_audio() + v1));
+        EXPECT_EQ(a.Title, c.title);
+        EXPECT_EQ(a.Artist, c.artist);
+        EXPECT_EQ(a.Album, "Album");
+        EXPECT_EQ(a.Year, c.year);
+        EXPECT_EQ(a.Genre, c.genre);
+        EXPECT_EQ(a.Comment, c.comment);
+        EXPECT_EQ(a.Mpeg.FirstHeaderPosition, static_cast<std::int64_t>(c.id3v2.size()));
+        EXPECT_EQ(a.Duration, 10u);
+    }
+}
+
+TEST(AudioFile, AnalysisStartsBehindTheID3v2Tag) {
+    using namespace id3v2_fixtures;
+    // MPEG-2 frames inside a private frame must not be taken for the audio.
+    std::string hidden;
+    for (int i = 0; i < 3; ++i) hidden += frame(mpeg2_layer3, rate_byte(8), mode_byte(0), 208);
+    const std::string id3v2 = tag(3, frame3("PRIV", "owner" + std::string(1, '\0') + hidden));
+    testing_support::TempDir dir;
+    const auto a = summary_of(dir.write("song.mp3", id3v2 + ten_seconds_of_audio()));
+    EXPECT_EQ(a.Mpeg.FirstHeaderPosition, static_cast<std::int64_t>(id3v2.size()));
+    EXPECT_EQ(a.Mpeg.Version, 1);
+    EXPECT_EQ(a.Samplerate, 44100);
+
+    // Without audio behind it, the tag is not read at all.
+    const auto no_audio =
+        summary_of(dir.write("tag_only.mp3", tag(3, frame3("TIT2", latin1("Title")), 4000)));
+    expect_basic_summary(no_audio, static_cast<std::int64_t>(10 + 16 + 4000));
 }
 
 TEST(AudioFile, FileNameBytesThatAreNotUtf8StayAsTheyAre) {
