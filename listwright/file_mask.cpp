@@ -37,6 +37,10 @@ bool matches_mask(std::string_view name, std::string_view mask) {
             return false;
         }
     }
-    const std::string_view rest = mask.substr(m);
-    return rest.find_first_not_of('*') == std::string_view::npos || is_trailing_dot_star(rest);
+    // The name is used up: what is left of the mask may only match nothing.
+    std::string_view rest = mask.substr(m);
+    const std::size_t after_stars = rest.find_first_not_of('*');
+    if (after_stars == std::string_view::npos) return true;
+    rest.remove_prefix(after_stars);
+    return is_trailing_dot_star(rest);
 }

@@ -106,6 +106,7 @@ TEST_F(ListwrightTest, MatchesMasksLikeWindows) {
         {"*", {"a.mp3", "B.Mp3", "c.mp3.bak", "noext", "x1.ogg", "x22.ogg"}},
         {"x?.ogg", {"x1.ogg"}},
         {"NoExt.*", {"noext"}},
+        {"noext*.*", {"noext"}},
         {"a.mp3", {"a.mp3"}},
         {"*/a.mp3", {}},
         {"", {}},
