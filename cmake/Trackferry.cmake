@@ -28,7 +28,7 @@ function(trackferry_test name)
   set(env "TRACKFERRY_BIN_DIR=${TRACKFERRY_BIN_DIR}")
   if(T_GUI)
     # A QApplication on the offscreen platform exists for the whole run.
-    target_link_libraries(${name} PRIVATE trackferry_gui trackferry_gui_test_main)
+    target_link_libraries(${name} PRIVATE trackferry_gui trackferry_gui_test_main Qt6::Test)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)

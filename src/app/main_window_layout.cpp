@@ -124,6 +124,9 @@ void TForm1::build_toolbar(QWidget* client) {
     auto* panel = new QFrame(client);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2 = place(panel, "Panel2", 0, 52, client_width, 73);
+    QFont caption_font = Panel2->font();  // seven captions share the window's width
+    caption_font.setPointSizeF(caption_font.pointSizeF() * 0.9);
+    Panel2->setFont(caption_font);
 
     const struct {
         const char* name;

@@ -1,0 +1,219 @@
+// The main window driven headless: menu actions triggered, dialogs answered
+// by script, labels, list and files checked.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/language_catalogue.h"
+#include "fake_seams.h"
+#include "temp_dir.h"
+
+namespace {
+
+using seams::MessageIcon;
+using testing_support::read_file;
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    TForm1& open_window() {
+        window_ = std::make_unique<TForm1>(
+            app::AppEnvironment{app_dir_ / "zumarotrackferry", {}, dialogs_, shell_, pump_, settings_});
+        return *window_;
+    }
+
+    template <typename T>
+    T* child(const char* name) {
+        T* found = window_->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString text_of(const char* name) {
+        if (auto* action = window_->findChild<QAction*>(QString::fromUtf8(name))) return action->text();
+        if (auto* button = window_->findChild<QAbstractButton*>(QString::fromUtf8(name))) return button->text();
+        if (auto* label = window_->findChild<QLabel*>(QString::fromUtf8(name))) return label->text();
+        ADD_FAILURE() << "no control " << name;
+        return {};
+    }
+    bool checked(const char* name) { return child<QAction>(name)->isChecked(); }
+    std::filesystem::path options_file() const { return app_dir_ / "zumarotrackferry.cfg"; }
+
+    testing_support::TempDir app_dir_;
+    testing_support::ScriptedDialogs dialogs_;
+    testing_support::RecordingShell shell_;
+    testing_support::CountingEventPump pump_;
+    testing_support::MemorySettingsStore settings_;
+    std::unique_ptr<TForm1> window_;
+};
+
+TEST_F(MainWindowTest, StartsWithTitleDesignerCaptionsAndAllMenus) {
+    open_window();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zumaro Trackferry 2.06"));
+    EXPECT_EQ(text_of("Copyvia1"), QStringLiteral("Copy &via Album"));
+    EXPECT_EQ(text_of("SizefromselectMP3s1"), QStringLiteral("&Size from selected MP3's"));
+    EXPECT_EQ(text_of("Ifaudiopresentoverwriting1"), QStringLiteral("If audio present overwriting"));
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    // Each toolbar button opens its own menu.
+    const std::pair<const char*, const char*> drop_downs[] = {{"Button1", "JvPopupMenu2"},
+                                                              {"JvxSpeedButton3", "JvPopupMenu3"},
+                                                              {"JvxSpeedButton1", "JvPopupMenu1"},
+                                                              {"JVButton2", "PopupMenu3"},
+                                                              {"JvxSpeedButton2", "PopupMenu2"}};
+    for (const auto& [button, menu] : drop_downs)
+        EXPECT_EQ(child<QToolButton>(button)->menu(), child<QMenu>(menu)) << button;
+
+    QStringList copy_menu;
+    for (QAction* action : child<QMenu>("JvPopupMenu3")->actions()) copy_menu << action->objectName();
+    EXPECT_EQ(copy_menu.join(QLatin1Char(' ')),
+              QStringLiteral("Copyfilesfromplaylist1 Copyfilesplaylist1 Copyplaylistonly1 Copyvia1 CopyviaArtist1 "
+                             "CopyviaGenre1 AdvancedCopy1 N2 Exportselectedfilesonly2 N8 onumberserially1 N9 "
+                             "PlayallsongsinyourexternalPlayer1 PlayallsongsinyourexternalPlayerWINAMPM3UFormat1 "
+                             "N13 MakeISOfromTarget1"));
+    auto* charset = child<QComboBox>("cbb1");
+    EXPECT_EQ(charset->count(), 19);
+    EXPECT_EQ(charset->currentText(), QStringLiteral("1 - DEFAULT_CHARSET"));
+}
+
+TEST_F(MainWindowTest, LanguageFileWithoutAKeyShowsTheCatalogueDefault) {
+    app_dir_.write("language.lng", "[MAIN]\nBUTTON1=Hin&zu\n");
+    open_window();
+    EXPECT_EQ(text_of("Button1"), QStringLiteral("Hin&zu"));
+    EXPECT_EQ(text_of("Copyvia1"), QStringLiteral("Copy and sort &via Album"));
+}
+
+TEST_F(MainWindowTest, MiscOnlyLanguageFileGivesEveryMainCaptionItsDefault) {
+    app_dir_.write("language.lng", "[MISC]\nPRESS_STOP=Erst Stop\n");
+    open_window();
+    for (const app::MainCaption& caption : app::main_captions()) {
+        const std::string control(caption.control);
+        EXPECT_EQ(text_of(control.c_str()).toStdString(), caption.text.default_text) << control;
+    }
+}
+
+TEST_F(MainWindowTest, OptionsFileSetsTheOptionsAndTheRadioPairStaysExclusive) {
+    app_dir_.write("zumarotrackferry.cfg", "TRUE\r\nTRUE\r\nTRUE\r\n");
+    open_window();
+    EXPECT_TRUE(checked("SizefromselectMP3s1"));
+    EXPECT_FALSE(checked("Checkbox1"));
+    EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
+
+    child<QAction>("Checkbox1")->trigger();
+    EXPECT_TRUE(checked("Checkbox1"));
+    EXPECT_FALSE(checked("Ifaudiopresentoverwriting1"));
+    child<QAction>("Ifaudiopresentoverwriting1")->trigger();
+    EXPECT_FALSE(checked("Checkbox1"));
+    EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
+    // Either may also be switched off, leaving both off.
+    child<QAction>("Ifaudiopresentoverwriting1")->trigger();
+    EXPECT_FALSE(checked("Checkbox1"));
+    EXPECT_FALSE(checked("Ifaudiopresentoverwriting1"));
+}
+
+TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
+    open_window();
+    child<QAction>("Checkbox1")->trigger();
+    child<QAction>("Saveoption1")->trigger();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text, "The internal MP3 Player is not recommended as standard player");
+    EXPECT_EQ(dialogs_.shown[0].caption, "Description");
+    EXPECT_EQ(dialogs_.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(read_file(options_file()), "FALSE\r\nTRUE\r\nFALSE\r\n");
+}
+
+TEST_F(MainWindowTest, OptionsFileThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
+    open_window();
+    std::filesystem::create_directory(options_file());  // not writable, even for root
+    child<QAction>("Saveoption1")->trigger();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].kind, "error");
+    EXPECT_NE(dialogs_.shown[0].text.find("zumarotrackferry.cfg"), std::string::npos);
+
+    QTest::mouseClick(child<QLabel>("Label1"), Qt::LeftButton);
+    EXPECT_TRUE(window_->break_flag());
+}
+
+TEST_F(MainWindowTest, OptionsFileThatCannotBeReadIsReportedAtStart) {
+    std::filesystem::create_directory(options_file());
+    open_window();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].kind, "error");
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zumaro Trackferry 2.06"));
+    EXPECT_FALSE(checked("Checkbox1"));
+}
+
+TEST_F(MainWindowTest, TotalsLineFollowsTheTrackList) {
+    TForm1& form = open_window();
+    form.update_totals();
+    EXPECT_EQ(text_of("Label15"), QStringLiteral("Complete Size: 0.00 MB"));
+
+    for (int i = 0; i < 3; ++i)
+        form.track_list().append(app_dir_.write_sized("song" + std::to_string(i) + ".mp3", 1048576).string());
+    form.track_list().append(form.track_list().entry(0));
+    form.update_totals();
+    form.update_song_count();
+    form.update_list_extent();
+    EXPECT_EQ(text_of("Label1"), QStringLiteral("Altogether : 4 songs"));
+    EXPECT_EQ(text_of("Label15"), QStringLiteral("Complete Size: 4.00 MB"));
+    EXPECT_EQ(form.song_count(), 4);
+    EXPECT_EQ(form.size_total(), 4 * 1048576);
+
+    auto* list = child<QListView>("ListBox1");
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    EXPECT_EQ(list->model()->index(1, 0).data().toString().toStdString(), form.track_list().entry(1));
+    const QFontMetrics metrics(list->font());
+    EXPECT_EQ(form.list_extent(),
+              metrics.horizontalAdvance(QString::fromStdString(form.track_list().entry(0))));
+}
+
+TEST_F(MainWindowTest, CharacterSetChangesOnlyHowEntriesAreDrawn) {
+    TForm1& form = open_window();
+    const std::string windows_1252_name = "/music/Beyonc\xE9.mp3";
+    form.track_list().append(windows_1252_name);
+    auto* list = child<QListView>("ListBox1");
+    child<QComboBox>("cbb1")->setCurrentText(QStringLiteral("0 - ANSI_CHARSET"));
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QString::fromUtf8("/music/Beyonc\xC3\xA9.mp3"));
+    EXPECT_EQ(form.track_list().entry(0), windows_1252_name);
+}
+
+TEST_F(MainWindowTest, SelectionIsSharedBetweenListViewAndTrackList) {
+    TForm1& form = open_window();
+    form.track_list().append(std::vector<std::string>{"/a.mp3", "/b.mp3", "/c.mp3"});
+    auto* list = child<QListView>("ListBox1");
+    list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select);
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(form.track_list().selected_indices(), (std::vector<std::size_t>{0, 2}));
+
+    form.track_list().set_selection({1});
+    EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+TEST_F(MainWindowTest, StayOnTopAndCloseButton) {
+    TForm1& form = open_window();
+    form.show();
+    form.track_list().append("/a/rather/long/entry/name.mp3");
+    QTest::mouseClick(child<QCheckBox>("CheckBox2"), Qt::LeftButton);
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_GT(form.list_extent(), 0);  // measured again after the window was re-created
+    QTest::mouseClick(child<QCheckBox>("CheckBox2"), Qt::LeftButton);
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    child<QToolButton>("JvxSpeedButton4")->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace
