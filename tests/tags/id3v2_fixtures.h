@@ -40,8 +40,8 @@ inline std::string latin1(std::string_view text) {
 }
 
 // A tag header and `content`, followed by `padding` zero bytes.
-inline std::string tag(std::uint8_t version, std::string_view content, std::size_t padding = 0,
-                       std::uint8_t flags = 0) {
+inline std::string id3_tag(std::uint8_t version, std::string_view content, std::size_t padding = 0,
+                           std::uint8_t flags = 0) {
     return std::string("ID3") + static_cast<char>(version) + '\0' + static_cast<char>(flags) +
            syncsafe(static_cast<std::uint32_t>(content.size() + padding)) + std::string(content) +
            std::string(padding, '\0');
