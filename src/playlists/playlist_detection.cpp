@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 #include "app/language_catalogue.h"
 #include "playlists/entry_paths.h"
+#include "playlists/fpl_reader.h"
 #include "playlists/itunes_reader.h"
 #include "playlists/m3u_reader.h"
 #include "playlists/mpc_reader.h"
 #include "playlists/pls_reader.h"
+#include "playlists/wpl_reader.h"
 
 namespace playlists {
 namespace {
@@ -19,12 +20,6 @@ bool has_fpl_extension(const std::filesystem::path& playlist) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     return extension == ".FPL";
-}
-
-// HOLE: the WPL and FPL readers are being written alongside; they join the
-// table below once wpl_reader.h and fpl_reader.h are in.
-PlaylistReadResult reader_not_built(const PlaylistReadRequest& request) {
-    throw std::runtime_error(request.playlist.string() + ": this playlist format cannot be read yet");
 }
 
 LoadedPlaylist load(const PlaylistReadRequest& request, const Detection& detection) {
@@ -73,11 +68,13 @@ PlaylistReader reader_for(PlaylistFormat format) {
         case PlaylistFormat::Mpc:
             return read_mpc_playlist;
         case PlaylistFormat::Wpl:
+            return read_wpl_playlist;
         case PlaylistFormat::Fpl:
+            return read_fpl_playlist;
         case PlaylistFormat::None:
             break;
     }
-    return reader_not_built;
+    return nullptr;
 }
 
 Detection detect_opened_playlist(const std::filesystem::path& playlist, const PlaylistHead& head) {

@@ -31,7 +31,7 @@ inline constexpr std::string_view plist_doctype =
     "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">";
 
-// The reader a format is read with.
+// The reader a format is read with; none for None.
 PlaylistReader reader_for(PlaylistFormat format);
 
 struct Detection {

@@ -78,6 +78,12 @@ TEST(PlaylistDetection, ReadsWithTheChosenReader) {
         {"plain.txt", "a.mp3\n", PlaylistFormat::M3u, {a}, {nowinamp}},
         {"other.xml", std::string(xml_header) + "\n<root/>\n", PlaylistFormat::None, {}, {}},
         {"list.mpcpl", "MPCPLAYLIST\n1,filename,a.mp3\n", PlaylistFormat::Mpc, {a}, {}},
+        {"m3u.fpl", "#EXTM3U\na.mp3\n", PlaylistFormat::Fpl, {}, {}},
+        {"list.wpl",
+         "<?wpl version=\"1.0\"?>\n<media src=\"a.mp3\"/>\n",
+         PlaylistFormat::Wpl,
+         {a},
+         {"HTML.INI not found"}},
     };
     for (const auto& c : cases) {
         const auto loaded = read_playlist(playlist_request(dir.write(c.name, c.text), app_dir));
