@@ -19,6 +19,9 @@ using testing_support::TempDir;
 
 namespace {
 
+using testing_support::ProgramRun;
+using testing_support::run_program;
+
 std::string m3u(const std::vector<std::string>& paths) {
     std::string text = "#EXTM3U\r\n#Created with Listwright Commandline version 0.01\r\n";
     for (const std::string& path : paths) text += path + "\r\n";
@@ -28,10 +31,8 @@ std::string m3u(const std::vector<std::string>& paths) {
 class ListwrightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin_dir = std::getenv("TRACKFERRY_BIN_DIR");
-        ASSERT_NE(bin_dir, nullptr) << "TRACKFERRY_BIN_DIR names the folder of the built programs";
         fs::create_directory(dir / "program");
-        fs::copy_file(fs::path(bin_dir) / "listwright", program());
+        fs::copy_file(testing_support::built_program("listwright"), program());
     }
 
     fs::path program() const { return dir / "program" / "listwright"; }

@@ -8,12 +8,10 @@
 
 namespace {
 
+using testing_support::run_program;
 using testing_support::TempDir;
 
-std::filesystem::path trackferry() {
-    const char* bin = std::getenv("TRACKFERRY_BIN_DIR");
-    return std::filesystem::path(bin ? bin : ".") / "trackferry";
-}
+std::filesystem::path trackferry() { return testing_support::built_program("trackferry"); }
 
 TEST(ReadCommand, PrintsEntriesFormatAndMessages) {
     TempDir dir;

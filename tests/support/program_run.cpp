@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
+namespace testing_support {
 namespace {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -53,3 +55,12 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
     run.err = contents(err.get());
     return run;
 }
+
+// The folder of the programs under test (set by the test registration).
+std::filesystem::path built_program(const std::string& name) {
+    const char* folder = std::getenv("TRACKFERRY_BIN_DIR");
+    if (folder == nullptr) throw std::runtime_error("TRACKFERRY_BIN_DIR is not set");
+    return std::filesystem::path(folder) / name;
+}
+
+}  // namespace testing_support
