@@ -1,0 +1,150 @@
+// `trackferry info` on real MP3 files made by an encoder, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "program_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+// The full path of a program on PATH; empty when there is none.
+std::filesystem::path find_on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path == nullptr ? "" : path;
+    while (!folders.empty()) {
+        const std::size_t colon = std::min(folders.find(':'), folders.size());
+        const auto candidate = std::filesystem::path(folders.substr(0, colon)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        folders.remove_prefix(std::min(colon + 1, folders.size()));
+    }
+    return {};
+}
+
+std::string little_endian(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+// Seven seconds of a stereo 16-bit 44100 Hz WAV: a rising tone, so the encoder has something to code.
+std::string seven_second_wav() {
+    constexpr std::uint32_t rate = 44100;
+    constexpr std::uint32_t frames = rate * 7;
+    std::string pcm;
+    pcm.reserve(frames * 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto sample = static_cast<std::int16_t>(((i * (1 + i / 20000)) % 200) * 100 - 10000);
+        pcm += little_endian(static_cast<std::uint16_t>(sample), 2) +
+               little_endian(static_cast<std::uint16_t>(sample), 2);
+    }
+    return "RIFF" + little_endian(36 + static_cast<std::uint32_t>(pcm.size()), 4) + "WAVEfmt " +
+           little_endian(16, 4) + little_endian(1, 2) + little_endian(2, 2) + little_endian(rate, 4) +
+           little_endian(rate * 4, 4) + little_endian(4, 2) + little_endian(16, 2) + "data" +
+           little_endian(static_cast<std::uint32_t>(pcm.size()), 4) + pcm;
+}
+
+std::string field(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const std::size_t start = json.find(key);
+    if (start == std::string::npos) return "<missing>";
+    const std::size_t value = start + key.size();
+    if (json[value] == '"') return json.substr(value + 1, json.find('"', value + 1) - value - 1);
+    return json.substr(value, json.find_first_of(",}", value) - value);
+}
+
+testing_support::ProgramRun run_info(const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& folder) {
+    std::vector<std::string> all{"info"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return testing_support::run_program(testing_support::built_program("trackferry"), all, folder);
+}
+
+TEST(InfoCommandArguments, MissingFilesAreReportedAndBadArgumentsRefused) {
+    testing_support::TempDir dir;
+    const auto missing = run_info({"--json", "caf\xE9.mp3", "gone.ogg"}, dir.path());
+    EXPECT_EQ(missing.exit_code, 0);
+    EXPECT_EQ(
+        missing.out,
+        "{\"FilePath\":\"caf\\udce9.mp3\",\"FileName\":\"caf\\udce9.mp3\",\"Directory\":\"\","
+        "\"FileSize\":0,\"Artist\":\"\",\"Title\":\"\",\"Album\":\"\",\"Year\":\"\",\"Genre\":\"Other\","
+        "\"Comment\":\"\",\"Duration\":0,\"Bitrate\":0,\"Vbr\":false,\"ChannelMode\":\"Stereo\","
+        "\"Samplerate\":44100,\"Version\":0,\"Layer\":0,\"FirstHeaderPosition\":0,\"Frames\":0,"
+        "\"Valid\":false}\n"
+        "{\"FilePath\":\"gone.ogg\",\"FileName\":\"gone.ogg\",\"Directory\":\"\",\"FileSize\":0,"
+        "\"Artist\":\"\",\"Title\":\"gone.ogg\",\"Album\":\"\",\"Year\":\"\",\"Genre\":\"\","
+        "\"Comment\":\"\",\"Duration\":0,\"Bitrate\":0,\"Vbr\":true,\"ChannelMode\":\"Unknown\","
+        "\"Samplerate\":-1,\"Version\":0,\"Layer\":0,\"FirstHeaderPosition\":0,\"Frames\":0,"
+        "\"Valid\":false}\n");
+
+    for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--json"},
+                                  std::vector<std::string>{"--bogus", "song.mp3"}}) {
+        const auto refused = run_info(arguments, dir.path());
+        EXPECT_NE(refused.exit_code, 0);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err, "");
+    }
+}
+
+class InfoCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        lame_ = find_on_path("lame");
+        if (lame_.empty()) GTEST_SKIP() << "lame is not installed";
+        dir_.write("tone.wav", seven_second_wav());
+    }
+
+    std::string encode(const std::string& name, std::vector<std::string> options) {
+        options.insert(options.begin(), "--quiet");
+        options.push_back("tone.wav");
+        options.push_back(name);
+        EXPECT_EQ(testing_support::run_program(lame_, options, dir_.path()).exit_code, 0);
+        return name;
+    }
+
+    std::string info_json(const std::string& file) {
+        const auto run = run_info({"--json", file}, dir_.path());
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.err, "");
+        return run.out;
+    }
+
+    testing_support::TempDir dir_;
+    std::filesystem::path lame_;
+};
+
+TEST_F(InfoCommand, ConstantBitrateFileWithTags) {
+    const std::string json =
+        info_json(encode("cbr.mp3", {"-b", "192", "--add-id3v2", "--tt", "Caf\xC3\xA9 Song", "--ta", "Artist",
+                                     "--tl", "Album", "--ty", "2004", "--tg", "Rock", "--tc", "Note"}));
+    EXPECT_EQ(field(json, "Title"), "Café Song");
+    EXPECT_EQ(field(json, "Artist"), "Artist");
+    EXPECT_EQ(field(json, "Album"), "Album");
+    EXPECT_EQ(field(json, "Year"), "2004");
+    EXPECT_EQ(field(json, "Genre"), "Rock");
+    EXPECT_EQ(field(json, "Comment"), "Note");
+    EXPECT_EQ(field(json, "Bitrate"), "192");
+    EXPECT_EQ(field(json, "Vbr"), "false");
+    EXPECT_EQ(field(json, "Duration"), "7");
+    EXPECT_EQ(field(json, "Samplerate"), "44100");
+    EXPECT_EQ(field(json, "Valid"), "true");
+    EXPECT_NE(field(json, "FirstHeaderPosition"), "0");  // behind the ID3v2 tag
+}
+
+TEST_F(InfoCommand, VariableBitrateFileIsMeasuredFromItsXingHeader) {
+    const std::string json = info_json(encode("vbr.mp3", {"-V", "2", "--id3v1-only", "--tt", "Title"}));
+    EXPECT_EQ(field(json, "Title"), "Title");
+    EXPECT_EQ(field(json, "Vbr"), "true");
+    // 7 s of audio: 269 frames of 1152 samples, and the whole seconds of the
+    // average bitrate's playtime.
+    EXPECT_EQ(field(json, "Frames"), "269");
+    const int duration = std::stoi(field(json, "Duration"));
+    EXPECT_TRUE(duration == 6 || duration == 7) << duration;
+    EXPECT_GT(std::stoi(field(json, "Bitrate")), 32);
+    EXPECT_EQ(field(json, "FirstHeaderPosition"), "0");
+}
+
+}  // namespace
