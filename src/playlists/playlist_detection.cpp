@@ -116,7 +116,8 @@ LoadedPlaylist read_playlist(const PlaylistReadRequest& request) {
 
 std::optional<LoadedPlaylist> read_recent_playlist(const PlaylistReadRequest& request) {
     std::error_code ec;
-    if (!std::filesystem::exists(request.playlist, ec)) return std::nullopt;
+    const auto status = std::filesystem::status(request.playlist, ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return std::nullopt;
     return load(request, detect_recent_playlist(read_playlist_head(request.playlist)));
 }
 

@@ -62,7 +62,7 @@ PlaylistReadRequest playlist_request(const std::filesystem::path& playlist,
 // cannot be opened (the list stays as it was).
 LoadedPlaylist read_playlist(const PlaylistReadRequest& request);
 
-// A recent-list entry: nothing at all when its file has gone.
+// A recent-list entry: nothing at all when no file (a folder is none) has its name.
 std::optional<LoadedPlaylist> read_recent_playlist(const PlaylistReadRequest& request);
 
 // The program's command-line arguments: nothing at all unless there is exactly

@@ -110,6 +110,7 @@ TEST(PlaylistDetection, PlaylistThatCannotBeOpenedIsAnError) {
     EXPECT_THROW(read_playlist(playlist_request(dir / "gone.m3u", dir.path())), std::system_error);
     EXPECT_THROW(read_dropped_playlist(playlist_request(dir.path(), dir.path())), std::system_error);
     EXPECT_EQ(read_recent_playlist(playlist_request(dir / "gone.m3u", dir.path())), std::nullopt);
+    EXPECT_EQ(read_recent_playlist(playlist_request(dir.path(), dir.path())), std::nullopt);
 }
 
 TEST(PlaylistDetection, CommandLineGoesByTheExtensionAlone) {
