@@ -130,6 +130,10 @@ void TID3v2Frame::finish_setter() {
         Header[9] = static_cast<char>(format_flags() & 0x40);
     }
     set_size(static_cast<std::uint32_t>(Data.size()));
+    // The body is now one of our own. Left unparsable, a grouped frame would
+    // be written without its group byte under a grouping flag, and the next
+    // read would take the body's first byte for the group.
+    Parsable = true;
 }
 
 }  // namespace tags

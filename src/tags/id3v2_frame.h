@@ -85,8 +85,9 @@ private:
     bool has_format_flag(std::uint8_t v3_bit, std::uint8_t v4_bit) const;
     void set_format_flag(std::uint8_t v4_bit, bool on);
     void set_size(std::uint32_t size);
-    // Clears every flag except tag-alter, file-alter and grouping, and sets the
-    // size to the body's length: what every setter ends with.
+    // Clears every flag except tag-alter, file-alter and grouping, sets the
+    // size to the body's length and marks the body understood: what every
+    // setter ends with.
     void finish_setter();
 };
 

@@ -105,6 +105,17 @@ TEST(ID3v2Frame, FlaggedBodiesItCannotReadAreKeptRaw) {
     }
 }
 
+TEST(ID3v2Frame, ARawFrameGivenNewContentIsWrittenReadably) {
+    // Compressed and grouped: after a setter only the grouping flag stays, so
+    // the group byte must be written too, or the next read loses a byte.
+    TID3v2Frame frame = read_frame(frame3("TIT2", "\x05\0\0\0\x10xyz"s, 0, 0xA0), 3);
+    ASSERT_FALSE(frame.Parsable);
+    frame.SetText(u"New");
+    EXPECT_EQ(frame.GetText(), u"New");
+    const std::string stored = written(frame);
+    EXPECT_EQ(read_frame(stored, 3).GetText(), u"New");
+}
+
 TEST(ID3v2Frame, Version4UnsynchronisationAndLengthIndicatorAreDroppedOnAPlainWrite) {
     // Body "\0A\xFF\xE0" stored unsynchronised as "\0A\xFF\0\xE0", behind a data-length indicator.
     TID3v2Frame frame = read_frame(frame4("TIT2",

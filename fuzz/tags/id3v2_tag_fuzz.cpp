@@ -1,0 +1,64 @@
+// Any bytes as the start of an MP3 file: reading the ID3v2 tag, every
+// accessor, and writing the tag back, which must read back to the same frames.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tags/id3v2_tag.h"
+
+namespace {
+
+const std::filesystem::path& work_file() {
+    static const std::filesystem::path file = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "id3v2-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        return std::filesystem::path(pattern) / "file.mp3";
+    }();
+    return file;
+}
+
+void exercise_accessors(tags::TID3v2Tag& tag) {
+    tag.Title();
+    tag.Artist();
+    tag.Album();
+    tag.Year();
+    tag.Genre();
+    tag.GetComment("*", u"");
+    tag.GetComment("eng", u"*");
+    tag.GetLyrics("*", u"*");
+    tag.GetUrl(tags::FrameKind::CopyrightUrl);
+    tag.GetUserDefinedUrl(u"");
+    tag.GetRating("*");
+    std::string picture;
+    tag.GetPicture(picture, u"*");
+    tag.SetPicture("*", 3, &picture, u"*");
+    tag.SetRating("*", tag.GetRating("*"));
+    tag.SetComment("*", u"*", tag.GetComment("*", u"*"));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    tags::TID3v2Tag tag;
+    tag.ReadFromBytes(bytes);
+    exercise_accessors(tag);
+
+    {
+        std::ofstream out(work_file(), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    if (tag.WriteToFile(work_file()) != tags::TagResult::Success) std::abort();
+    tags::TID3v2Tag again;
+    if (again.ReadFromFile(work_file()) != tags::TagResult::Success) std::abort();
+    if (again.FrameList.size() != tag.FrameList.size()) std::abort();
+    for (std::size_t i = 0; i < tag.FrameList.size(); ++i)
+        if (again.FrameList[i].ID != tag.FrameList[i].ID || again.FrameList[i].Data != tag.FrameList[i].Data)
+            std::abort();
+    return 0;
+}
