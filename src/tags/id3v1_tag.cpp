@@ -90,6 +90,21 @@ bool is_file(const std::string& name) {
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Opens the file for a change and runs it; a failure without a code of its
+// own is shown and gives UnexpectedError.
+template <typename Change>
+TagResult change_file(const std::string& file_name, seams::ErrorReporter& errors, Change change) {
+    if (!is_file(file_name)) return TagResult::FileNotFound;
+    TagFile file(file_name);
+    if (!file.is_open()) return TagResult::CannotOpen;
+    try {
+        return change(file);
+    } catch (const std::exception& failure) {
+        errors.report(failure.what());
+        return TagResult::UnexpectedError;
+    }
+}
+
 }  // namespace
 
 TID3v1Tag::TID3v1Tag(seams::ErrorReporter& errors) : errors_(errors) {
@@ -143,10 +158,7 @@ TagResult TID3v1Tag::ReadFromStream(std::istream& stream) {
 }
 
 TagResult TID3v1Tag::WriteToFile(const std::string& file_name) {
-    if (!is_file(file_name)) return TagResult::FileNotFound;
-    TagFile file(file_name);
-    if (!file.is_open()) return TagResult::CannotOpen;
-    try {
+    return change_file(file_name, errors_, [this](TagFile& file) {
         Block block{};
         std::memcpy(block.data(), "TAG", 3);
         title_.copy(block.data() + 3, title_.size());
@@ -163,25 +175,16 @@ TagResult TID3v1Tag::WriteToFile(const std::string& file_name) {
         const off_t size = file.size();
         const off_t offset = file.ends_with_tag(size) ? size - static_cast<off_t>(block_size) : size;
         return file.write_at(block, offset) < block_size ? TagResult::WriteError : TagResult::Success;
-    } catch (const std::exception& failure) {
-        errors_.report(failure.what());
-        return TagResult::UnexpectedError;
-    }
+    });
 }
 
 TagResult TID3v1Tag::RemoveFromFile(const std::string& file_name) {
-    if (!is_file(file_name)) return TagResult::FileNotFound;
-    TagFile file(file_name);
-    if (!file.is_open()) return TagResult::CannotOpen;
-    try {
+    return change_file(file_name, errors_, [](TagFile& file) {
         const off_t size = file.size();
         if (!file.ends_with_tag(size)) return TagResult::NoTag;
         file.truncate(size - static_cast<off_t>(block_size));
         return TagResult::Success;
-    } catch (const std::exception& failure) {
-        errors_.report(failure.what());
-        return TagResult::UnexpectedError;
-    }
+    });
 }
 
 std::u16string TID3v1Tag::text(const std::string& field) const {

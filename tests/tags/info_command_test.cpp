@@ -120,17 +120,12 @@ TEST_F(InfoCommand, ConstantBitrateFileWithTags) {
     const std::string json =
         info_json(encode("cbr.mp3", {"-b", "192", "--add-id3v2", "--tt", "Caf\xC3\xA9 Song", "--ta", "Artist",
                                      "--tl", "Album", "--ty", "2004", "--tg", "Rock", "--tc", "Note"}));
-    EXPECT_EQ(field(json, "Title"), "Café Song");
-    EXPECT_EQ(field(json, "Artist"), "Artist");
-    EXPECT_EQ(field(json, "Album"), "Album");
-    EXPECT_EQ(field(json, "Year"), "2004");
-    EXPECT_EQ(field(json, "Genre"), "Rock");
-    EXPECT_EQ(field(json, "Comment"), "Note");
-    EXPECT_EQ(field(json, "Bitrate"), "192");
-    EXPECT_EQ(field(json, "Vbr"), "false");
-    EXPECT_EQ(field(json, "Duration"), "7");
-    EXPECT_EQ(field(json, "Samplerate"), "44100");
-    EXPECT_EQ(field(json, "Valid"), "true");
+    const std::pair<const char*, const char*> expected[] = {
+        {"Title", "Café Song"}, {"Artist", "Artist"},    {"Album", "Album"}, {"Year", "2004"},
+        {"Genre", "Rock"},      {"Comment", "Note"},     {"Bitrate", "192"}, {"Vbr", "false"},
+        {"Duration", "7"},      {"Samplerate", "44100"}, {"Valid", "true"},
+    };
+    for (const auto& [name, value] : expected) EXPECT_EQ(field(json, name), value) << name;
     EXPECT_NE(field(json, "FirstHeaderPosition"), "0");  // behind the ID3v2 tag
 }
 
