@@ -37,9 +37,9 @@ std::size_t utf8_sequence(std::string_view bytes) {
     return length;
 }
 
-void append_escape(std::string& out, unsigned code) {
+void append_escape(std::string& out, const char* format, unsigned code) {
     char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04x", code);
+    std::snprintf(escape, sizeof escape, format, code);
     out += escape;
 }
 
@@ -52,18 +52,39 @@ std::string json_string(std::string_view bytes) {
         const std::size_t length = utf8_sequence(bytes);
         const auto byte = static_cast<unsigned char>(bytes[0]);
         if (length == 0) {
-            append_escape(out, 0xDC00 + byte);
+            append_escape(out, "\\u%04x", 0xDC00 + byte);
         } else if (byte == '"' || byte == '\\') {
             out += '\\';
             out += static_cast<char>(byte);
         } else if (byte < 0x20) {
-            append_escape(out, byte);
+            append_escape(out, "\\u%04x", byte);
         } else {
             out.append(bytes.substr(0, length));
         }
         bytes.remove_prefix(length == 0 ? 1 : length);
     }
     return out + "\"";
+}
+
+// 8-bit text for the console: a tag cannot move the cursor or hide a byte.
+// Control characters, "\" and bytes that are not valid UTF-8 become \xXX
+// (C1 controls \u00XX); everything else passes as it is.
+std::string console_text(std::string_view bytes) {
+    std::string out;
+    while (!bytes.empty()) {
+        const std::size_t length = utf8_sequence(bytes);
+        const auto byte = static_cast<unsigned char>(bytes[0]);
+        const bool c1_control = length == 2 && byte == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0;
+        if (length == 0 || byte < 0x20 || byte == 0x7F || byte == '\\') {
+            append_escape(out, "\\x%02X", byte);
+        } else if (c1_control) {
+            append_escape(out, "\\u%04X", static_cast<unsigned char>(bytes[1]));
+        } else {
+            out.append(bytes.substr(0, length));
+        }
+        bytes.remove_prefix(length == 0 ? 1 : length);
+    }
+    return out;
 }
 
 // Writes the fields one per line ("Name: value") or as one JSON object.
@@ -74,7 +95,9 @@ public:
     FieldWriter(const FieldWriter&) = delete;
     FieldWriter& operator=(const FieldWriter&) = delete;
 
-    void text(const char* name, const std::string& value) { field(name, json_ ? json_string(value) : value); }
+    void text(const char* name, const std::string& value) {
+        field(name, json_ ? json_string(value) : console_text(value));
+    }
     void number(const char* name, std::int64_t value) { field(name, std::to_string(value)); }
     void flag(const char* name, bool value) { field(name, value ? "true" : "false"); }
 
@@ -129,18 +152,22 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
 }
 
-const Command info_command{"info", "print the audio file summary of files",
-                           "Usage: trackferry info [--json] FILE...\n"
-                           "Prints what the program learns about each FILE: FilePath, FileName,\n"
-                           "Directory, FileSize, Artist, Title, Album, Year, Genre, Comment, Duration\n"
-                           "(seconds), Bitrate (kbit/s), Vbr, ChannelMode, Samplerate (Hz), and of the\n"
-                           "MPEG frame analysis Version, Layer, FirstHeaderPosition, Frames, Valid.\n"
-                           "\".mp3\", \".mp2\" and \".mp1\" files are analysed; other files get only\n"
-                           "their name and size. A missing file is no error: its summary is printed.\n"
-                           "Without --json, one \"Name: value\" line per field and an empty line after\n"
-                           "each file. With --json, one JSON object per file per line; text bytes that\n"
-                           "are not valid UTF-8 are written as \\udcXX (XX = the byte in hex).\n",
-                           run_info};
+const Command info_command{
+    "info",
+    "print the audio file summary of files",
+    "Usage: trackferry info [--json] FILE...\n"
+    "Prints what the program learns about each FILE: FilePath, FileName,\n"
+    "Directory, FileSize, Artist, Title, Album, Year, Genre, Comment, Duration\n"
+    "(seconds), Bitrate (kbit/s), Vbr, ChannelMode, Samplerate (Hz), and of the\n"
+    "MPEG frame analysis Version, Layer, FirstHeaderPosition, Frames, Valid.\n"
+    "\".mp3\", \".mp2\" and \".mp1\" files are analysed; other files get only\n"
+    "their name and size. A missing file is no error: its summary is printed.\n"
+    "Without --json, one \"Name: value\" line per field and an empty line after\n"
+    "each file; in texts, control characters, \"\\\" and bytes that are not\n"
+    "valid UTF-8 are written as \\xXX (XX = the byte in hex). With --json, one\n"
+    "JSON object per file per line; text bytes that are not valid UTF-8 are\n"
+    "written as \\udcXX, so every byte can be restored.\n",
+    run_info};
 const RegisterCommand registered{info_command};
 
 }  // namespace

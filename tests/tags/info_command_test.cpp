@@ -80,6 +80,11 @@ TEST(InfoCommandArguments, MissingFilesAreReportedAndBadArgumentsRefused) {
         "\"Samplerate\":-1,\"Version\":0,\"Layer\":0,\"FirstHeaderPosition\":0,\"Frames\":0,"
         "\"Valid\":false}\n");
 
+    const auto text = run_info({"caf\xE9\x1B.mp3"}, dir.path());
+    EXPECT_EQ(text.exit_code, 0);
+    EXPECT_NE(text.out.find("\nFileName: caf\\xE9\\x1B.mp3\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nGenre: Other\n"), std::string::npos);
+
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--json"},
                                   std::vector<std::string>{"--bogus", "song.mp3"}}) {
         const auto refused = run_info(arguments, dir.path());
