@@ -79,10 +79,6 @@ void TForm1::apply_options_file() {
     Ifaudiopresentoverwriting1->setChecked(options->overwrite);
 }
 
-void TForm1::load_command_line_playlist(const std::vector<std::string>&) {
-    // Loading a playlist named on the command line comes with the playlist readers.
-}
-
 app::Options TForm1::current_options() const {
     return {SizefromselectMP3s1->isChecked(), Checkbox1->isChecked(), Ifaudiopresentoverwriting1->isChecked()};
 }

@@ -27,6 +27,9 @@ class QWidget;
 namespace tracklist {
 class TrackListModel;
 }
+namespace playlists {
+struct LoadedPlaylist;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -55,6 +58,14 @@ public:
     void JvxSpeedButton4Click();
     void FormCloseQuery();
 
+    // Playlist loading (main_window_playlists.cpp).
+    void add_playlist();
+    void HistoryList1Click(const std::string& file_name);
+    void load_command_line_playlist(const std::vector<std::string>& arguments);
+    // For the drop handler: true when the file was read as a playlist, false
+    // when it is to be added as a track itself. The drop handler refreshes.
+    bool load_dropped_playlist(const std::string& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -69,7 +80,7 @@ private:
     void FormCreate();
     void apply_language_captions();
     void apply_options_file();
-    void load_command_line_playlist(const std::vector<std::string>& arguments);
+    void append_loaded_playlist(playlists::LoadedPlaylist loaded);
 
     // Runs a handler; an error it does not handle is shown and the program runs on.
     void guarded(const std::function<void()>& handler);

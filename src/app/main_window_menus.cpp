@@ -29,7 +29,7 @@ QAction* TForm1::add_item(QMenu* menu, const char* name, const char* caption, vo
 
 void TForm1::build_menus() {
     JvPopupMenu2 = named_menu(this, "JvPopupMenu2");
-    add_item(JvPopupMenu2, "AddPlaylist1", "A&dd Playlist");
+    add_item(JvPopupMenu2, "AddPlaylist1", "A&dd Playlist", &TForm1::add_playlist);
     add_separator(JvPopupMenu2, "N5");
     add_item(JvPopupMenu2, "AddAudiofile1", "Add A&udio file");
     add_separator(JvPopupMenu2, "N10");
