@@ -144,14 +144,14 @@ TEST(AudioFile, PrefersID3v2ValuesThatAreNotEmpty) {
     const std::string comment = frame3("COMM", std::string("\0eng", 4) + "Mp3 FileID" + '\0' + "id");
     const TagCase cases[] = {
         {"v2 values",
-         tag(3, frame3("TIT2", latin1("V2 Title")) + frame3("TYER", latin1("2004")) +
-                    frame3("TCON", latin1("(13)")) +
-                    frame3("COMM", std::string("\0eng\0", 5) + "V2 Comment")),
+         id3_tag(3, frame3("TIT2", latin1("V2 Title")) + frame3("TYER", latin1("2004")) +
+                        frame3("TCON", latin1("(13)")) +
+                        frame3("COMM", std::string("\0eng\0", 5) + "V2 Comment")),
          "V2 Title", "V1 Artist", "2004", "Pop", "V2 Comment"},
         {"empty v2 title, described comment",
-         tag(4, frame4("TIT2", latin1("")) + frame4("TPE1", latin1("V2 Artist")) + comment, 100), "V1 Title",
-         "V2 Artist", "1999", "Rock", "Comment"},
-        {"compressed version 2 tag", tag(2, frame2("TT2", latin1("V2 Title")), 0, 0x40), "V1 Title",
+         id3_tag(4, frame4("TIT2", latin1("")) + frame4("TPE1", latin1("V2 Artist")) + comment, 100),
+         "V1 Title", "V2 Artist", "1999", "Rock", "Comment"},
+        {"compressed version 2 tag", id3_tag(2, frame2("TT2", latin1("V2 Title")), 0, 0x40), "V1 Title",
          "V1 Artist", "1999", "Rock", "Comment"},
     };
     testing_support::TempDir dir;
@@ -174,7 +174,7 @@ TEST(AudioFile, AnalysisStartsBehindTheID3v2Tag) {
     // MPEG-2 frames inside a private frame must not be taken for the audio.
     std::string hidden;
     for (int i = 0; i < 3; ++i) hidden += frame(mpeg2_layer3, rate_byte(8), mode_byte(0), 208);
-    const std::string id3v2 = tag(3, frame3("PRIV", "owner" + std::string(1, '\0') + hidden));
+    const std::string id3v2 = id3_tag(3, frame3("PRIV", "owner" + std::string(1, '\0') + hidden));
     testing_support::TempDir dir;
     const auto a = summary_of(dir.write("song.mp3", id3v2 + ten_seconds_of_audio()));
     EXPECT_EQ(a.Mpeg.FirstHeaderPosition, static_cast<std::int64_t>(id3v2.size()));
@@ -183,8 +183,22 @@ TEST(AudioFile, AnalysisStartsBehindTheID3v2Tag) {
 
     // Without audio behind it, the tag is not read at all.
     const auto no_audio =
-        summary_of(dir.write("tag_only.mp3", tag(3, frame3("TIT2", latin1("Title")), 4000)));
+        summary_of(dir.write("tag_only.mp3", id3_tag(3, frame3("TIT2", latin1("Title")), 4000)));
     expect_basic_summary(no_audio, static_cast<std::int64_t>(10 + 16 + 4000));
+}
+
+TEST(AudioFile, SizesBeyondFourGibibytesCountInFull) {
+    testing_support::TempDir dir;
+    constexpr std::uintmax_t size = 5'000'000'000;  // sparse: the file system stores only the frames
+    for (const char* name : {"long.mp3", "long.wav"}) {
+        const auto file = dir.write(name, cbr_frames(3));
+        std::filesystem::resize_file(file, size);
+        const auto a = summary_of(file);
+        EXPECT_EQ(a.FileSize, static_cast<std::int64_t>(size)) << name;
+    }
+    const auto mp3 = summary_of(dir / "long.mp3");
+    EXPECT_EQ(mp3.Duration, 312'500u);  // 5e9 bytes x 8 / 128 000 bit/s
+    EXPECT_EQ(mp3.Mpeg.Frames, 11'990'408);
 }
 
 TEST(AudioFile, FileNameBytesThatAreNotUtf8StayAsTheyAre) {
