@@ -85,8 +85,8 @@ void TID3v2Tag::Clear() {
     UseClusterSize = true;
 }
 
-TagResult TID3v2Tag::report(const std::exception& failure, std::string_view caption) {
-    if (reporter_ != nullptr) reporter_->report(std::string(caption) + ": " + failure.what());
+TagResult TID3v2Tag::report(const std::exception& failure) {
+    if (reporter_ != nullptr) reporter_->report(failure.what());
     return TagResult::UnexpectedError;
 }
 
@@ -123,7 +123,7 @@ TagResult TID3v2Tag::ReadFromStream(std::istream& stream) {
         stream.clear();
         return ReadFromBytes(bytes);
     } catch (const std::exception& failure) {
-        return report(failure, "Error");
+        return report(failure);
     }
 }
 
@@ -149,7 +149,7 @@ TagResult TID3v2Tag::ReadFromBytes(std::string_view file_start) {
         if (Compression) return TagResult::CompressedV22;
         return read_frames(file_start);
     } catch (const std::exception& failure) {
-        return report(failure, "Error");
+        return report(failure);
     }
 }
 

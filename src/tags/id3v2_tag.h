@@ -105,7 +105,7 @@ private:
     TID3v2Frame* add_frame(FrameKind kind);
     void delete_frame(const TID3v2Frame* frame);
     std::string assemble_tag();
-    TagResult report(const std::exception& failure, std::string_view caption);
+    TagResult report(const std::exception& failure);
 
     seams::ErrorReporter* reporter_;
 };

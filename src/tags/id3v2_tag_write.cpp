@@ -132,7 +132,7 @@ TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file) {
         if (in_place) return open_file.write(tag, 0) ? TagResult::Success : TagResult::WriteError;
         return replacement_result(replace_file(target, open_file.fd(), tag, old_size, audio_length));
     } catch (const std::exception& failure) {
-        return report(failure, "Error Error");
+        return report(failure);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <istream>
+#include <sstream>
+#include <stdexcept>
 
 #include "fake_seams.h"
 #include "id3v2_fixtures.h"
@@ -112,6 +115,28 @@ TEST(ID3v2Tag, ResultCodesOfReading) {
     // A failed read keeps the frames read before the failure.
     EXPECT_EQ(read_bytes(cases[4].bytes, TagResult::ReadError).Title(), u"Song");
     EXPECT_EQ(read_bytes(cases[3].bytes, TagResult::CompressedV22).TagSize, 10u + 8u);
+}
+
+// A stream whose device fails after the tag header.
+class FailingBuffer : public std::stringbuf {
+public:
+    using std::stringbuf::stringbuf;
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        throw std::runtime_error("device gone");
+    }
+};
+
+TEST(ID3v2Tag, UnexpectedFailureIsReportedThroughTheErrorReporter) {
+    FailingBuffer buffer(id3_tag(3, frame3("TIT2", latin1("Song"))).substr(0, 10));
+    std::istream stream(&buffer);
+    stream.exceptions(std::ios::badbit);
+    testing_support::RecordingErrorReporter errors;
+    TID3v2Tag tag(&errors);
+    EXPECT_EQ(tag.ReadFromStream(stream), TagResult::UnexpectedError);
+    EXPECT_EQ(errors.reports, std::vector<std::string>{"device gone"});
 }
 
 TEST(ID3v2Tag, SkipsExtendedHeadersAndFindsPadding) {
