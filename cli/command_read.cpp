@@ -3,35 +3,12 @@
 
 #include "arguments.h"
 #include "command.h"
-#include "platform/code_pages.h"
+#include "json_text.h"
 #include "platform/executable_path.h"
 #include "playlists/playlist_detection.h"
 
 namespace cli {
 namespace {
-
-// A JSON string. Entries are bytes; bytes that are not UTF-8 (a decoded
-// iTunes location can hold any) become U+FFFD so the output stays valid JSON.
-std::string json_string(std::string_view bytes) {
-    const std::string text =
-        platform::is_valid_utf8(bytes) ? std::string(bytes) : platform::to_utf8(bytes, "UTF-8");
-    std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string json_array(const std::vector<std::string>& items) {
     std::string out = "[";
@@ -69,8 +46,8 @@ const Command read_command{"read", "print the entries a playlist adds to the tra
                            "With --json, prints one object: \"format\" (m3u, pls, wpl, itunes, mpc, fpl,\n"
                            "or none when nothing is read), \"entries\", and \"missing_reported\" (the\n"
                            "entries whose files are missing, for the formats that list and report them).\n"
-                           "Bytes that are not UTF-8 appear as U+FFFD there. DIR holds language.lng and\n"
-                           "HTML.ini (default: this program's folder).\n",
+                           "A byte that is not part of UTF-8 appears there as \\udcXX (XX = the byte).\n"
+                           "DIR holds language.lng and HTML.ini (default: this program's folder).\n",
                            run_read};
 const RegisterCommand registered{read_command};
 

@@ -11,7 +11,9 @@ namespace {
 using testing_support::run_program;
 using testing_support::TempDir;
 
-std::filesystem::path trackferry() { return testing_support::built_program("trackferry"); }
+std::filesystem::path trackferry() {
+    return testing_support::built_program("trackferry");
+}
 
 TEST(ReadCommand, PrintsEntriesFormatAndMessages) {
     TempDir dir;
@@ -42,8 +44,8 @@ TEST(ReadCommand, ReportsMissingFilesOfItunesExports) {
     const auto run = run_program(trackferry(), {"read", "--json", "Library.xml"}, dir.path());
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out,
-              "{\"format\":\"itunes\",\"entries\":[\"/nowhere/x\xEF\xBF\xBD\\u0009.mp3\"],"
-              "\"missing_reported\":[\"/nowhere/x\xEF\xBF\xBD\\u0009.mp3\"]}\n");
+              "{\"format\":\"itunes\",\"entries\":[\"/nowhere/x\\udcff\\u0009.mp3\"],"
+              "\"missing_reported\":[\"/nowhere/x\\udcff\\u0009.mp3\"]}\n");
     EXPECT_EQ(run.err, "One or more files not exists\n");
 }
 
