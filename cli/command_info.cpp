@@ -5,65 +5,17 @@
 
 #include "arguments.h"
 #include "command.h"
+#include "json_text.h"
 #include "stream_error_reporter.h"
 #include "tags/audio_file.h"
 
 namespace cli {
 namespace {
 
-// Length of the valid UTF-8 sequence at the start of `bytes`, 0 when there is none.
-std::size_t utf8_sequence(std::string_view bytes) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) return 1;
-    std::size_t length;
-    char32_t code;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto trail = static_cast<unsigned char>(bytes[i]);
-        if ((trail & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (trail & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
 void append_escape(std::string& out, const char* format, unsigned code) {
     char escape[8];
     std::snprintf(escape, sizeof escape, format, code);
     out += escape;
-}
-
-// A JSON string of 8-bit text. Valid UTF-8 passes as it is; a byte that is not
-// part of valid UTF-8 becomes the lone surrogate \udcXX (XX = the byte), so
-// no byte is lost and none is mistaken for a character.
-std::string json_string(std::string_view bytes) {
-    std::string out = "\"";
-    while (!bytes.empty()) {
-        const std::size_t length = utf8_sequence(bytes);
-        const auto byte = static_cast<unsigned char>(bytes[0]);
-        if (length == 0) {
-            append_escape(out, "\\u%04x", 0xDC00 + byte);
-        } else if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += static_cast<char>(byte);
-        } else if (byte < 0x20) {
-            append_escape(out, "\\u%04x", byte);
-        } else {
-            out.append(bytes.substr(0, length));
-        }
-        bytes.remove_prefix(length == 0 ? 1 : length);
-    }
-    return out + "\"";
 }
 
 // 8-bit text for the console: a tag cannot move the cursor or hide a byte.
@@ -152,22 +104,20 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
 }
 
-const Command info_command{
-    "info",
-    "print the audio file summary of files",
-    "Usage: trackferry info [--json] FILE...\n"
-    "Prints what the program learns about each FILE: FilePath, FileName,\n"
-    "Directory, FileSize, Artist, Title, Album, Year, Genre, Comment, Duration\n"
-    "(seconds), Bitrate (kbit/s), Vbr, ChannelMode, Samplerate (Hz), and of the\n"
-    "MPEG frame analysis Version, Layer, FirstHeaderPosition, Frames, Valid.\n"
-    "\".mp3\", \".mp2\" and \".mp1\" files are analysed; other files get only\n"
-    "their name and size. A missing file is no error: its summary is printed.\n"
-    "Without --json, one \"Name: value\" line per field and an empty line after\n"
-    "each file; in texts, control characters, \"\\\" and bytes that are not\n"
-    "valid UTF-8 are written as \\xXX (XX = the byte in hex). With --json, one\n"
-    "JSON object per file per line; text bytes that are not valid UTF-8 are\n"
-    "written as \\udcXX, so every byte can be restored.\n",
-    run_info};
+const Command info_command{"info", "print the audio file summary of files",
+                           "Usage: trackferry info [--json] FILE...\n"
+                           "Prints what the program learns about each FILE: FilePath, FileName,\n"
+                           "Directory, FileSize, Artist, Title, Album, Year, Genre, Comment, Duration\n"
+                           "(seconds), Bitrate (kbit/s), Vbr, ChannelMode, Samplerate (Hz), and of the\n"
+                           "MPEG frame analysis Version, Layer, FirstHeaderPosition, Frames, Valid.\n"
+                           "\".mp3\", \".mp2\" and \".mp1\" files are analysed; other files get only\n"
+                           "their name and size. A missing file is no error: its summary is printed.\n"
+                           "Without --json, one \"Name: value\" line per field and an empty line after\n"
+                           "each file; in texts, control characters, \"\\\" and bytes that are not\n"
+                           "valid UTF-8 are written as \\xXX (XX = the byte in hex). With --json, one\n"
+                           "JSON object per file per line; text bytes that are not valid UTF-8 are\n"
+                           "written as \\udcXX, so every byte can be restored.\n",
+                           run_info};
 const RegisterCommand registered{info_command};
 
 }  // namespace
