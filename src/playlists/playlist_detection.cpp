@@ -15,8 +15,16 @@
 namespace playlists {
 namespace {
 
+// From the last "." of the file name on, the dot included; "" without one.
+std::string_view file_extension(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
 bool has_fpl_extension(const std::filesystem::path& playlist) {
-    std::string extension = playlist.extension().string();
+    std::string extension(file_extension(playlist.native()));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });
     return extension == ".FPL";
@@ -96,10 +104,7 @@ Detection detect_recent_playlist(const PlaylistHead& head) {
 }
 
 PlaylistFormat command_line_format(std::string_view argument) {
-    const std::size_t slash = argument.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? argument : argument.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    const std::string_view extension = file_extension(argument);
     if (extension == ".m3u") return PlaylistFormat::M3u;
     if (extension == ".pls") return PlaylistFormat::Pls;
     return PlaylistFormat::None;

@@ -32,6 +32,8 @@ TEST(PlaylistDetection, OpenCommandTestsInOrder) {
     } cases[] = {
         {"a.fpl", "#EXTM3U", "", F::Fpl, false},  // the extension comes first
         {"a.FpL", "[playlist]", "", F::Fpl, false},
+        {"lists/.fpl", "#EXTM3U", "", F::Fpl, false},
+        {"a.fpl/list", "#EXTM3U", "", F::M3u, false},
         {"a.m3u", "MPCPLAYLIST", "", F::Mpc, false},
         {"a.pls", "#EXTM3U", "", F::M3u, false},
         {"a.m3u", "<?wpl version=\"1.0\"?>", "", F::Wpl, false},
