@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tags/id3v2_tag.h"
+#include "tags/id3v2_tag_header.h"
 
 namespace {
 
@@ -53,7 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(work_file(), std::ios::binary | std::ios::trunc);
         out << bytes;
     }
-    if (tag.WriteToFile(work_file()) != tags::TagResult::Success) std::abort();
+    const tags::TagResult written = tag.WriteToFile(work_file());
+    // A header that claims more than the file holds is refused, the file untouched.
+    const tags::ID3v2Header header = tags::parse_id3v2_header(bytes);
+    if (header.result == tags::TagResult::Success && header.tag_size > bytes.size()) {
+        std::ifstream in(work_file(), std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (written != tags::TagResult::WriteError || kept != bytes) std::abort();
+        return 0;
+    }
+    if (written != tags::TagResult::Success) std::abort();
     tags::TID3v2Tag again;
     if (again.ReadFromFile(work_file()) != tags::TagResult::Success) std::abort();
     if (again.FrameList.size() != tag.FrameList.size()) std::abort();

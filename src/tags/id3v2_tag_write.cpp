@@ -105,9 +105,12 @@ TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file) {
 
         const ID3v2Header old_header = parse_id3v2_header(open_file.read(0, 10));
         const std::uint64_t old_size = old_header.result == TagResult::Success ? old_header.tag_size : 0;
-        const bool in_place = UsePadding && old_size > std::uint64_t{NewTagSize} + 30 &&
-                              old_size <= file_size && old_size <= largest_tag_size;
-        const std::uint64_t audio_length = file_size > old_size ? file_size - old_size : 0;
+        // A tag that claims more than the file holds leaves no telling where
+        // the audio begins; replacing it could drop the audio with it.
+        if (old_size > file_size) return TagResult::WriteError;
+        const bool in_place =
+            UsePadding && old_size > std::uint64_t{NewTagSize} + 30 && old_size <= largest_tag_size;
+        const std::uint64_t audio_length = file_size - old_size;
 
         if (!UsePadding) {
             Padding = 0;

@@ -418,6 +418,18 @@ TEST(ID3v2Tag, FailedRewriteLeavesTheFileAsItWas) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "temporary file left";
 }
 
+TEST(ID3v2Tag, TagClaimingMoreThanTheFileHoldsIsNotReplaced) {
+    // The header's size runs past the end, so the audio's start is unknown.
+    TempDir dir;
+    const std::string original = "ID3\x03\0\0\x01\0\0\0"s + frame3("TIT2", latin1("Song")) + audio(5000);
+    const auto file = dir.write("a.mp3", original);
+    TID3v2Tag tag;
+    tag.ReadFromFile(file);
+    tag.SetText(FrameKind::Title, u"New");
+    EXPECT_EQ(tag.WriteToFile(file), TagResult::WriteError);
+    EXPECT_EQ(read_file(file), original);
+}
+
 TEST(ID3v2Tag, WritingAMissingFileOrAFolderChangesNothing) {
     TempDir dir;
     TID3v2Tag tag;
