@@ -34,8 +34,9 @@ void TrackListModel::set_encoding(const char* encoding) {
 }
 
 void TrackListModel::set_extent(int pixels) {
-    extent_ = pixels;
     // Rows are uniform, so the view re-measures everything from one size hint.
+    emit layoutAboutToBeChanged();
+    extent_ = pixels;
     emit layoutChanged();
 }
 
