@@ -90,6 +90,26 @@ TEST(ID3v1Tag, MissingOrShortTagReadsAsCleared) {
     }
 }
 
+// A stream of 1000 bytes whose device fails on every read.
+struct FailingDevice : std::streambuf {
+    pos_type seekoff(off_type offset, std::ios::seekdir dir, std::ios::openmode) override {
+        return dir == std::ios::end ? 1000 + offset : offset;
+    }
+    pos_type seekpos(pos_type position, std::ios::openmode) override { return position; }
+    int_type underflow() override { throw std::runtime_error("device failure"); }
+};
+
+TEST(ID3v1Tag, UnexpectedReadFailureIsReportedAndGivesItsCode) {
+    FailingDevice device;
+    std::istream stream(&device);
+    stream.exceptions(std::ios::badbit);
+    testing_support::RecordingErrorReporter errors;
+    tags::TID3v1Tag tag(errors);
+    EXPECT_EQ(tag.ReadFromStream(stream), TagResult::UnexpectedError);
+    EXPECT_EQ(errors.reports, std::vector<std::string>{"device failure"});
+    EXPECT_FALSE(tag.Exists);
+}
+
 TEST(ID3v1Tag, SettersStoreWhatTheBlockCanHold) {
     testing_support::TempDir dir;
     const auto file = dir.write("song.mp3", std::string(300, 'a'));
