@@ -76,8 +76,8 @@ TagResult TMpegInfo::LoadFromStream(std::istream& stream) {
     FileSize = stream.tellg();
     if (start < 0 || FileSize < 0) throw std::ios_base::failure("the stream has no position or size");
 
-    // Confirms the candidate at p and measures the file from it; false when
-    // the measurement meets an arithmetic error (a zero divisor).
+    // Measures the file from the confirmed frame at p; false when that meets
+    // an arithmetic error (a zero divisor, or an average no bitrate can be).
     const auto measure = [this](std::int64_t p, const MpegFrameHeader& header, const XingInfo& xing) {
         const std::int64_t rest = FileSize - p;
         if (xing.found) {
