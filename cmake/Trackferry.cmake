@@ -75,11 +75,12 @@ function(trackferry_logic_folder name)
   endif()
 endfunction()
 
-# trackferry_tests_in_folder(LIBS <targets>... [GUI]): one test executable per
-# *_test.cpp of the current folder; window tests (names ending in
-# "_window_test.cpp" or starting with "main_window") run on Qt's offscreen platform.
+# trackferry_tests_in_folder([LIBS <targets>...] [DEPENDS <programs>...]): one
+# test executable per *_test.cpp of the current folder; window tests (names
+# ending in "_window_test.cpp" or starting with "main_window") run on Qt's
+# offscreen platform. DEPENDS names programs the tests run, built first.
 function(trackferry_tests_in_folder)
-  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "LIBS;DEPENDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(test IN LISTS tests)
     get_filename_component(name ${test} NAME_WE)
@@ -87,6 +88,9 @@ function(trackferry_tests_in_folder)
       trackferry_test(${name} SOURCES ${test} LIBS ${F_LIBS} GUI)
     else()
       trackferry_test(${name} SOURCES ${test} LIBS ${F_LIBS})
+    endif()
+    if(F_DEPENDS AND TARGET ${name})
+      add_dependencies(${name} ${F_DEPENDS})
     endif()
   endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 // `trackferry tags` run as a process on a file built in the test.
 #include <gtest/gtest.h>
 
-#include "../tags/id3v2_fixtures.h"
+#include "id3v2_fixtures.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
