@@ -154,10 +154,14 @@ TEST_F(FplReaderTest, DamagedFilesNeverReadPastTheirEnd) {
     const std::string whole = structured_header(2) + track("a.mp3", 1) + strings({"Artist", "Ann"}) +
                               integer(0) + track("b.mp3", 0) + integer(0);
     for (std::size_t length = 0; length <= whole.size(); ++length) {
+        // A buffer of exactly this length, so a read past it is a read outside memory.
+        const std::vector<char> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         TFPLfile file;
-        EXPECT_EQ(file.load_bytes(std::string_view(whole).substr(0, length), "/x"), length >= 4) << length;
+        EXPECT_EQ(file.load_bytes(std::string_view(cut.data(), cut.size()), "/x"), length >= 4) << length;
         EXPECT_LE(file.items().size(), 2u);
-        ASSERT_TRUE(playlists::scan_fpl_bytes(scan_signature + whole.substr(0, length), "/x"));
+        std::vector<char> scanned(scan_signature.begin(), scan_signature.end());
+        scanned.insert(scanned.end(), cut.begin(), cut.end());
+        ASSERT_TRUE(playlists::scan_fpl_bytes(std::string_view(scanned.data(), scanned.size()), "/x"));
     }
     TFPLfile file;
     EXPECT_TRUE(file.load_bytes(structured_header(0xFFFFFFFF) + integer(0xFFFFFFFF) + "abc", "/x"));
