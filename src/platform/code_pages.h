@@ -17,4 +17,10 @@ std::string to_utf8(std::string_view bytes, const char* encoding);
 // `replacement`; an invalid UTF-8 byte too.
 std::string from_utf8(std::string_view utf8, const char* encoding, char replacement = '?');
 
+// Appends one code point as UTF-8.
+void append_utf8(std::string& out, char32_t code_point);
+
+// UTF-16 to UTF-8; a surrogate without its partner becomes `unpaired`.
+std::string utf16_to_utf8(std::u16string_view text, std::string_view unpaired);
+
 }  // namespace platform
