@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "fake_seams.h"
+#include "program_run.h"
 #include "temp_dir.h"
 
 namespace {
@@ -70,6 +71,35 @@ TEST_F(PlaylistCommandsTest, AddPlaylistAppendsExistingFilesAndRefreshesTotals) 
     choose_in_open_dialog(playlist);
     add_playlist();
     EXPECT_EQ(window_->song_count(), 4);
+}
+
+TEST_F(PlaylistCommandsTest, EveryFormatLoadsThroughTheOpenCommand) {
+    // Playlists as the players write them, on Windows too ("\\" separators).
+    fs::copy_file(testing_support::built_program("HTML.ini"), app_dir_ / "HTML.ini");
+    const std::string both = "../Music/b.mp3";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } playlists_by_format[] = {
+        {"mix.m3u", "#EXTM3U\r\n#EXTINF:1,A - a\r\n..\\Music\\a.mp3\r\n#EXTINF:1,B - b\r\n" + both + "\r\n"},
+        {"mix.pls", "[playlist]\r\nFile1=..\\Music\\a.mp3\r\nTitle1=a\r\nFile2=" + both +
+                        "\r\nNumberOfEntries=2\r\nVersion=2\r\n"},
+        {"mix.wpl", "<?wpl version=\"1.0\"?>\r\n<smil>\r\n<body>\r\n<seq>\r\n"
+                    "<media src=\"..\\Music\\a.mp3\" tid=\"{1}\"/>\r\n<media src=\"" + both +
+                        "\"/>\r\n</seq>\r\n</body>\r\n</smil>\r\n"},
+        {"mix.mpcpl", "MPCPLAYLIST\r\n1,type,0\r\n1,filename,..\\Music\\a.mp3\r\n2,type,0\r\n2,filename," +
+                          both + "\r\n"},
+        {"mix.fpl", std::string("\xE1\xA0\x9C\x91", 4) + std::string(20, '\0') + "file://" + music("a.mp3") +
+                        std::string(1, '\0') + "file://" + music("b.mp3") + std::string(1, '\0')},
+    };
+    for (const auto& playlist : playlists_by_format) {
+        open_window();
+        choose_in_open_dialog(music_.write(std::string("Lists/") + playlist.name, playlist.bytes));
+        add_playlist();
+        EXPECT_EQ(entries(), (std::vector<std::string>{music("a.mp3"), music("b.mp3")})) << playlist.name;
+        EXPECT_EQ(label("Label1"), "Altogether : 2 songs") << playlist.name;
+    }
+    EXPECT_TRUE(dialogs_.shown.empty()) << dialogs_.texts().front();
 }
 
 TEST_F(PlaylistCommandsTest, UnrecognisedFirstLineIsReportedThenReadAsM3u) {
