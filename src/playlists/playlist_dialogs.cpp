@@ -16,9 +16,11 @@ seams::FilePickRequest open_playlist_request() {
             .multiple = false};
 }
 
-void show_playlist_messages(seams::Dialogs& dialogs, const std::vector<PlaylistMessage>& messages) {
+void show_playlist_messages(seams::Dialogs& dialogs, const std::vector<PlaylistMessage>& messages,
+                            PlaylistMessage::Kind kind) {
     for (const PlaylistMessage& message : messages) {
-        if (message.kind == PlaylistMessage::Kind::Plain)
+        if (message.kind != kind) continue;
+        if (kind == PlaylistMessage::Kind::Plain)
             dialogs.show_message(message.text);
         else
             dialogs.message_box(message.text, message.caption, message.icon, seams::MessageButtons::Ok);

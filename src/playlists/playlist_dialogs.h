@@ -14,8 +14,12 @@ namespace playlists {
 // The chosen filter does not influence the detection.
 seams::FilePickRequest open_playlist_request();
 
-// Shows the messages in order: plain ones in the plain message dialog, boxes
-// with their caption and icon and an OK button.
-void show_playlist_messages(seams::Dialogs& dialogs, const std::vector<PlaylistMessage>& messages);
+// Shows the messages of one kind in order: plain ones in the plain message
+// dialog, boxes with their caption and icon and an OK button. Plain messages
+// (NOWINAMP, "HTML.INI not found") come before the entries are appended, the
+// missing-files box after the song count is updated, so a loading command
+// shows the Plain ones, appends, updates the count, then shows the Box ones.
+void show_playlist_messages(seams::Dialogs& dialogs, const std::vector<PlaylistMessage>& messages,
+                            PlaylistMessage::Kind kind);
 
 }  // namespace playlists
