@@ -5,40 +5,22 @@
 
 #include "app/main_window.h"
 #include "playlists/playlist_detection.h"
-
-namespace {
-
-// The open dialog's filters, the first one preselected.
-std::vector<seams::FileFilter> playlist_filters() {
-    return {{"Winamp *.m3u", "*.m3u"},
-            {"Winamp PLS (OLD) *.pls", "*.pls"},
-            {"Microsoft Player *.wpl", "*.wpl"},
-            {"Itunes Playlist *.xml", "*.xml"},
-            {"Foobar2000 Playlist *.fpl", "*.fpl"},
-            {"MediaPlayer Classic (HC)", "*.mpcpl"},
-            {"All files *.*", "*"}};
-}
-
-}  // namespace
+#include "playlists/playlist_dialogs.h"
 
 void TForm1::append_loaded_playlist(playlists::LoadedPlaylist loaded) {
+    using Kind = playlists::PlaylistMessage::Kind;
     // Relative paths typed later are taken from the folder of the playlist loaded last.
-    std::filesystem::current_path(loaded.folder);
-    for (const playlists::PlaylistMessage& message : loaded.result.messages) {
-        if (message.kind == playlists::PlaylistMessage::Kind::Plain) {
-            environment_.dialogs.show_message(message.text);
-        } else {
-            environment_.dialogs.message_box(message.text, message.caption, message.icon, seams::MessageButtons::Ok);
-        }
-    }
+    std::error_code ignored;
+    std::filesystem::current_path(loaded.folder, ignored);
+    if (loaded.format == playlists::PlaylistFormat::None) return;  // no reader ran
+    playlists::show_playlist_messages(environment_.dialogs, loaded.result.messages, Kind::Plain);
     track_list_.append(std::move(loaded.result.entries));
     update_song_count();
+    playlists::show_playlist_messages(environment_.dialogs, loaded.result.messages, Kind::Box);
 }
 
 void TForm1::add_playlist() {
-    const seams::FilePickRequest request{
-        .title = {}, .filters = playlist_filters(), .initial_folder = "/", .default_name = {}, .multiple = false};
-    if (const auto pick = environment_.dialogs.open_file(request)) {
+    if (const auto pick = environment_.dialogs.open_file(playlists::open_playlist_request())) {
         const std::filesystem::path playlist = pick->paths.front();
         // The chosen file's folder becomes the current folder, as the system's dialog leaves it.
         std::filesystem::current_path(std::filesystem::absolute(playlist).parent_path());
@@ -57,18 +39,23 @@ void TForm1::HistoryList1Click(const std::string& file_name) {
 }
 
 void TForm1::load_command_line_playlist(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 1) return;
-    if (auto loaded = playlists::read_command_line_playlist(arguments, std::filesystem::current_path(),
-                                                            environment_.app_dir())) {
-        append_loaded_playlist(std::move(*loaded));
-    }
+    auto loaded = playlists::read_command_line_playlist(arguments, std::filesystem::current_path(),
+                                                        environment_.app_dir());
+    if (!loaded) return;  // not exactly one argument
+    append_loaded_playlist(std::move(*loaded));
     update_totals();
     update_list_extent();
 }
 
 bool TForm1::load_dropped_playlist(const std::string& path) {
-    auto loaded = playlists::read_dropped_playlist(playlists::playlist_request(path, environment_.app_dir()));
-    if (!loaded) return false;
+    const playlists::PlaylistReadRequest request = playlists::playlist_request(path, environment_.app_dir());
+    auto loaded = playlists::read_dropped_playlist(request);
+    if (!loaded) {
+        // Not a playlist: it becomes a track, and its folder is still the current one.
+        std::error_code ignored;
+        std::filesystem::current_path(request.base_folder, ignored);
+        return false;
+    }
     append_loaded_playlist(std::move(*loaded));
     return true;
 }
