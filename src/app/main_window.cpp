@@ -48,10 +48,7 @@ void TForm1::FormCreate() {
     window_font.setFamily(QStringLiteral("Arial Unicode MS"));
     setFont(window_font);
 
-    // The title is also the caption of the plain message dialogs.
-    QString title = QStringLiteral("Zumaro Trackferry %versions_nummer%");
-    title.replace(QStringLiteral("%versions_nummer%"), from_bytes(app::version_text));
-    setWindowTitle(title);
+    setWindowTitle(from_bytes(app::application_title()));
 
     std::error_code ec;
     if (std::filesystem::exists(app::language_file(environment_.app_dir()), ec)) apply_language_captions();

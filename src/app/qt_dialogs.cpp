@@ -1,6 +1,7 @@
 #include "app/qt_dialogs.h"
 
-#include <QCoreApplication>
+#include "app/version.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -28,7 +29,7 @@ QString qt_filter(const seams::FileFilter& filter) {
 
 }  // namespace
 
-QString QtDialogs::title() const { return window_ ? window_->windowTitle() : QCoreApplication::applicationName(); }
+QString QtDialogs::title() const { return QString::fromStdString(app::application_title()); }
 
 void QtDialogs::show_message(std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, title(), qt_text(text), QMessageBox::Ok, window_);

@@ -8,7 +8,7 @@
 
 class QtDialogs : public seams::Dialogs {
 public:
-    // The window the dialogs belong to; its title is the caption of plain messages.
+    // The window the dialogs belong to. Plain messages carry the application title.
     void set_window(QWidget* window) { window_ = window; }
 
     void show_message(std::string_view text) override;
