@@ -51,7 +51,10 @@ void TForm1::FormCreate() {
     setWindowTitle(from_bytes(app::application_title()));
 
     std::error_code ec;
-    if (std::filesystem::exists(app::language_file(environment_.app_dir()), ec)) apply_language_captions();
+    if (std::filesystem::exists(app::language_file(environment_.app_dir()), ec)) {
+        apply_language_captions();
+        arrange_toolbar();
+    }
     apply_options_file();
     load_command_line_playlist(environment_.arguments);
 }

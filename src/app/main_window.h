@@ -74,6 +74,7 @@ private:
     void build_window();
     void build_panel1(QWidget* client);
     void build_toolbar(QWidget* client);
+    void arrange_toolbar();
     void build_menus();
     QAction* add_item(QMenu* menu, const char* name, const char* caption, void (TForm1::*handler)() = nullptr);
 

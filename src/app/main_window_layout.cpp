@@ -124,9 +124,6 @@ void TForm1::build_toolbar(QWidget* client) {
     auto* panel = new QFrame(client);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2 = place(panel, "Panel2", 0, 52, client_width, 73);
-    QFont caption_font = Panel2->font();  // seven captions share the window's width
-    caption_font.setPointSizeF(caption_font.pointSizeF() * 0.9);
-    Panel2->setFont(caption_font);
 
     const struct {
         const char* name;
@@ -143,10 +140,9 @@ void TForm1::build_toolbar(QWidget* client) {
         {"JvxSpeedButton2", "H&elp/About", QStyle::SP_DialogHelpButton, PopupMenu2, true},
         {"JvxSpeedButton4", "&Close", QStyle::SP_DialogCloseButton, nullptr, true},
     };
-    constexpr int button_width = client_width / 7;
-    int left = 1;
     for (const auto& b : buttons) {
-        auto* button = place(new QToolButton(Panel2), b.name, left, 2, button_width, 69);
+        auto* button = new QToolButton(Panel2);
+        button->setObjectName(text(b.name));
         button->setText(text(b.caption));
         button->setIcon(style()->standardIcon(b.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -155,8 +151,23 @@ void TForm1::build_toolbar(QWidget* client) {
             button->setMenu(b.menu);
             button->setPopupMode(QToolButton::InstantPopup);
         }
-        left += button_width;
     }
+    arrange_toolbar();
     connect(Panel2->findChild<QToolButton*>(text("JvxSpeedButton4")), &QToolButton::clicked, this,
             [this] { guarded([this] { JvxSpeedButton4Click(); }); });
+}
+
+void TForm1::arrange_toolbar() {
+    // Each button as wide as its caption asks, the room left shared out evenly
+    // (or, when the captions ask for more than there is, taken from each alike).
+    const auto buttons = Panel2->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+    int wanted = 0;
+    for (const QToolButton* button : buttons) wanted += button->sizeHint().width();
+    const int share = (Panel2->width() - 2 - wanted) / static_cast<int>(buttons.size());
+    int left = 1;
+    for (QToolButton* button : buttons) {
+        const int width = button->sizeHint().width() + share;
+        button->setGeometry(left, 2, width, 69);
+        left += width;
+    }
 }
