@@ -55,19 +55,6 @@ constexpr std::array<MainCaption, 38> main_caption_table{{
     {main_text("MakeISOfromTarget1", "&Create ISO from target"), "MakeISOfromTarget1"},
 }};
 
-constexpr std::array<CatalogueText, 16> misc_table{
-    misc::Altogether,  misc::NOWINAMP,    misc::PRESS_STOP,  misc::SURE_STOP,
-    misc::SURE_DEL,    misc::SURE_SEL_DEL, misc::NEW_FORMAT, misc::COPY_BREAK,
-    misc::COPY_FINISH, misc::COPY_BREAK1, misc::WINAMP_ENDE, misc::UPDATE_ERROR,
-    misc::UPDATE_GREATER, misc::UPDATE,   misc::UPDATE1,     misc::ONLINE_ERROR,
-};
-
-constexpr std::array<CatalogueText, 7> advanced_copy_table{
-    advanced_copy::CAPTION, advanced_copy::TARGET,  advanced_copy::PLAYLIST_NAME,
-    advanced_copy::Number_all_files, advanced_copy::OPTION1, advanced_copy::OPTION2,
-    advanced_copy::OPTION3,
-};
-
 }  // namespace
 
 std::filesystem::path language_file(const std::filesystem::path& app_dir) {
@@ -84,7 +71,5 @@ std::string language_text(const std::filesystem::path& app_dir, const CatalogueT
 }
 
 std::span<const MainCaption> main_captions() { return main_caption_table; }
-std::span<const CatalogueText> misc_texts() { return misc_table; }
-std::span<const CatalogueText> advanced_copy_texts() { return advanced_copy_table; }
 
 }  // namespace app

@@ -33,9 +33,6 @@ std::string language_text(const std::filesystem::path& app_dir, const CatalogueT
 
 // The 38 MAIN captions in the order they are fetched at start.
 std::span<const MainCaption> main_captions();
-// The 16 MISC and 7 Advanced_copy texts, for listing the whole vocabulary.
-std::span<const CatalogueText> misc_texts();
-std::span<const CatalogueText> advanced_copy_texts();
 
 // MISC texts by name, for the places that show them.
 namespace misc {

@@ -1,9 +1,8 @@
 #include "app/options_file.h"
 
 #include <array>
-#include <cerrno>
+#include <string>
 #include <string_view>
-#include <system_error>
 
 #include "platform/text_file.h"
 
@@ -33,10 +32,8 @@ std::filesystem::path options_file_path(const std::filesystem::path& executable)
 std::optional<Options> read_options_file(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    const auto text = platform::read_whole_file(file);
-    if (!text) throw std::system_error(errno ? errno : EIO, std::generic_category(), file.string());
-
-    const auto lines = first_three_lines(*text);
+    const std::string text = platform::read_file(file);
+    const auto lines = first_three_lines(text);
     Options options;
     options.size_from_selection = lines[0] == "TRUE";
     options.internal_player = lines[1] == "TRUE";

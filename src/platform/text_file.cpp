@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -19,17 +20,28 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
+std::string read_file(const std::filesystem::path& file, std::size_t limit) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
+    if (std::filesystem::is_directory(file, ec)) throw_file_error(EISDIR, file);
     FileHandle f(std::fopen(file.c_str(), "rb"));
-    if (!f) return std::nullopt;
+    if (!f) throw_file_error(errno, file);
     std::string bytes;
     char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
-    if (std::ferror(f.get())) return std::nullopt;
+    while (bytes.size() < limit) {
+        const std::size_t n = std::fread(buffer, 1, std::min(sizeof buffer, limit - bytes.size()), f.get());
+        if (n == 0) break;
+        bytes.append(buffer, n);
+    }
+    if (std::ferror(f.get())) throw_file_error(errno ? errno : EIO, file);
     return bytes;
+}
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
+    try {
+        return read_file(file);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
 }
 
 void write_whole_file(const std::filesystem::path& file, std::string_view bytes) {

@@ -9,6 +9,11 @@
 
 namespace platform {
 
+// The file's first `limit` bytes (all of them by default). Throws
+// std::system_error with the system's text and the path when the file cannot
+// be opened or read (a folder cannot).
+std::string read_file(const std::filesystem::path& file, std::size_t limit = std::string().max_size());
+
 // The file's bytes, or nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& file);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "app/language_catalogue.h"
 #include "playlists/entry_paths.h"
@@ -45,45 +46,36 @@ LoadedPlaylist load(const PlaylistReadRequest& request, const Detection& detecti
 
 }  // namespace
 
-std::string_view format_name(PlaylistFormat format) {
-    switch (format) {
-        case PlaylistFormat::M3u:
-            return "m3u";
-        case PlaylistFormat::Pls:
-            return "pls";
-        case PlaylistFormat::Wpl:
-            return "wpl";
-        case PlaylistFormat::Itunes:
-            return "itunes";
-        case PlaylistFormat::Mpc:
-            return "mpc";
-        case PlaylistFormat::Fpl:
-            return "fpl";
-        case PlaylistFormat::None:
-            break;
-    }
-    return "none";
+namespace {
+
+// Every format with its name and reader, in one place.
+struct FormatEntry {
+    PlaylistFormat format;
+    std::string_view name;
+    PlaylistReader reader;
+};
+
+constexpr FormatEntry formats[] = {
+    {PlaylistFormat::M3u, "m3u", read_m3u_playlist},
+    {PlaylistFormat::Pls, "pls", read_pls_playlist},
+    {PlaylistFormat::Wpl, "wpl", read_wpl_playlist},
+    {PlaylistFormat::Itunes, "itunes", read_itunes_playlist},
+    {PlaylistFormat::Mpc, "mpc", read_mpc_playlist},
+    {PlaylistFormat::Fpl, "fpl", read_fpl_playlist},
+    {PlaylistFormat::None, "none", nullptr},  // last: what an unknown value maps to
+};
+
+const FormatEntry& entry_of(PlaylistFormat format) {
+    for (const FormatEntry& entry : formats)
+        if (entry.format == format) return entry;
+    return formats[std::size(formats) - 1];
 }
 
-PlaylistReader reader_for(PlaylistFormat format) {
-    switch (format) {
-        case PlaylistFormat::M3u:
-            return read_m3u_playlist;
-        case PlaylistFormat::Pls:
-            return read_pls_playlist;
-        case PlaylistFormat::Itunes:
-            return read_itunes_playlist;
-        case PlaylistFormat::Mpc:
-            return read_mpc_playlist;
-        case PlaylistFormat::Wpl:
-            return read_wpl_playlist;
-        case PlaylistFormat::Fpl:
-            return read_fpl_playlist;
-        case PlaylistFormat::None:
-            break;
-    }
-    return nullptr;
-}
+}  // namespace
+
+std::string_view format_name(PlaylistFormat format) { return entry_of(format).name; }
+
+PlaylistReader reader_for(PlaylistFormat format) { return entry_of(format).reader; }
 
 Detection detect_opened_playlist(const std::filesystem::path& playlist, const PlaylistHead& head) {
     if (has_fpl_extension(playlist)) return {PlaylistFormat::Fpl};

@@ -38,10 +38,4 @@ std::vector<std::size_t> TrackList::selected_indices() const {
     return indices;
 }
 
-std::optional<std::size_t> TrackList::first_selected() const {
-    for (std::size_t i = 0; i < selected_.size(); ++i)
-        if (selected_[i]) return i;
-    return std::nullopt;
-}
-
 }  // namespace tracklist

@@ -4,7 +4,6 @@
 // them; duplicates are allowed and nothing is sorted behind the user's back.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +29,11 @@ public:
     void append(std::vector<std::string> entries);
     void clear();
 
-    bool is_selected(std::size_t index) const { return selected_.at(index); }
     // Selection as the window reports it; observers are not told.
     void set_selected(std::size_t index, bool selected);
     void set_selection(const std::vector<std::size_t>& indices);
     // Selected positions in list order.
     std::vector<std::size_t> selected_indices() const;
-    std::optional<std::size_t> first_selected() const;
 
     void set_observer(TrackListObserver* observer) { observer_ = observer; }
 
