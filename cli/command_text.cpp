@@ -1,7 +1,7 @@
 // trackferry text: what the program would show for a catalogue text.
 #include <filesystem>
 
-#include "app/language_catalogue.h"
+#include "texts/language_catalogue.h"
 #include "arguments.h"
 #include "command.h"
 #include "platform/executable_path.h"
@@ -19,7 +19,7 @@ int run_text(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!std::filesystem::is_directory(app_dir)) throw UsageError("no such folder: " + it->second);
     }
     const std::string default_text = parsed.positional.size() == 3 ? parsed.positional[2] : std::string();
-    out << app::language_text(app_dir, parsed.positional[0], parsed.positional[1], default_text) << "\n";
+    out << texts::language_text(app_dir, parsed.positional[0], parsed.positional[1], default_text) << "\n";
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // trackferry: the program's logic from the console, for scripting and checks.
 #include <iostream>
 
-#include "app/version.h"
+#include "texts/version.h"
 #include "arguments.h"
 #include "command.h"
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args[0] == "--version") {
-        std::cout << "trackferry " << app::version_text << "\n";
+        std::cout << "trackferry " << texts::version_text << "\n";
         return 0;
     }
     for (const cli::Command* command : cli::commands()) {

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 
-#include "app/character_sets.h"
-#include "app/language_catalogue.h"
-#include "app/version.h"
+#include "texts/character_sets.h"
+#include "texts/language_catalogue.h"
+#include "texts/version.h"
 #include "tracklist/qt_track_list_model.h"
 
 namespace {
@@ -48,10 +48,10 @@ void TForm1::FormCreate() {
     window_font.setFamily(QStringLiteral("Arial Unicode MS"));
     setFont(window_font);
 
-    setWindowTitle(from_bytes(app::application_title()));
+    setWindowTitle(from_bytes(texts::application_title()));
 
     std::error_code ec;
-    if (std::filesystem::exists(app::language_file(environment_.app_dir()), ec)) {
+    if (std::filesystem::exists(texts::language_file(environment_.app_dir()), ec)) {
         apply_language_captions();
         arrange_toolbar();
     }
@@ -60,8 +60,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::apply_language_captions() {
-    for (const app::MainCaption& caption : app::main_captions()) {
-        const QString text = from_bytes(app::language_text(environment_.app_dir(), caption.text));
+    for (const texts::MainCaption& caption : texts::main_captions()) {
+        const QString text = from_bytes(texts::language_text(environment_.app_dir(), caption.text));
         const QString name = from_bytes(caption.control);
         if (auto* action = findChild<QAction*>(name)) {
             action->setText(text);
@@ -100,8 +100,8 @@ void TForm1::CheckBox2Click() {
 }
 
 void TForm1::cbb1Change() {
-    const int number = app::character_set_number(cbb1->currentText().toStdString());
-    model_->set_encoding(app::character_set_encoding(number));
+    const int number = texts::character_set_number(cbb1->currentText().toStdString());
+    model_->set_encoding(texts::character_set_encoding(number));
 }
 
 void TForm1::Label1Click() { break_flag_ = true; }

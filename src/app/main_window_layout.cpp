@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app/character_sets.h"
+#include "texts/character_sets.h"
 #include "app/main_window.h"
 #include "app/qt_clickable_label.h"
 #include "tracklist/qt_track_list_model.h"
@@ -94,9 +94,9 @@ void TForm1::build_window() {
     Label16 = label(client, "Label16", "", 8, 478);
 
     cbb1 = place(new QComboBox(client), "cbb1", 0, 518, 161, 22);
-    for (const app::CharacterSet& set : app::character_sets())
+    for (const texts::CharacterSet& set : texts::character_sets())
         cbb1->addItem(QString::fromUtf8(set.item_text.data(), static_cast<qsizetype>(set.item_text.size())));
-    cbb1->setCurrentIndex(app::default_character_set_index);
+    cbb1->setCurrentIndex(texts::default_character_set_index);
     connect(cbb1, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { cbb1Change(); }); });
 
     Label20 = label(client, "Label20", "", 0, 544);

@@ -1,6 +1,6 @@
 #include "app/qt_dialogs.h"
 
-#include "app/version.h"
+#include "texts/version.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -29,7 +29,7 @@ QString qt_filter(const seams::FileFilter& filter) {
 
 }  // namespace
 
-QString QtDialogs::title() const { return QString::fromStdString(app::application_title()); }
+QString QtDialogs::title() const { return QString::fromStdString(texts::application_title()); }
 
 void QtDialogs::show_message(std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, title(), qt_text(text), QMessageBox::Ok, window_);

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <iterator>
 
-#include "app/language_catalogue.h"
+#include "texts/language_catalogue.h"
 #include "playlists/entry_paths.h"
 #include "playlists/fpl_reader.h"
 #include "playlists/itunes_reader.h"
@@ -37,7 +37,7 @@ LoadedPlaylist load(const PlaylistReadRequest& request, const Detection& detecti
     if (detection.not_winamp_list) {
         loaded.result.messages.insert(loaded.result.messages.begin(),
                                       {PlaylistMessage::Kind::Plain,
-                                       app::language_text(request.app_dir, app::misc::NOWINAMP),
+                                       texts::language_text(request.app_dir, texts::misc::NOWINAMP),
                                        {},
                                        seams::MessageIcon::None});
     }

@@ -2,7 +2,7 @@
 
 #include <QSize>
 
-#include "app/character_sets.h"
+#include "texts/character_sets.h"
 
 namespace tracklist {
 
@@ -25,7 +25,7 @@ QVariant TrackListModel::data(const QModelIndex& index, int role) const {
 }
 
 QString TrackListModel::display_text(std::size_t row) const {
-    return QString::fromStdString(app::entry_display_text(list_.entry(row), encoding_));
+    return QString::fromStdString(texts::entry_display_text(list_.entry(row), encoding_));
 }
 
 void TrackListModel::set_encoding(const char* encoding) {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "app/language_catalogue.h"
-#include "app/text_format.h"
+#include "texts/language_catalogue.h"
+#include "texts/text_format.h"
 
 namespace tracklist {
 
@@ -45,7 +45,7 @@ std::string complete_size_text(std::int64_t size_total, const NumberFormat& form
 }
 
 std::string song_count_text(const std::filesystem::path& app_dir, std::int32_t song_count) {
-    return app::format_text(app::language_text(app_dir, app::misc::Altogether), {std::int64_t{song_count}});
+    return texts::format_text(texts::language_text(app_dir, texts::misc::Altogether), {std::int64_t{song_count}});
 }
 
 }  // namespace tracklist

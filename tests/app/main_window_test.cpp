@@ -16,7 +16,7 @@
 
 #include <memory>
 
-#include "app/language_catalogue.h"
+#include "texts/language_catalogue.h"
 #include "fake_seams.h"
 #include "temp_dir.h"
 
@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, LanguageFileWithoutAKeyShowsTheCatalogueDefault) {
 TEST_F(MainWindowTest, MiscOnlyLanguageFileGivesEveryMainCaptionItsDefault) {
     app_dir_.write("language.lng", "[MISC]\nPRESS_STOP=Erst Stop\n");
     open_window();
-    for (const app::MainCaption& caption : app::main_captions()) {
+    for (const texts::MainCaption& caption : texts::main_captions()) {
         const std::string control(caption.control);
         EXPECT_EQ(text_of(control.c_str()).toStdString(), caption.text.default_text) << control;
     }

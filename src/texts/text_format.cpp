@@ -1,8 +1,8 @@
-#include "app/text_format.h"
+#include "texts/text_format.h"
 
 #include <vector>
 
-namespace app {
+namespace texts {
 
 std::string format_text(std::string_view pattern, std::initializer_list<FormatArgument> arguments) {
     const std::vector<FormatArgument> args(arguments);
@@ -35,4 +35,4 @@ std::string format_text(std::string_view pattern, std::initializer_list<FormatAr
     return out;
 }
 
-}  // namespace app
+}  // namespace texts

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-namespace app {
+namespace texts {
 
 using FormatArgument = std::variant<std::int64_t, std::string_view>;
 
@@ -22,4 +22,4 @@ struct FormatError : std::runtime_error {
 // any other directive, a missing argument or an argument of the wrong kind.
 std::string format_text(std::string_view pattern, std::initializer_list<FormatArgument> arguments);
 
-}  // namespace app
+}  // namespace texts

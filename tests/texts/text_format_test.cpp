@@ -1,10 +1,10 @@
-#include "app/text_format.h"
+#include "texts/text_format.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using app::format_text;
+using texts::format_text;
 
 TEST(TextFormat, FillsNumbersAndTexts) {
     EXPECT_EQ(format_text("Altogether : %d songs", {std::int64_t{3}}), "Altogether : 3 songs");
@@ -17,7 +17,7 @@ TEST(TextFormat, PatternThatDoesNotFitItsArgumentsIsAnError) {
     // Translators write these patterns; none of them may crash the program.
     const char* bad_patterns[] = {"%s songs", "%d and %d", "%x", "trailing %"};
     for (const char* pattern : bad_patterns)
-        EXPECT_THROW(format_text(pattern, {std::int64_t{1}}), app::FormatError) << pattern;
+        EXPECT_THROW(format_text(pattern, {std::int64_t{1}}), texts::FormatError) << pattern;
 }
 
 }  // namespace

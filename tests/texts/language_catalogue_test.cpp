@@ -1,4 +1,4 @@
-#include "app/language_catalogue.h"
+#include "texts/language_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@ using testing_support::TempDir;
 
 TEST(LanguageCatalogue, WithoutLanguageFileEveryTextIsItsDefault) {
     TempDir app_dir;
-    EXPECT_EQ(app::language_text(app_dir.path(), app::misc::SURE_DEL), "Are you sure that you want delete all files?");
-    EXPECT_EQ(app::language_text(app_dir.path(), "MAIN", "NoSuchKey", "fallback"), "fallback");
+    EXPECT_EQ(texts::language_text(app_dir.path(), texts::misc::SURE_DEL), "Are you sure that you want delete all files?");
+    EXPECT_EQ(texts::language_text(app_dir.path(), "MAIN", "NoSuchKey", "fallback"), "fallback");
 }
 
 TEST(LanguageCatalogue, ReadsTranslationsWithProfileRules) {
@@ -22,28 +22,28 @@ TEST(LanguageCatalogue, ReadsTranslationsWithProfileRules) {
                   "COPY_FINISH=\r\n"
                   "[Advanced_copy]\r\n"
                   "CAPTION = Erweitertes Kopieren \r\n");
-    EXPECT_EQ(app::language_text(app_dir.path(), app::misc::PRESS_STOP), "Erst Stop druecken");
-    EXPECT_EQ(app::language_text(app_dir.path(), app::misc::COPY_FINISH), "");
-    EXPECT_EQ(app::language_text(app_dir.path(), app::advanced_copy::CAPTION), "Erweitertes Kopieren");
+    EXPECT_EQ(texts::language_text(app_dir.path(), texts::misc::PRESS_STOP), "Erst Stop druecken");
+    EXPECT_EQ(texts::language_text(app_dir.path(), texts::misc::COPY_FINISH), "");
+    EXPECT_EQ(texts::language_text(app_dir.path(), texts::advanced_copy::CAPTION), "Erweitertes Kopieren");
     // A key the file lacks, and a key of a section the file lacks.
-    EXPECT_EQ(app::language_text(app_dir.path(), app::misc::SURE_STOP), "Before delete files press stop");
-    EXPECT_EQ(app::language_text(app_dir.path(), "MAIN", "Copyvia1", "Copy and sort &via Album"),
+    EXPECT_EQ(texts::language_text(app_dir.path(), texts::misc::SURE_STOP), "Before delete files press stop");
+    EXPECT_EQ(texts::language_text(app_dir.path(), "MAIN", "Copyvia1", "Copy and sort &via Album"),
               "Copy and sort &via Album");
 }
 
 TEST(LanguageCatalogue, ReadsTheFileAgainOnEveryLookup) {
     TempDir app_dir;
     app_dir.write("language.lng", "[MISC]\nCOPY_FINISH=Fertig\n");
-    EXPECT_EQ(app::language_text(app_dir.path(), app::misc::COPY_FINISH), "Fertig");
+    EXPECT_EQ(texts::language_text(app_dir.path(), texts::misc::COPY_FINISH), "Fertig");
     app_dir.write("language.lng", "[MISC]\nCOPY_FINISH=Klaar\n");
-    EXPECT_EQ(app::language_text(app_dir.path(), app::misc::COPY_FINISH), "Klaar");
+    EXPECT_EQ(texts::language_text(app_dir.path(), texts::misc::COPY_FINISH), "Klaar");
 }
 
 TEST(LanguageCatalogue, MainCaptionsNameTheirControls) {
     // Spot checks of the table that start-up applies; the defaults that differ
     // from the window's own captions are the ones users notice.
     bool found_copyvia = false;
-    for (const app::MainCaption& caption : app::main_captions()) {
+    for (const texts::MainCaption& caption : texts::main_captions()) {
         EXPECT_EQ(caption.text.section, "MAIN");
         if (caption.text.key == "Copyvia1") {
             found_copyvia = true;

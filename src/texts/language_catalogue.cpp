@@ -1,10 +1,10 @@
-#include "app/language_catalogue.h"
+#include "texts/language_catalogue.h"
 
 #include <array>
 
 #include "platform/profile_string.h"
 
-namespace app {
+namespace texts {
 namespace {
 
 constexpr CatalogueText main_text(std::string_view key, std::string_view default_text) {
@@ -72,4 +72,4 @@ std::string language_text(const std::filesystem::path& app_dir, const CatalogueT
 
 std::span<const MainCaption> main_captions() { return main_caption_table; }
 
-}  // namespace app
+}  // namespace texts

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace texts {
 
 // Shown in the window caption and the about box, and sent by the update check.
 inline constexpr std::string_view version_text = "2.06";
@@ -19,4 +19,4 @@ inline std::string application_title() {
     return title;
 }
 
-}  // namespace app
+}  // namespace texts

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace texts {
 
 inline constexpr std::string_view language_file_name = "language.lng";
 
@@ -67,4 +67,4 @@ inline constexpr CatalogueText OPTION2{"Advanced_copy", "OPTION2", "Copy all fil
 inline constexpr CatalogueText OPTION3{"Advanced_copy", "OPTION3", "Create new folder (Album name)"};
 }  // namespace advanced_copy
 
-}  // namespace app
+}  // namespace texts

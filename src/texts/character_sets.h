@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace texts {
 
 struct CharacterSet {
     std::string_view item_text;  // as the drop-down shows it: "80 - SHIFTJIS_CHARSET"
@@ -29,4 +29,4 @@ const char* character_set_encoding(int number);
 // An entry's bytes as UTF-8 text for display in `encoding`.
 std::string entry_display_text(std::string_view entry, const char* encoding);
 
-}  // namespace app
+}  // namespace texts

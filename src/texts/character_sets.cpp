@@ -1,4 +1,4 @@
-#include "app/character_sets.h"
+#include "texts/character_sets.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include "platform/code_pages.h"
 
-namespace app {
+namespace texts {
 namespace {
 
 constexpr const char* system_encoding = "UTF-8";
@@ -56,4 +56,4 @@ std::string entry_display_text(std::string_view entry, const char* encoding) {
     return platform::to_utf8(entry, encoding);
 }
 
-}  // namespace app
+}  // namespace texts
