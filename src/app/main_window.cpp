@@ -106,6 +106,8 @@ void TForm1::cbb1Change() {
 
 void TForm1::Label1Click() { break_flag_ = true; }
 
+bool TForm1::playback_runs() const { return false; }  // no player exists yet
+
 void TForm1::JvxSpeedButton4Click() { close(); }
 
 void TForm1::FormCloseQuery() {

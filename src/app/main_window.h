@@ -42,7 +42,13 @@ public:
     std::int32_t song_count() const { return song_count_; }
     std::int64_t size_total() const { return size_total_; }
     bool break_flag() const { return break_flag_; }
+    // The folder last chosen in the folder dialog, shared by the copy commands,
+    // the ISO image and the folder scan; kept for the run, never saved.
+    const std::string& target_folder() const { return target_folder_; }
     int list_extent() const;
+    // Music plays: the internal player is playing or a media player is being
+    // followed. Deleting entries is refused meanwhile.
+    bool playback_runs() const;
     app::Options current_options() const;
 
     // Refresh operations the changing commands call after the list changed.
@@ -92,6 +98,7 @@ private:
     std::int32_t song_count_ = 0;
     std::int64_t size_total_ = 0;
     bool break_flag_ = false;
+    std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
 
     // Controls, named as the program's users and tests know them.

@@ -25,8 +25,9 @@ void ScriptedDialogs::show_error(std::string_view text) {
     shown.push_back({"error", std::string(text), {}, seams::MessageIcon::Error, seams::MessageButtons::Ok});
 }
 
-std::optional<std::string> ScriptedDialogs::pick_folder(std::string_view prompt, std::string_view) {
+std::optional<std::string> ScriptedDialogs::pick_folder(std::string_view prompt, std::string_view preselected_folder) {
     folder_prompts.emplace_back(prompt);
+    preselected.emplace_back(preselected_folder);
     if (folders.empty()) {
         ADD_FAILURE() << "unscripted folder picker: " << prompt;
         return std::nullopt;

@@ -33,6 +33,7 @@ public:
     std::deque<std::optional<seams::FilePick>> file_picks;   // open and save answers
     std::vector<seams::FilePickRequest> file_requests;
     std::vector<std::string> folder_prompts;
+    std::vector<std::string> preselected;                    // the folder each picker opened on
 
     void show_message(std::string_view text) override;
     seams::MessageAnswer message_box(std::string_view text, std::string_view caption,

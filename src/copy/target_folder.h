@@ -1,0 +1,23 @@
+#pragma once
+// The remembered target folder: every copy command, the ISO image and the
+// folder scan ask for their folder through one dialog on one variable, so a
+// folder picked as a music source is offered next as copy target, and the
+// reverse. It is kept for the run and never saved.
+
+#include <string>
+#include <string_view>
+
+#include "seams/dialogs.h"
+
+namespace copy {
+
+// The prompt every caller of the folder dialog uses; a fixed text.
+inline constexpr std::string_view select_folder_prompt = "Select folder";
+
+// Forgets `folder` when it no longer names an existing folder, then opens the
+// folder picker with it preselected. A chosen folder replaces it; on cancel it
+// keeps its (possibly cleared) value. Callers test `folder` afterwards, not
+// whether the user confirmed: cancelling with a remembered folder goes on with it.
+void select_folder(seams::Dialogs& dialogs, std::string_view prompt, std::string& folder);
+
+}  // namespace copy
