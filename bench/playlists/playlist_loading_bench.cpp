@@ -59,6 +59,10 @@ const Library& library() {
     return instance;
 }
 
+struct QuietReporter : seams::ErrorReporter {
+    void report(std::string_view) override {}
+};
+
 std::filesystem::path playlist_for(const benchmark::State& state) {
     return state.range(0) == 0 ? library().absolute_playlist() : library().relative_playlist();
 }
@@ -78,7 +82,8 @@ void read_and_totals(benchmark::State& state) {
     for (auto _ : state) {
         tracklist::TrackList list;
         list.append(playlists::read_m3u_playlist({playlist, playlist.parent_path(), {}}).entries);
-        const auto totals = tracklist::compute_totals(list);
+        QuietReporter errors;
+        const auto totals = tracklist::compute_totals(list.entries(), errors);
         if (list.size() != entry_count) state.SkipWithError("entries missing");
         benchmark::DoNotOptimize(totals);
     }

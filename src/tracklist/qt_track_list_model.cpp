@@ -50,6 +50,10 @@ void TrackListModel::entries_appended(std::size_t first, std::size_t count) {
     endInsertRows();
 }
 
+void TrackListModel::entries_rewritten(std::size_t first, std::size_t last) {
+    emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(last)), {Qt::DisplayRole});
+}
+
 void TrackListModel::entries_reset() {
     beginResetModel();
     endResetModel();
@@ -57,10 +61,14 @@ void TrackListModel::entries_reset() {
 
 void TrackListModel::selection_changed() {
     if (selection_ == nullptr) return;
+    // One range per run of adjacent rows: selecting all of a long list stays quick.
     QItemSelection selection;
-    for (std::size_t row : list_.selected_indices()) {
-        const QModelIndex i = index(static_cast<int>(row));
-        selection.select(i, i);
+    const std::vector<std::size_t> rows = list_.selected_indices();
+    for (std::size_t start = 0; start < rows.size();) {
+        std::size_t end = start;
+        while (end + 1 < rows.size() && rows[end + 1] == rows[end] + 1) ++end;
+        selection.select(index(static_cast<int>(rows[start])), index(static_cast<int>(rows[end])));
+        start = end + 1;
     }
     applying_selection_ = true;
     selection_->select(selection, QItemSelectionModel::ClearAndSelect);

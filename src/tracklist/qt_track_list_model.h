@@ -32,6 +32,7 @@ public:
 
 private:
     void entries_appended(std::size_t first, std::size_t count) override;
+    void entries_rewritten(std::size_t first, std::size_t last) override;
     void entries_reset() override;
     void selection_changed() override;
     void view_selection_changed(const QItemSelection& selected, const QItemSelection& deselected);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "tags/audio_file.h"
 #include "texts/language_catalogue.h"
 #include "texts/text_format.h"
 
@@ -34,14 +35,34 @@ std::string size_text(std::int64_t bytes, const NumberFormat& format) {
     return sign + grouped + format.decimal_separator + std::string(number.substr(point + 1)) + " MB";
 }
 
-ListTotals compute_totals(const TrackList& list) {
+std::string playtime_text(std::int64_t seconds) {
+    return std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
+}
+
+std::optional<ListTotals> compute_totals(const std::vector<std::string>& entries, seams::ErrorReporter& errors,
+                                         const PassProgress& progress) {
     ListTotals totals;
-    for (const std::string& entry : list.entries()) totals.size_total += entry_size(entry);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        totals.size_total += entry_size(entries[i]);
+        tags::TAudioFile summary(errors);
+        summary.GetAudioInfo(entries[i]);
+        totals.playtime_total += summary.Duration;
+        if (progress && !progress(i + 1, entries.size())) return std::nullopt;
+    }
     return totals;
 }
 
 std::string complete_size_text(std::int64_t size_total, const NumberFormat& format) {
     return "Complete Size: " + size_text(size_total, format);
+}
+
+std::string complete_playtime_text(std::int64_t playtime_total) {
+    if (playtime_total <= 0) return {};
+    return "Complete Playtime: " + playtime_text(playtime_total) + " min";
+}
+
+std::string selected_size_text(std::int64_t size, const NumberFormat& format) {
+    return "Complete size selected files: " + size_text(size, format) + " ";
 }
 
 std::string song_count_text(const std::filesystem::path& app_dir, std::int32_t song_count) {

@@ -1,11 +1,15 @@
 #pragma once
 // Figures and texts of the totals line under the track list.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "tracklist/track_list.h"
+#include "seams/error_reporter.h"
 
 namespace tracklist {
 
@@ -22,16 +26,32 @@ std::int64_t entry_size(const std::string& entry);
 // "#,##0.00 MB" of bytes / 1048576.
 std::string size_text(std::int64_t bytes, const NumberFormat& format);
 
+// Minutes ":" seconds, without leading zeros and without hours: 65 gives "1:5".
+std::string playtime_text(std::int64_t seconds);
+
 struct ListTotals {
-    std::int64_t size_total = 0;
-    // The complete playtime joins this pass when the tag layer can tell playtimes.
+    std::int64_t size_total = 0;      // bytes
+    std::int64_t playtime_total = 0;  // whole seconds; files that are no MPEG audio add 0
 };
 
-// One pass over the entries, first to last, reading each file's directory entry anew.
-ListTotals compute_totals(const TrackList& list);
+// Told after each entry with the number done and the number in all; false
+// stops the pass.
+using PassProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// One pass over the entries, first to last: each file's size from its
+// directory entry and its playtime from its audio summary, read anew each
+// time. Nothing when `progress` stopped the pass.
+std::optional<ListTotals> compute_totals(const std::vector<std::string>& entries, seams::ErrorReporter& errors,
+                                         const PassProgress& progress = {});
 
 // "Complete Size: %s" with the size text.
 std::string complete_size_text(std::int64_t size_total, const NumberFormat& format);
+
+// "Complete Playtime: m:s min", or "" when the playtime is not above 0.
+std::string complete_playtime_text(std::int64_t playtime_total);
+
+// "Complete size selected files: %s " with the size text.
+std::string selected_size_text(std::int64_t size, const NumberFormat& format);
 
 // The catalogue's "Altogether : %d songs" filled with the count.
 std::string song_count_text(const std::filesystem::path& app_dir, std::int32_t song_count);

@@ -1,0 +1,71 @@
+// trackferry totals: the totals line the window shows for a list.
+#include <filesystem>
+#include <system_error>
+
+#include "arguments.h"
+#include "command.h"
+#include "json_text.h"
+#include "platform/executable_path.h"
+#include "playlists/playlist_detection.h"
+#include "stream_error_reporter.h"
+#include "tracklist/totals.h"
+
+namespace cli {
+namespace {
+
+int run_totals(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Arguments parsed = parse_arguments(args, {"--list", "--app-dir"}, {"--json"});
+    std::filesystem::path app_dir = platform::executable_path().parent_path();
+    if (auto it = parsed.options.find("--app-dir"); it != parsed.options.end()) {
+        app_dir = it->second;
+        if (!std::filesystem::is_directory(app_dir)) throw UsageError("no such folder: " + it->second);
+    }
+
+    std::vector<std::string> entries;
+    if (auto list = parsed.options.find("--list"); list != parsed.options.end()) {
+        try {
+            playlists::LoadedPlaylist loaded = playlists::read_playlist(playlists::playlist_request(list->second, app_dir));
+            for (const playlists::PlaylistMessage& message : loaded.result.messages) err << message.text << "\n";
+            entries = std::move(loaded.result.entries);
+        } catch (const std::system_error& failure) {
+            err << "trackferry totals: cannot read the list " << failure.what() << "\n";
+            return 2;
+        }
+    }
+    entries.insert(entries.end(), parsed.positional.begin(), parsed.positional.end());
+
+    StreamErrorReporter errors(err);
+    const tracklist::ListTotals totals = *tracklist::compute_totals(entries, errors);
+    const tracklist::NumberFormat english;
+    const auto songs = static_cast<std::int32_t>(entries.size());
+    if (parsed.has("--json")) {
+        out << "{\"songs\":" << songs << ",\"size_bytes\":" << totals.size_total
+            << ",\"size_text\":" << json_string(tracklist::size_text(totals.size_total, english))
+            << ",\"playtime_seconds\":" << totals.playtime_total
+            << ",\"playtime_text\":" << json_string(tracklist::playtime_text(totals.playtime_total)) << "}\n";
+        return 0;
+    }
+    out << tracklist::song_count_text(app_dir, songs) << "\n"
+        << tracklist::complete_size_text(totals.size_total, english) << "\n";
+    if (const std::string playtime = tracklist::complete_playtime_text(totals.playtime_total); !playtime.empty())
+        out << playtime << "\n";
+    return 0;
+}
+
+const Command totals_command{
+    "totals", "print the count, size and playtime line of a list",
+    "Usage: trackferry totals [--json] [--app-dir DIR] [--list PLAYLIST] [ENTRY...]\n"
+    "Makes a list of the entries PLAYLIST adds (read as \"A&dd Playlist\" reads it),\n"
+    "followed by the ENTRY arguments as they are, and prints what the window's\n"
+    "totals line shows for it: the song count, the complete size and, when it is\n"
+    "above 0, the complete playtime, one per line, with English separators. Every\n"
+    "file is read anew: sizes from the directory, playtimes from the MP3 files.\n"
+    "With --json, prints one object: \"songs\", \"size_bytes\", \"size_text\",\n"
+    "\"playtime_seconds\" and \"playtime_text\" (minutes:seconds).\n"
+    "DIR holds language.lng and HTML.ini (default: this program's folder).\n"
+    "Exit code 2 when PLAYLIST cannot be read or an argument is wrong.\n",
+    run_totals};
+const RegisterCommand registered{totals_command};
+
+}  // namespace
+}  // namespace cli
