@@ -31,6 +31,7 @@ TForm1::TForm1(app::AppEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
     build_window();
     guarded([this] { FormCreate(); });
+    create_companion_windows();
 }
 
 TForm1::~TForm1() = default;
@@ -77,6 +78,7 @@ void TForm1::apply_options_file() {
     SizefromselectMP3s1->setChecked(options->size_from_selection);
     Checkbox1->setChecked(options->internal_player);
     Ifaudiopresentoverwriting1->setChecked(options->overwrite);
+    if (SizefromselectMP3s1->isChecked()) Button9Click();  // shows the size of the (empty) selection
 }
 
 app::Options TForm1::current_options() const {
@@ -117,6 +119,12 @@ void TForm1::FormCloseQuery() {
 void TForm1::closeEvent(QCloseEvent* event) {
     guarded([this] { FormCloseQuery(); });
     event->accept();
+    closing_ = true;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    closing_ = false;
+    QMainWindow::showEvent(event);
 }
 
 tracklist::NumberFormat TForm1::number_format() const {
@@ -129,11 +137,7 @@ void TForm1::update_song_count() {
     set_label_text(Label1, from_bytes(tracklist::song_count_text(environment_.app_dir(), song_count_)));
 }
 
-void TForm1::update_totals() {
-    const tracklist::ListTotals totals = tracklist::compute_totals(track_list_);
-    size_total_ = totals.size_total;
-    set_label_text(Label15, from_bytes(tracklist::complete_size_text(size_total_, number_format())));
-}
+void TForm1::update_totals() { run_totals_pass(false); }
 
 void TForm1::update_list_extent() {
     const QFontMetrics metrics(ListBox1->font());

@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "app/app_environment.h"
+#include "app/dialogs_error_reporter.h"
 #include "app/options_file.h"
+#include "tracklist/folder_scan.h"
 #include "tracklist/totals.h"
 #include "tracklist/track_list.h"
 
@@ -23,12 +25,19 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class TAboutBox;
+class TForm2;
+class TForm4;
+class TForm6;
 
 namespace tracklist {
 class TrackListModel;
 }
 namespace playlists {
 struct LoadedPlaylist;
+}
+namespace texts {
+struct CatalogueText;
 }
 
 class TForm1 : public QMainWindow {
@@ -72,8 +81,35 @@ public:
     // when it is to be added as a track itself. The drop handler refreshes.
     bool load_dropped_playlist(const std::string& path);
 
+    // Adding files and folders (main_window_adding.cpp).
+    void add_audio_files();
+    void AudiofilesCompletefolderinclsubfolder1Click();
+    // Files dropped on the list, in the order the desktop gave them.
+    void DropFileTarget1Drop(const std::vector<std::string>& paths);
+
+    // Editing the list (main_window_editing.cpp).
+    void Button2Click();
+    void Button3Click();
+    void Onepositionhigher1Click();
+    void Onepositiondown1Click();
+    void Onetimesort1Click();
+    // A key pressed in the list; true when it is used up here.
+    bool ListBox1KeyDown(int key, Qt::KeyboardModifiers shift);
+
+    // Playtime and entry information (main_window_information.cpp).
+    void ListBox1Click();
+    void Button9Click();
+
+    // Help and companion windows (main_window_companions.cpp).
+    void Hilfe1Click();
+    void Feedback1Click();
+    void About1Click();
+    void SpendenDonation1Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Layout of the window and its menus (main_window_layout.cpp, main_window_menus.cpp).
@@ -93,6 +129,28 @@ private:
     void guarded(const std::function<void()>& handler);
     tracklist::NumberFormat number_format() const;
 
+    // Long passes show progress and keep the window painted (main_window_progress.h).
+    class WorkProgress;
+    // How a pass over the list ended: its figures shown, left unshown because
+    // the list changed meanwhile (the command that changed it shows its own), or
+    // stopped by the user.
+    enum class PassEnd { Applied, Outdated, Stopped };
+    // The totals pass: size and playtime of every entry; `stoppable` by a
+    // click on the song count (main_window_information.cpp).
+    PassEnd run_totals_pass(bool stoppable);
+    void show_selected_size();
+    void create_companion_windows();
+    void connect_list_events();
+    void show_description_box(const texts::CatalogueText& text, seams::MessageIcon icon);
+    bool ask_description_question(const texts::CatalogueText& text);
+    void delete_selected(const texts::CatalogueText& refusal);
+    tracklist::ScanFilter ask_file_types();
+    bool add_folder_files(const tracklist::ScanFilter& filter);
+    class StopOffer;
+    void add_dropped_files(const std::vector<std::string>& paths);
+    // Drags over the list and drops on it; true when the event is used up.
+    bool handle_drop_event(QEvent* event);
+
     app::AppEnvironment environment_;
     tracklist::TrackList track_list_;
     std::int32_t song_count_ = 0;
@@ -100,6 +158,9 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
+    app::DialogsErrorReporter tag_errors_{environment_.dialogs};
+    bool closing_ = false;  // the window is closing: long passes stop
+    bool panel_refresh_pending_ = false;
 
     // Controls, named as the program's users and tests know them.
     QLabel* Image1 = nullptr;
@@ -115,6 +176,15 @@ private:
     QLabel* Label16 = nullptr;
     QLabel* Label20 = nullptr;
     QComboBox* cbb1 = nullptr;
+    // The information panel.
+    QLabel* Label4 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* Label19 = nullptr;
 
     QMenu* JvPopupMenu1 = nullptr;
     QMenu* JvPopupMenu2 = nullptr;
@@ -125,4 +195,10 @@ private:
     QAction* Ifaudiopresentoverwriting1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
     QActionGroup* player_option_group_ = nullptr;
+
+    // Companion windows, created at start and kept.
+    TForm2* Form2 = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm6* Form6 = nullptr;
 };

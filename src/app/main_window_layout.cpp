@@ -78,6 +78,7 @@ void TForm1::build_window() {
     model_->attach_selection(ListBox1->selectionModel());
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu3->popup(ListBox1->viewport()->mapToGlobal(at)); });
+    connect_list_events();
 
     Label2 = label(client, "Label2", "", 5, 401);
     CheckBox2 = place(new QCheckBox(text("Stay on top"), client), "CheckBox2", 368, 401, 169, 17);
@@ -105,18 +106,19 @@ void TForm1::build_window() {
 void TForm1::build_panel1(QWidget* client) {
     Panel1 = place(new QFrame(client), "Panel1", 229, 419, 308, 142);
     static_cast<QFrame*>(Panel1)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    const struct { const char* caption_name; const char* caption; const char* value_name; } rows[] = {
-        {"Label11", "Title:", "Label12"}, {"Label5", "Artist:", "Label6"}, {"Label3", "Album:", "Label4"},
-        {"Label13", "Year:", "Label14"},  {"Label9", "Genre:", "Label10"}, {"Label7", "Com.:", "Label8"},
+    const struct { const char* caption_name; const char* caption; const char* value_name; QLabel** value; } rows[] = {
+        {"Label11", "Title:", "Label12", &Label12}, {"Label5", "Artist:", "Label6", &Label6},
+        {"Label3", "Album:", "Label4", &Label4},    {"Label13", "Year:", "Label14", &Label14},
+        {"Label9", "Genre:", "Label10", &Label10},  {"Label7", "Com.:", "Label8", &Label8},
     };
     int top = 4;
     for (const auto& row : rows) {
         label(Panel1, row.caption_name, row.caption, 6, top);
-        label(Panel1, row.value_name, "", 52, top);
+        *row.value = label(Panel1, row.value_name, "", 52, top);
         top += 17;
     }
-    label(Panel1, "Label19", "Playtime:", 6, 106);
-    label(Panel1, "Label17", "", 150, 106);
+    Label19 = label(Panel1, "Label19", "Playtime:", 6, 106);
+    Label17 = label(Panel1, "Label17", "", 150, 106);
     Label15 = label(Panel1, "Label15", "", 6, 124);
 }
 

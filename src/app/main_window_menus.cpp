@@ -31,9 +31,10 @@ void TForm1::build_menus() {
     JvPopupMenu2 = named_menu(this, "JvPopupMenu2");
     add_item(JvPopupMenu2, "AddPlaylist1", "A&dd Playlist", &TForm1::add_playlist);
     add_separator(JvPopupMenu2, "N5");
-    add_item(JvPopupMenu2, "AddAudiofile1", "Add A&udio file");
+    add_item(JvPopupMenu2, "AddAudiofile1", "Add A&udio file", &TForm1::add_audio_files);
     add_separator(JvPopupMenu2, "N10");
-    add_item(JvPopupMenu2, "AudiofilesCompletefolderinclsubfolder1", "Audio files (Complete folder incl. subfolder)");
+    add_item(JvPopupMenu2, "AudiofilesCompletefolderinclsubfolder1", "Audio files (Complete folder incl. subfolder)",
+             &TForm1::AudiofilesCompletefolderinclsubfolder1Click);
     add_separator(JvPopupMenu2, "N12");
     add_item(JvPopupMenu2, "ImportplaylistfromOpenWinamp1", "Import playlist from currently running Winamp");
 
@@ -72,23 +73,23 @@ void TForm1::build_menus() {
     }
 
     PopupMenu3 = named_menu(this, "PopupMenu3");
-    add_item(PopupMenu3, "DeleteAll1", "&Delete All");
-    add_item(PopupMenu3, "Deleteallselectedfiles1", "D&elete all selected files");
-    add_item(PopupMenu3, "Onepositionhigher1", "&One position up");
-    add_item(PopupMenu3, "Onepositiondown1", "O&ne position down");
+    add_item(PopupMenu3, "DeleteAll1", "&Delete All", &TForm1::Button2Click);
+    add_item(PopupMenu3, "Deleteallselectedfiles1", "D&elete all selected files", &TForm1::Button3Click);
+    add_item(PopupMenu3, "Onepositionhigher1", "&One position up", &TForm1::Onepositionhigher1Click);
+    add_item(PopupMenu3, "Onepositiondown1", "O&ne position down", &TForm1::Onepositiondown1Click);
     add_separator(PopupMenu3, "N4");
-    add_item(PopupMenu3, "Onetimesort1", "One &time sort");
+    add_item(PopupMenu3, "Onetimesort1", "One &time sort", &TForm1::Onetimesort1Click);
     add_separator(PopupMenu3, "N6");
-    SizefromselectMP3s1 = add_item(PopupMenu3, "SizefromselectMP3s1", "&Size from selected MP3's");
+    SizefromselectMP3s1 = add_item(PopupMenu3, "SizefromselectMP3s1", "&Size from selected MP3's", &TForm1::Button9Click);
     SizefromselectMP3s1->setCheckable(true);
     add_separator(PopupMenu3, "N7");
     add_item(PopupMenu3, "ViewMP3Infos1", "&View MP3 Infos");
 
     PopupMenu2 = named_menu(this, "PopupMenu2");
-    add_item(PopupMenu2, "Hilfe1", "Help");
-    add_item(PopupMenu2, "Feedback1", "Feedback");
-    add_item(PopupMenu2, "SpendenDonation1", "Spenden/Donation");
-    add_item(PopupMenu2, "About1", "About");
+    add_item(PopupMenu2, "Hilfe1", "Help", &TForm1::Hilfe1Click);
+    add_item(PopupMenu2, "Feedback1", "Feedback", &TForm1::Feedback1Click);
+    add_item(PopupMenu2, "SpendenDonation1", "Spenden/Donation", &TForm1::SpendenDonation1Click);
+    add_item(PopupMenu2, "About1", "About", &TForm1::About1Click);
     add_separator(PopupMenu2, "N11");
     add_item(PopupMenu2, "CheckUpdate1", "Check Update");
 

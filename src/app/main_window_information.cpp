@@ -1,0 +1,104 @@
+// What the list knows from inside its files: the complete size and playtime,
+// the information panel on the selected entry, and the size of the selection.
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+
+#include "app/main_window_progress.h"
+#include "tracklist/entry_information.h"
+
+namespace {
+
+QString from_bytes(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+void set_label_text(QLabel* label, std::string_view text) {
+    label->setText(from_bytes(text));
+    label->adjustSize();
+}
+
+QString reading_counter(std::size_t done, std::size_t total) {
+    return QStringLiteral("READ %1:%2").arg(done).arg(total);
+}
+
+int percent_of(std::size_t done, std::size_t total) { return static_cast<int>(done * 100 / total); }
+
+}  // namespace
+
+TForm1::PassEnd TForm1::run_totals_pass(bool stoppable) {
+    const std::uint64_t revision = track_list_.content_revision();
+    const std::vector<std::string> entries = track_list_.entries();
+    std::optional<tracklist::ListTotals> totals;
+    {
+        WorkProgress progress(*this, stoppable);
+        totals = tracklist::compute_totals(entries, tag_errors_, [&](std::size_t done, std::size_t total) {
+            return progress.step(reading_counter(done, total), percent_of(done, total));
+        });
+    }
+    if (!totals) return PassEnd::Stopped;
+    if (track_list_.content_revision() != revision) return PassEnd::Outdated;
+    size_total_ = totals->size_total;
+    set_label_text(Label15, tracklist::complete_size_text(size_total_, number_format()));
+    set_label_text(Label20, tracklist::complete_playtime_text(totals->playtime_total));
+    return PassEnd::Applied;
+}
+
+void TForm1::show_selected_size() {
+    const std::uint64_t revision = track_list_.revision();
+    const std::vector<std::string> selected = track_list_.selected_entries();
+    std::optional<tracklist::ListTotals> totals;
+    {
+        WorkProgress progress(*this, false);
+        totals = tracklist::compute_totals(selected, tag_errors_, [&](std::size_t done, std::size_t total) {
+            return progress.step(reading_counter(done, total), percent_of(done, total));
+        });
+    }
+    // A selection changed meanwhile has shown its own size; a switched-off option none.
+    if (!totals || track_list_.revision() != revision || !SizefromselectMP3s1->isChecked()) return;
+    set_label_text(Label16, tracklist::selected_size_text(totals->size_total, number_format()));
+    if (totals->playtime_total > 0) set_label_text(Label20, tracklist::complete_playtime_text(totals->playtime_total));
+}
+
+void TForm1::ListBox1Click() {
+    const std::vector<std::size_t> selected = track_list_.selected_indices();
+    if (selected.empty()) return;  // the panel keeps what it shows
+    const tracklist::EntryInformation information =
+        tracklist::entry_information(track_list_.entry(selected.front()), tag_errors_, number_format());
+    set_label_text(Label4, information.album);
+    set_label_text(Label6, information.artist);
+    set_label_text(Label8, information.comment);
+    set_label_text(Label10, information.genre);
+    set_label_text(Label12, information.title);
+    set_label_text(Label14, information.year);
+    set_label_text(Label19, information.playtime);
+    set_label_text(Label17, information.file_size);
+    if (SizefromselectMP3s1->isChecked()) show_selected_size();
+}
+
+void TForm1::Button9Click() {
+    // The menu item has switched the option already.
+    if (SizefromselectMP3s1->isChecked())
+        show_selected_size();
+    else
+        set_label_text(Label16, {});
+}
+
+void TForm1::connect_list_events() {
+    // The panel follows the selection once the change is complete: a drag over
+    // many rows reads one file, and no file is read inside the view's own work.
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (panel_refresh_pending_) return;
+        panel_refresh_pending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                panel_refresh_pending_ = false;
+                guarded([this] { ListBox1Click(); });
+            },
+            Qt::QueuedConnection);
+    });
+    ListBox1->installEventFilter(this);
+    ListBox1->setAcceptDrops(true);
+    ListBox1->viewport()->setAcceptDrops(true);
+    ListBox1->viewport()->installEventFilter(this);
+}
