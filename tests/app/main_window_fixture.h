@@ -1,0 +1,92 @@
+#pragma once
+// The main window driven headless, as the window tests of the track list use
+// it: menu actions triggered, the list selected through its view, dialogs
+// answered by script, and an event pump that can act in the middle of a long
+// pass, the way a user clicks while the window is kept painted.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/main_window.h"
+#include "fake_seams.h"
+#include "temp_dir.h"
+
+namespace testing_support {
+
+// Counts the window's pumps and runs what the test scheduled for a pump.
+class ActingEventPump : public seams::EventPump {
+public:
+    int calls = 0;
+    std::map<int, std::function<void()>> at_call;  // by the call's number, from 1
+
+    void process_pending() override {
+        ++calls;
+        if (auto action = at_call.find(calls); action != at_call.end()) {
+            auto run = std::move(action->second);
+            at_call.erase(action);
+            run();
+        }
+    }
+};
+
+class MainWindowFixture : public testing::Test {
+protected:
+    MainWindowFixture() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~MainWindowFixture() override { std::filesystem::current_path(start_folder_); }
+
+    TForm1& open_window(std::vector<std::string> arguments = {}) {
+        window_ = std::make_unique<TForm1>(app::AppEnvironment{app_dir_ / "zumarotrackferry", std::move(arguments),
+                                                               dialogs_, shell_, pump_, settings_});
+        return *window_;
+    }
+
+    template <typename T>
+    T* child(const char* name) {
+        T* found = window_->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    std::string label(const char* name) { return child<QLabel>(name)->text().toStdString(); }
+    void trigger(const char* action) { child<QAction>(action)->trigger(); }
+    std::vector<std::string> entries() { return window_->track_list().entries(); }
+    QListView* list_view() { return child<QListView>("ListBox1"); }
+
+    // Selects rows as a user does in the view, then lets the panel follow.
+    void select_rows(const std::vector<int>& rows) {
+        QItemSelection selection;
+        for (int row : rows) {
+            const QModelIndex index = list_view()->model()->index(row, 0);
+            selection.select(index, index);
+        }
+        list_view()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        QCoreApplication::processEvents();
+    }
+
+    // Appends files as the window's own adding commands do, with the refresh.
+    void add_entries(const std::vector<std::string>& paths) {
+        window_->track_list().append(paths);
+        window_->update_totals();
+        window_->update_song_count();
+        window_->update_list_extent();
+    }
+
+    std::filesystem::path start_folder_ = std::filesystem::current_path();
+    TempDir app_dir_;
+    TempDir files_;
+    ScriptedDialogs dialogs_;
+    RecordingShell shell_;
+    ActingEventPump pump_;
+    MemorySettingsStore settings_;
+    std::unique_ptr<TForm1> window_;
+};
+
+}  // namespace testing_support
