@@ -24,11 +24,11 @@ protected:
     std::string file(const char* relative, std::size_t size = 1048576) {
         return files_.write_sized(relative, size).string();
     }
-    // What the user does in the filter window: these boxes clicked.
+    // What the user does in the filter window the next time: these boxes clicked.
     void in_filter_window_click(std::vector<const char*> boxes) {
-        dialogs_.window_actions["Form6"] = [this, boxes] {
+        dialogs_.window_answers.push_back([this, boxes] {
             for (const char* box : boxes) window_->findChild<TForm6*>()->findChild<QCheckBox*>(QString::fromUtf8(box))->click();
-        };
+        });
     }
     void add_folder(const fs::path& folder) {
         dialogs_.folders.push_back(folder.string());
@@ -80,11 +80,11 @@ TEST_F(AddingFiles, FolderCommandScansThroughTheFilterWindowAndRemembersTheFolde
 
     // The filter window keeps its boxes; the folder is offered again, and a
     // cancelled dialog goes on with it.
-    dialogs_.window_actions["Form6"] = [this] {
+    dialogs_.window_answers.push_back([this] {
         auto* filter = window_->findChild<TForm6*>();
         EXPECT_FALSE(filter->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
         EXPECT_TRUE(filter->findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->isChecked());
-    };
+    });
     dialogs_.folders.push_back(std::nullopt);
     trigger("AudiofilesCompletefolderinclsubfolder1");
     EXPECT_EQ(dialogs_.preselected.at(1), (files_ / "Music").string());
@@ -169,6 +169,7 @@ TEST_F(AddingFiles, EditsDuringTheFolderCommandLeaveTheListAndItsFiguresRight) {
     open_window();
     add_entries({other});
     in_filter_window_click({});
+    in_filter_window_click({});
 
     // During the search: everything deleted, and a file added by another command.
     pump_.at_call[1] = [&] {
@@ -200,9 +201,9 @@ TEST_F(AddingFiles, AClickOnTheSongCountStopsTheFolderCommand) {
     for (int i = 0; i < 5; ++i) file(("Music/" + std::to_string(i) + ".wav").c_str());
     open_window();
     add_entries({file("first.wav")});
-    in_filter_window_click({});
 
     for (int stop_at : {1, 2}) {  // while searching, while reading
+        in_filter_window_click({});
         pump_.calls = 0;
         pump_.at_call[stop_at] = [&] {
             EXPECT_EQ(label("Label1"), "Stop adding");

@@ -21,6 +21,7 @@ TEST_F(CompanionWindows, AreMadeAtStartAndKept) {
     EXPECT_NE(window_->findChild<TAboutBox*>(QStringLiteral("AboutBox")), nullptr);
     EXPECT_NE(window_->findChild<TForm4*>(QStringLiteral("Form4")), nullptr);
     EXPECT_NE(window_->findChild<TForm6*>(QStringLiteral("Form6")), nullptr);
+    dialogs_.window_answers = {[] {}, [] {}};
     trigger("Feedback1");
     trigger("SpendenDonation1");
     EXPECT_EQ(dialogs_.windows_shown, (std::vector<std::string>{"Form2", "Form4"}));
@@ -31,6 +32,7 @@ TEST_F(CompanionWindows, AboutBoxShowsTheVersionEveryTime) {
     open_window();
     auto* name = window_->findChild<TAboutBox*>()->findChild<QLabel*>(QStringLiteral("ProductName"));
     EXPECT_EQ(name->text(), QStringLiteral("Zumaro Trackferry %ver%"));
+    dialogs_.window_answers = {[] {}, [] {}};
     trigger("About1");
     trigger("About1");
     EXPECT_EQ(name->text(), QStringLiteral("Zumaro Trackferry 2.06"));
