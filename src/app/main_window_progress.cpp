@@ -25,8 +25,8 @@ bool TForm1::WorkProgress::step(const QString& counter, int percent) {
     if (!pumped_ || now - last_pump_ >= pump_interval) {
         if (now - started_ >= pump_interval) show(counter, percent);
         pumped_ = true;
+        last_pump_ = now;
         form_.environment_.event_pump.process_pending();
-        last_pump_ = Clock::now();
     }
     return !form_.closing_ && !(stoppable_ && form_.break_flag_);
 }
