@@ -20,7 +20,8 @@ tracklist::ScanFilter filter_of(const std::string& types) {
                        : type == "midi" ? &filter.midi
                        : type == "wma"  ? &filter.wma
                                         : nullptr;
-        if (choice == nullptr) throw UsageError("unknown file type '" + type + "' (mp3, wav, ogg, midi, wma)");
+        if (choice == nullptr)
+            throw UsageError("unknown file type '" + type + "' (mp3, wav, ogg, midi, wma)");
         *choice = any = true;
     }
     if (!any) throw UsageError("--only needs at least one file type");
@@ -31,7 +32,8 @@ int run_scan(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const Arguments parsed = parse_arguments(args, {"--only"}, {});
     if (parsed.positional.size() != 1) throw UsageError("expected one FOLDER");
     tracklist::ScanFilter filter{.all_files = true};
-    if (auto only = parsed.options.find("--only"); only != parsed.options.end()) filter = filter_of(only->second);
+    if (auto only = parsed.options.find("--only"); only != parsed.options.end())
+        filter = filter_of(only->second);
 
     const std::string& folder = parsed.positional.front();
     const tracklist::ScanResult found = tracklist::scan_folder(folder, filter, true);
@@ -43,19 +45,18 @@ int run_scan(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
 }
 
-const Command scan_command{
-    "scan", "print the files a folder adds to the track list",
-    "Usage: trackferry scan FOLDER [--only TYPES]\n"
-    "Searches FOLDER and its subfolders the way \"Audio files (Complete folder incl.\n"
-    "subfolder)\" does and prints the paths it would append, one per line, in the\n"
-    "same order: each folder's files first (by name, without regard to case, hidden\n"
-    "files included), then each subfolder's tree in turn. Folders whose names start\n"
-    "with \".\" are not entered, and a link back to a folder above is not followed.\n"
-    "Without --only every file is printed. TYPES is a comma-separated list of mp3,\n"
-    "wav, ogg, midi and wma: only files with those extensions (any letter case) are\n"
-    "printed; midi means \".midi\" only, not \".mid\".\n"
-    "Exit code 2 when FOLDER cannot be searched or an argument is wrong.\n",
-    run_scan};
+const Command scan_command{"scan", "print the files a folder adds to the track list",
+                           "Usage: trackferry scan FOLDER [--only TYPES]\n"
+                           "Searches FOLDER and its subfolders the way \"Audio files (Complete folder incl.\n"
+                           "subfolder)\" does and prints the paths it would append, one per line, in the\n"
+                           "same order: each folder's files first (by name, without regard to case, hidden\n"
+                           "files included), then each subfolder's tree in turn. Folders whose names start\n"
+                           "with \".\" are not entered, and a link back to a folder above is not followed.\n"
+                           "Without --only every file is printed. TYPES is a comma-separated list of mp3,\n"
+                           "wav, ogg, midi and wma: only files with those extensions (any letter case) are\n"
+                           "printed; midi means \".midi\" only, not \".mid\".\n"
+                           "Exit code 2 when FOLDER cannot be searched or an argument is wrong.\n",
+                           run_scan};
 const RegisterCommand registered{scan_command};
 
 }  // namespace

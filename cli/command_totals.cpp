@@ -24,8 +24,10 @@ int run_totals(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::vector<std::string> entries;
     if (auto list = parsed.options.find("--list"); list != parsed.options.end()) {
         try {
-            playlists::LoadedPlaylist loaded = playlists::read_playlist(playlists::playlist_request(list->second, app_dir));
-            for (const playlists::PlaylistMessage& message : loaded.result.messages) err << message.text << "\n";
+            playlists::LoadedPlaylist loaded =
+                playlists::read_playlist(playlists::playlist_request(list->second, app_dir));
+            for (const playlists::PlaylistMessage& message : loaded.result.messages)
+                err << message.text << "\n";
             entries = std::move(loaded.result.entries);
         } catch (const std::system_error& failure) {
             err << "trackferry totals: cannot read the list " << failure.what() << "\n";
@@ -47,7 +49,8 @@ int run_totals(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     out << tracklist::song_count_text(app_dir, songs) << "\n"
         << tracklist::complete_size_text(totals.size_total, english) << "\n";
-    if (const std::string playtime = tracklist::complete_playtime_text(totals.playtime_total); !playtime.empty())
+    if (const std::string playtime = tracklist::complete_playtime_text(totals.playtime_total);
+        !playtime.empty())
         out << playtime << "\n";
     return 0;
 }

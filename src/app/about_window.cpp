@@ -55,5 +55,6 @@ TAboutBox::TAboutBox(seams::Shell& shell, QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutBox::fill_in_version() {
-    ProductName->setText(ProductName->text().replace(QStringLiteral("%ver%"), window_text(texts::version_text)));
+    ProductName->setText(
+        ProductName->text().replace(QStringLiteral("%ver%"), window_text(texts::version_text)));
 }

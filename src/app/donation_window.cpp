@@ -12,16 +12,22 @@
 namespace {
 
 constexpr const char* german_text =
-    "Dieses Programm ist Freeware und kann kostenlos genutzt und weitergegeben\r\n werden. Solltest du es jedoch zu "
-    "kommerziellen Zwecken nutzen oder sehr\r\nh\xC3\xA4ufig einsetzen, erwarten wir eine kleine Spende, um unsere "
-    "Arbeit zu \r\nunterst\xC3\xBCtzen. Die H\xC3\xB6he der Spende kannst du selbst bestimmen. \r\nDu kannst \xC3\xBC"
+    "Dieses Programm ist Freeware und kann kostenlos genutzt und weitergegeben\r\n werden. Solltest du es "
+    "jedoch zu "
+    "kommerziellen Zwecken nutzen oder sehr\r\nh\xC3\xA4ufig einsetzen, erwarten wir eine kleine Spende, um "
+    "unsere "
+    "Arbeit zu \r\nunterst\xC3\xBCtzen. Die H\xC3\xB6he der Spende kannst du selbst bestimmen. \r\nDu kannst "
+    "\xC3\xBC"
     "ber Paypal spenden oder per \xC3\x9C"
     "berweisung. Die notwendigen\r\nDaten f\xC3\xBCr eine \xC3\x9C"
     "berweisung findest du unter \r\n\r\n\r\nBei Fragen schick uns einfach eine E-Mail an ";
 constexpr const char* english_text =
-    "This program is Freeware and can free of charge used and to impart.\r\nIf you should use it, however, for "
-    "commercial purposes or start very often, \r\nwe expect a small donation, to forward our work. You self can "
-    "determine \r\nthe height of the donation. You can give about Paypal or by transfer\r\nMore infos about donation "
+    "This program is Freeware and can free of charge used and to impart.\r\nIf you should use it, however, "
+    "for "
+    "commercial purposes or start very often, \r\nwe expect a small donation, to forward our work. You self "
+    "can "
+    "determine \r\nthe height of the donation. You can give about Paypal or by transfer\r\nMore infos about "
+    "donation "
     "on our website:\r\n\r\n\r\nIf you have a question write us an e-mail";
 
 const std::string mail_link = "mailto:" + std::string(app::maker::support_mail);
@@ -36,7 +42,8 @@ TForm4::TForm4(seams::Shell& shell, QWidget* parent) : QDialog(parent), shell_(s
     const struct {
         const char* text;
         std::string_view donation_page;
-    } languages[] = {{german_text, app::maker::donation_page_german}, {english_text, app::maker::donation_page_english}};
+    } languages[] = {{german_text, app::maker::donation_page_german},
+                     {english_text, app::maker::donation_page_english}};
     int text_count = 0;
     int link_count = 0;
     for (const auto& language : languages) {
@@ -56,8 +63,9 @@ TForm4::TForm4(seams::Shell& shell, QWidget* parent) : QDialog(parent), shell_(s
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setText(QStringLiteral("Donate"));
     picture->setCursor(Qt::PointingHandCursor);
-    picture->setStyleSheet(QStringLiteral("background: #ffc439; color: #1d3557; font-weight: bold;"
-                                          "border-radius: 6px; padding: 6px 18px;"));
+    picture->setStyleSheet(
+        QStringLiteral("background: #ffc439; color: #1d3557; font-weight: bold;"
+                       "border-radius: 6px; padding: 6px 18px;"));
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     connect(picture, &ClickableLabel::clicked, this, &TForm4::Image1Click);
 
@@ -68,4 +76,6 @@ TForm4::TForm4(seams::Shell& shell, QWidget* parent) : QDialog(parent), shell_(s
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TForm4::Image1Click() { shell_.open(app::maker::payment_page); }
+void TForm4::Image1Click() {
+    shell_.open(app::maker::payment_page);
+}

@@ -25,7 +25,8 @@ TForm2::TForm2(seams::Shell& shell, QWidget* parent) : QDialog(parent) {
         std::string_view caption;
         std::string_view url;
     } rows[] = {
-        {"Wenn du Fehler in dem Programm entdeckt oder Verbesserungsvorschl\xC3\xA4ge\r\n hast, dann schicke uns doch "
+        {"Wenn du Fehler in dem Programm entdeckt oder Verbesserungsvorschl\xC3\xA4ge\r\n hast, dann schicke "
+         "uns doch "
          "einfach eine E-Mail\r\n",
          app::maker::support_mail, mail_link},
         {"Oder besuche unser Forum unter Infos:", app::maker::forum, app::maker::forum},

@@ -138,6 +138,9 @@ private:
     // The totals pass: size and playtime of every entry; `stoppable` by a
     // click on the song count (main_window_information.cpp).
     PassEnd run_totals_pass(bool stoppable);
+    // Size and playtime of `entries` (a copy: the list may change meanwhile),
+    // with progress; nothing when stopped.
+    std::optional<tracklist::ListTotals> read_figures(std::vector<std::string> entries, bool stoppable);
     void show_selected_size();
     void create_companion_windows();
     void connect_list_events();

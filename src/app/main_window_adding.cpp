@@ -2,9 +2,9 @@
 // tree through the file-type filter, or dropped from the desktop.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
-#include <QFile>
 #include <QUrl>
 
 #include <exception>
@@ -108,8 +108,8 @@ void TForm1::add_dropped_files(const std::vector<std::string>& paths) {
         std::error_code ec;
         const auto status = std::filesystem::status(path, ec);
         if (std::filesystem::is_directory(status)) {
-            environment_.dialogs.message_box("Files or Playlist only.", "Description", seams::MessageIcon::Error,
-                                             seams::MessageButtons::Ok);
+            environment_.dialogs.message_box("Files or Playlist only.", "Description",
+                                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
             return;
         }
         // A pipe or a device is never read as a playlist: reading it could wait for ever.
@@ -144,7 +144,8 @@ bool TForm1::handle_drop_event(QEvent* event) {
             auto* drop = static_cast<QDropEvent*>(event);
             const std::vector<std::string> paths = local_files(drop->mimeData());
             if (paths.empty()) return true;
-            drop->setDropAction(drop->possibleActions().testFlag(Qt::CopyAction) ? Qt::CopyAction : Qt::LinkAction);
+            drop->setDropAction(drop->possibleActions().testFlag(Qt::CopyAction) ? Qt::CopyAction
+                                                                                 : Qt::LinkAction);
             drop->accept();
             // Handled once the drop is over, so the desktop's drag does not wait on the files being read.
             QMetaObject::invokeMethod(

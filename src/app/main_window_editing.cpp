@@ -14,12 +14,18 @@ namespace {
 // The toolbar button whose menu an Alt key opens from the list.
 const char* menu_button_for(int key) {
     switch (key) {
-        case Qt::Key_A: return "Button1";
-        case Qt::Key_E: return "JvxSpeedButton2";
-        case Qt::Key_L: return "JVButton2";
-        case Qt::Key_T: return "JvxSpeedButton1";
-        case Qt::Key_V: return "JvxSpeedButton3";
-        default: return nullptr;
+        case Qt::Key_A:
+            return "Button1";
+        case Qt::Key_E:
+            return "JvxSpeedButton2";
+        case Qt::Key_L:
+            return "JVButton2";
+        case Qt::Key_T:
+            return "JvxSpeedButton1";
+        case Qt::Key_V:
+            return "JvxSpeedButton3";
+        default:
+            return nullptr;
     }
 }
 
@@ -74,7 +80,9 @@ void TForm1::Onepositiondown1Click() {
     if (song_count_ != 0) track_list_.move_selected_down();
 }
 
-void TForm1::Onetimesort1Click() { track_list_.sort_once(); }
+void TForm1::Onetimesort1Click() {
+    track_list_.sort_once();
+}
 
 bool TForm1::ListBox1KeyDown(int key, Qt::KeyboardModifiers shift) {
     switch (key) {

@@ -10,31 +10,28 @@
 
 namespace {
 
-QString from_bytes(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString from_bytes(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void set_label_text(QLabel* label, std::string_view text) {
     label->setText(from_bytes(text));
     label->adjustSize();
 }
 
-QString reading_counter(std::size_t done, std::size_t total) {
-    return QStringLiteral("READ %1:%2").arg(done).arg(total);
-}
-
-int percent_of(std::size_t done, std::size_t total) { return static_cast<int>(done * 100 / total); }
-
 }  // namespace
+
+std::optional<tracklist::ListTotals> TForm1::read_figures(std::vector<std::string> entries, bool stoppable) {
+    WorkProgress progress(*this, stoppable);
+    return tracklist::compute_totals(entries, tag_errors_, [&](std::size_t done, std::size_t total) {
+        return progress.step(QStringLiteral("READ %1:%2").arg(done).arg(total),
+                             static_cast<int>(done * 100 / total));
+    });
+}
 
 TForm1::PassEnd TForm1::run_totals_pass(bool stoppable) {
     const std::uint64_t revision = track_list_.content_revision();
-    const std::vector<std::string> entries = track_list_.entries();
-    std::optional<tracklist::ListTotals> totals;
-    {
-        WorkProgress progress(*this, stoppable);
-        totals = tracklist::compute_totals(entries, tag_errors_, [&](std::size_t done, std::size_t total) {
-            return progress.step(reading_counter(done, total), percent_of(done, total));
-        });
-    }
+    const std::optional<tracklist::ListTotals> totals = read_figures(track_list_.entries(), stoppable);
     if (!totals) return PassEnd::Stopped;
     if (track_list_.content_revision() != revision) return PassEnd::Outdated;
     size_total_ = totals->size_total;
@@ -45,18 +42,12 @@ TForm1::PassEnd TForm1::run_totals_pass(bool stoppable) {
 
 void TForm1::show_selected_size() {
     const std::uint64_t revision = track_list_.revision();
-    const std::vector<std::string> selected = track_list_.selected_entries();
-    std::optional<tracklist::ListTotals> totals;
-    {
-        WorkProgress progress(*this, false);
-        totals = tracklist::compute_totals(selected, tag_errors_, [&](std::size_t done, std::size_t total) {
-            return progress.step(reading_counter(done, total), percent_of(done, total));
-        });
-    }
+    const std::optional<tracklist::ListTotals> totals = read_figures(track_list_.selected_entries(), false);
     // A selection changed meanwhile has shown its own size; a switched-off option none.
     if (!totals || track_list_.revision() != revision || !SizefromselectMP3s1->isChecked()) return;
     set_label_text(Label16, tracklist::selected_size_text(totals->size_total, number_format()));
-    if (totals->playtime_total > 0) set_label_text(Label20, tracklist::complete_playtime_text(totals->playtime_total));
+    if (totals->playtime_total > 0)
+        set_label_text(Label20, tracklist::complete_playtime_text(totals->playtime_total));
 }
 
 void TForm1::ListBox1Click() {

@@ -34,7 +34,9 @@ void TUrlLabel::open_link() {
     shell_.open(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void TUrlLabel::copy_caption() { QGuiApplication::clipboard()->setText(text()); }
+void TUrlLabel::copy_caption() {
+    QGuiApplication::clipboard()->setText(text());
+}
 
 void TUrlLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {

@@ -51,7 +51,8 @@ FolderListing list_folder(const std::string& folder) {
 std::optional<FolderIdentity> folder_identity(const std::string& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return std::nullopt;
-    return FolderIdentity{static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+    return FolderIdentity{static_cast<unsigned long long>(info.st_dev),
+                          static_cast<unsigned long long>(info.st_ino)};
 }
 
 }  // namespace platform

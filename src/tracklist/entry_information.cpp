@@ -5,7 +5,9 @@
 namespace tracklist {
 namespace {
 
-std::string as_drawn(const std::string& value) { return value.substr(0, value.find('\0')); }
+std::string as_drawn(const std::string& value) {
+    return value.substr(0, value.find('\0'));
+}
 
 }  // namespace
 

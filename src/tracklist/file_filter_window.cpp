@@ -7,7 +7,9 @@
 
 namespace {
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 template <typename Widget>
 Widget* placed(Widget* widget, const char* name, int left, int top) {

@@ -42,7 +42,8 @@ private:
             if (name.front() == '.') continue;  // hidden
             const std::string subfolder = folder + name;
             const auto identity = platform::folder_identity(subfolder);
-            if (!identity || std::find(entered_.begin(), entered_.end(), *identity) != entered_.end()) continue;
+            if (!identity || std::find(entered_.begin(), entered_.end(), *identity) != entered_.end())
+                continue;
             entered_.push_back(*identity);
             scan(subfolder);
             entered_.pop_back();
@@ -74,7 +75,8 @@ bool ScanFilter::accepts(const std::string& name) const {
            (extension == ".MIDI" && midi) || (extension == ".WMA" && wma);
 }
 
-ScanResult scan_folder(std::string folder, const ScanFilter& filter, bool recurse, const ScanProgress& progress) {
+ScanResult scan_folder(std::string folder, const ScanFilter& filter, bool recurse,
+                       const ScanProgress& progress) {
     return FolderScan(filter, recurse, progress).run(std::move(folder));
 }
 

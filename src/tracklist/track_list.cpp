@@ -67,13 +67,7 @@ bool TrackList::move_selected_up() {
         lowest = std::min(lowest, i - 1);
         highest = i;
     }
-    if (lowest == entries_.size()) return false;
-    ++revision_;
-    if (observer_) {
-        observer_->entries_rewritten(lowest, highest);
-        observer_->selection_changed();
-    }
-    return true;
+    return entries_moved(lowest, highest);
 }
 
 bool TrackList::move_selected_down() {
@@ -86,7 +80,11 @@ bool TrackList::move_selected_down() {
         highest = std::max(highest, i + 1);
         lowest = i;
     }
-    if (lowest == entries_.size()) return false;
+    return entries_moved(lowest, highest);
+}
+
+bool TrackList::entries_moved(std::size_t lowest, std::size_t highest) {
+    if (lowest == entries_.size()) return false;  // nothing was exchanged
     ++revision_;
     if (observer_) {
         observer_->entries_rewritten(lowest, highest);
@@ -96,8 +94,9 @@ bool TrackList::move_selected_down() {
 }
 
 void TrackList::sort_once() {
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const std::string& a, const std::string& b) { return platform::name_comes_before(a, b); });
+    std::stable_sort(entries_.begin(), entries_.end(), [](const std::string& a, const std::string& b) {
+        return platform::name_comes_before(a, b);
+    });
     selected_.assign(entries_.size(), false);
     ++revision_;
     entries_reset();

@@ -16,8 +16,8 @@ public:
     virtual ~TrackListObserver() = default;
     virtual void entries_appended(std::size_t first, std::size_t count) = 0;
     virtual void entries_rewritten(std::size_t first, std::size_t last) = 0;  // same count, new texts
-    virtual void entries_reset() = 0;          // anything else changed the entries
-    virtual void selection_changed() = 0;      // selection set by the logic
+    virtual void entries_reset() = 0;      // anything else changed the entries
+    virtual void selection_changed() = 0;  // selection set by the logic
 };
 
 class TrackList {
@@ -64,6 +64,9 @@ public:
 
 private:
     void exchange(std::size_t a, std::size_t b);
+    // Tells about the places from `lowest` to `highest` rewritten by a move;
+    // false when nothing moved (`lowest` is the size then).
+    bool entries_moved(std::size_t lowest, std::size_t highest);
     void content_changed();
     void entries_reset();
 

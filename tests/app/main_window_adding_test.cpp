@@ -27,7 +27,8 @@ protected:
     // What the user does in the filter window the next time: these boxes clicked.
     void in_filter_window_click(std::vector<const char*> boxes) {
         dialogs_.window_answers.push_back([this, boxes] {
-            for (const char* box : boxes) window_->findChild<TForm6*>()->findChild<QCheckBox*>(QString::fromUtf8(box))->click();
+            for (const char* box : boxes)
+                window_->findChild<TForm6*>()->findChild<QCheckBox*>(QString::fromUtf8(box))->click();
         });
     }
     void add_folder(const fs::path& folder) {
@@ -36,7 +37,8 @@ protected:
     }
     std::vector<std::string> names() {
         std::vector<std::string> all;
-        for (const std::string& entry : entries()) all.push_back(entry.substr(files_.path().string().size() + 1));
+        for (const std::string& entry : entries())
+            all.push_back(entry.substr(files_.path().string().size() + 1));
         return all;
     }
 };
@@ -51,7 +53,8 @@ TEST_F(AddingFiles, AudioFileDialogAddsEveryChosenFile) {
 
     EXPECT_EQ(names(), (std::vector<std::string>{"second.mp3", "first.mp3", "sound.wav"}));
     EXPECT_EQ(label("Label1"), "Altogether : 3 songs");
-    EXPECT_EQ(window_->size_total(), static_cast<std::int64_t>(fs::file_size(first) + fs::file_size(second) + 1048576));
+    EXPECT_EQ(window_->size_total(),
+              static_cast<std::int64_t>(fs::file_size(first) + fs::file_size(second) + 1048576));
     EXPECT_EQ(label("Label20"), "Complete Playtime: 1:5 min");
     const seams::FilePickRequest& request = dialogs_.file_requests.at(0);
     EXPECT_TRUE(request.multiple);
@@ -66,7 +69,8 @@ TEST_F(AddingFiles, AudioFileDialogAddsEveryChosenFile) {
 }
 
 TEST_F(AddingFiles, FolderCommandScansThroughTheFilterWindowAndRemembersTheFolder) {
-    for (const char* name : {"Music/b.mid", "Music/a.MIDI", "Music/Sub/c.midi", "Music/cover.jpg", "Music/.x.midi"})
+    for (const char* name :
+         {"Music/b.mid", "Music/a.MIDI", "Music/Sub/c.midi", "Music/cover.jpg", "Music/.x.midi"})
         file(name, 100);
     open_window();
     in_filter_window_click({"CheckBox1", "CheckBox5"});  // "All files" off, ".midi" on
@@ -94,8 +98,8 @@ TEST_F(AddingFiles, FolderCommandScansThroughTheFilterWindowAndRemembersTheFolde
     window_->track_list().clear();
     in_filter_window_click({"CheckBox1"});
     add_folder(files_ / "Music");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Music/.x.midi", "Music/a.MIDI", "Music/b.mid", "Music/cover.jpg",
-                                                 "Music/Sub/c.midi"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Music/.x.midi", "Music/a.MIDI", "Music/b.mid",
+                                                 "Music/cover.jpg", "Music/Sub/c.midi"}));
 
     // No type at all: nothing is added, the totals are shown all the same.
     window_->track_list().clear();
@@ -110,7 +114,8 @@ TEST_F(AddingFiles, DropsAddFilesReadPlaylistsAndStopAtAFolder) {
     const std::string b = file("b.mp3");
     file("Lists/c.wav");
     const std::string m3u = files_.write("Lists/mix.m3u", "#EXTM3U\nc.wav\nmissing.mp3\n").string();
-    const std::string mpc = files_.write("Lists/player.mpcpl", "MPCPLAYLIST\n1,type,0\n1,filename,c.wav\n").string();
+    const std::string mpc =
+        files_.write("Lists/player.mpcpl", "MPCPLAYLIST\n1,type,0\n1,filename,c.wav\n").string();
     open_window();
 
     window_->DropFileTarget1Drop({a, files_.path().string(), b});
@@ -141,9 +146,11 @@ TEST_F(AddingFiles, FilesDroppedFromTheDesktopArriveOnceTheDropIsOver) {
     const std::string a = file("a.mp3");
     open_window();
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl(QStringLiteral("https://www.zumaro.example/x.mp3"))});
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
+                  QUrl(QStringLiteral("https://www.zumaro.example/x.mp3"))});
     QWidget* target = list_view()->viewport();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(enter.dropAction(), Qt::CopyAction);

@@ -17,10 +17,13 @@ protected:
     // Three files of 1 MB, added and counted.
     void add_three_songs() {
         open_window();
-        add_entries({files_.write_sized("a.wav", 1048576).string(), files_.write_sized("b.wav", 1048576).string(),
+        add_entries({files_.write_sized("a.wav", 1048576).string(),
+                     files_.write_sized("b.wav", 1048576).string(),
                      files_.write_sized("c.wav", 1048576).string()});
     }
-    std::string name_at(std::size_t row) { return std::filesystem::path(entries().at(row)).filename().string(); }
+    std::string name_at(std::size_t row) {
+        return std::filesystem::path(entries().at(row)).filename().string();
+    }
     std::string names() {
         std::string all;
         for (std::size_t row = 0; row < entries().size(); ++row) all += name_at(row).substr(0, 1);
@@ -123,8 +126,10 @@ TEST_F(ListEditing, KeysSelectAllAndOpenTheToolbarMenus) {
     EXPECT_EQ(list_view()->selectionModel()->selectedRows().size(), 3);
     EXPECT_EQ(label("Label12"), "a.wav");  // the panel shows the first selected entry
 
-    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_A, "JvPopupMenu2"}, {Qt::Key_E, "PopupMenu2"},
-                                                    {Qt::Key_L, "PopupMenu3"},   {Qt::Key_T, "JvPopupMenu1"},
+    const std::pair<Qt::Key, const char*> keys[] = {{Qt::Key_A, "JvPopupMenu2"},
+                                                    {Qt::Key_E, "PopupMenu2"},
+                                                    {Qt::Key_L, "PopupMenu3"},
+                                                    {Qt::Key_T, "JvPopupMenu1"},
                                                     {Qt::Key_V, "JvPopupMenu3"}};
     for (const auto& [key, name] : keys) {
         press(key, Qt::AltModifier);

@@ -44,8 +44,8 @@ protected:
     ~MainWindowFixture() override { std::filesystem::current_path(start_folder_); }
 
     TForm1& open_window(std::vector<std::string> arguments = {}) {
-        window_ = std::make_unique<TForm1>(app::AppEnvironment{app_dir_ / "zumarotrackferry", std::move(arguments),
-                                                               dialogs_, shell_, pump_, settings_});
+        window_ = std::make_unique<TForm1>(app::AppEnvironment{
+            app_dir_ / "zumarotrackferry", std::move(arguments), dialogs_, shell_, pump_, settings_});
         return *window_;
     }
 

@@ -11,15 +11,19 @@ class EntryInformation : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
         if (testing_support::lame_program().empty()) GTEST_SKIP() << "lame is not installed";
-        tagged_ = testing_support::encode_mp3(files_.path(), "tagged.mp3", 45, {"-b", "32", "--id3v2-only", "--tt",
-                                              "Title", "--ta", "Artist", "--tl", "Album", "--ty", "2001", "--tc",
-                                              "Note", "--tg", "Jazz"}, 16000).string();
+        tagged_ =
+            testing_support::encode_mp3(files_.path(), "tagged.mp3", 45,
+                                        {"-b", "32", "--id3v2-only", "--tt", "Title", "--ta", "Artist",
+                                         "--tl", "Album", "--ty", "2001", "--tc", "Note", "--tg", "Jazz"},
+                                        16000)
+                .string();
         plain_ = testing_support::encode_mp3(files_.path(), "plain.mp3", 20, {"-b", "32"}, 16000).string();
         sound_ = files_.write_sized("sound.wav", 1048576).string();
     }
     std::string panel() {
         std::string text;
-        for (const char* name : {"Label12", "Label6", "Label4", "Label14", "Label10", "Label8", "Label19", "Label17"})
+        for (const char* name :
+             {"Label12", "Label6", "Label4", "Label14", "Label10", "Label8", "Label19", "Label17"})
             text += label(name) + "|";
         return text;
     }
@@ -59,8 +63,10 @@ TEST_F(EntryInformation, SizeOfTheSelection) {
 
     select_rows({0, 1});
     EXPECT_TRUE(child<QAction>("SizefromselectMP3s1")->isChecked());
-    EXPECT_EQ(label("Label16"), "Complete size selected files: " +
-                                    tracklist::size_text(1048576 + static_cast<std::int64_t>(fs::file_size(tagged_)), {}) + " ");
+    EXPECT_EQ(label("Label16"),
+              "Complete size selected files: " +
+                  tracklist::size_text(1048576 + static_cast<std::int64_t>(fs::file_size(tagged_)), {}) +
+                  " ");
     EXPECT_EQ(label("Label20"), "Complete Playtime: 0:45 min");
     select_rows({0});  // no playtime in the selection: the last one stays
     EXPECT_EQ(label("Label16"), "Complete size selected files: 1.00 MB ");

@@ -46,7 +46,9 @@ std::string tone_wav(int seconds, std::uint32_t rate) {
            little_endian(static_cast<std::uint32_t>(pcm.size()), 4) + pcm;
 }
 
-std::filesystem::path lame_program() { return find_on_path("lame"); }
+std::filesystem::path lame_program() {
+    return find_on_path("lame");
+}
 
 std::filesystem::path encode_mp3(const std::filesystem::path& folder, const std::string& name, int seconds,
                                  std::vector<std::string> options, std::uint32_t rate) {

@@ -26,12 +26,14 @@ class FolderScan : public testing::Test {
 protected:
     FolderScan() {
         for (const char* file : {"b.mp3", "A.MP3", "_c.wav", "song.mid", "song.MIDI", "x.midi", "notes.txt",
-                                 ".hidden.mp3", "Zeta/z.ogg", "alpha/two.WMA", "alpha/One.mp3", "alpha/deep/d.mp3",
-                                 ".private/secret.mp3", "music.mp3/inside.mp3"})
+                                 ".hidden.mp3", "Zeta/z.ogg", "alpha/two.WMA", "alpha/One.mp3",
+                                 "alpha/deep/d.mp3", ".private/secret.mp3", "music.mp3/inside.mp3"})
             tree_.write(std::string("root/") + file, "x");
     }
     fs::path root() const { return tree_ / "root"; }
-    std::vector<std::string> scan(const ScanFilter& filter) { return relative(tracklist::scan_folder(root(), filter, true), root()); }
+    std::vector<std::string> scan(const ScanFilter& filter) {
+        return relative(tracklist::scan_folder(root(), filter, true), root());
+    }
 
     TempDir tree_;
 };
@@ -65,9 +67,10 @@ TEST_F(FolderScan, LinksAreFollowedButALoopEnds) {
     fs::create_directory_symlink(root(), root() / "alpha" / "deep" / "back");  // to a folder above
     fs::create_directory_symlink(root() / "Zeta", root() / "linked");          // to a folder beside
     fs::create_symlink(root() / "b.mp3", root() / "link.mp3");
-    EXPECT_EQ(scan({.mp3 = true, .ogg = true}),
-              (std::vector<std::string>{".hidden.mp3", "A.MP3", "b.mp3", "link.mp3", "alpha/One.mp3",
-                                        "alpha/deep/d.mp3", "linked/z.ogg", "music.mp3/inside.mp3", "Zeta/z.ogg"}));
+    EXPECT_EQ(
+        scan({.mp3 = true, .ogg = true}),
+        (std::vector<std::string>{".hidden.mp3", "A.MP3", "b.mp3", "link.mp3", "alpha/One.mp3",
+                                  "alpha/deep/d.mp3", "linked/z.ogg", "music.mp3/inside.mp3", "Zeta/z.ogg"}));
 }
 
 TEST_F(FolderScan, AFolderThatCannotBeSearchedContributesNothing) {
@@ -88,20 +91,23 @@ TEST_F(FolderScan, AFolderThatCannotBeSearchedContributesNothing) {
         const auto found = tracklist::scan_folder(root(), {.all_files = true}, true);
         for (const auto& path : relative(found, root())) lines += path + "\n";
         lines += found.folder_readable ? "readable\n" : "unreadable\n";
-        const bool written = ::write(pipe_ends[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+        const bool written =
+            ::write(pipe_ends[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
         ::_exit(written ? 0 : 4);
     }
     ::close(pipe_ends[1]);
     std::string output;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
     ::close(pipe_ends[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(output,
-              ".hidden.mp3\nA.MP3\nb.mp3\nnotes.txt\nsong.mid\nsong.MIDI\nx.midi\n_c.wav\nmusic.mp3/inside.mp3\n"
-              "Zeta/z.ogg\nreadable\n");
+    EXPECT_EQ(
+        output,
+        ".hidden.mp3\nA.MP3\nb.mp3\nnotes.txt\nsong.mid\nsong.MIDI\nx.midi\n_c.wav\nmusic.mp3/inside.mp3\n"
+        "Zeta/z.ogg\nreadable\n");
 }
 
 TEST_F(FolderScan, TheProgressCallbackCanStopTheSearch) {

@@ -29,13 +29,13 @@ TEST(TrackListEditing, MovingSelectedEntries) {
         bool up;
         const char* expected;
     } cases[] = {
-        {{2, 3}, true, "23145"},   // a block moves as a block
+        {{2, 3}, true, "23145"},  // a block moves as a block
         {{2, 3}, false, "14235"},
-        {{2, 4}, true, "21435"},   // apart, each moves
+        {{2, 4}, true, "21435"},  // apart, each moves
         {{2, 4}, false, "13254"},
-        {{1}, true, "12345"},      // the first entry cannot go up: nothing moves
+        {{1}, true, "12345"},  // the first entry cannot go up: nothing moves
         {{1, 4}, true, "12345"},
-        {{5}, false, "12345"},     // the last cannot go down
+        {{5}, false, "12345"},  // the last cannot go down
         {{3, 5}, false, "12345"},
         {{5}, true, "12354"},
         {{1}, false, "21345"},
@@ -73,7 +73,8 @@ TEST(TrackListEditing, SortingOnceIgnoresLetterCaseAndLaterEntriesGoToTheEnd) {
     const auto content = list.content_revision();
     const auto revision = list.revision();
     list.sort_once();
-    EXPECT_EQ(list.entries(), (std::vector<std::string>{"/L/z.mp3", "/m/A.mp3", "/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
+    EXPECT_EQ(list.entries(),
+              (std::vector<std::string>{"/L/z.mp3", "/m/A.mp3", "/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
     EXPECT_TRUE(list.selected_indices().empty());
     // The same entries in another order: every figure of the list still holds.
     EXPECT_EQ(list.content_revision(), content);

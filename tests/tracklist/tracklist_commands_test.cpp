@@ -13,12 +13,14 @@ namespace fs = std::filesystem;
 using testing_support::run_program;
 using testing_support::TempDir;
 
-fs::path trackferry() { return testing_support::built_program("trackferry"); }
+fs::path trackferry() {
+    return testing_support::built_program("trackferry");
+}
 
 TEST(ScanCommand, PrintsWhatTheFolderCommandAddsInItsOrder) {
     TempDir dir;
-    for (const char* file : {"Music/b.mp3", "Music/A.mid", "Music/c.MIDI", "Music/.cover.jpg", "Music/Sub/d.mp3",
-                             "Music/.hidden/e.mp3"})
+    for (const char* file : {"Music/b.mp3", "Music/A.mid", "Music/c.MIDI", "Music/.cover.jpg",
+                             "Music/Sub/d.mp3", "Music/.hidden/e.mp3"})
         dir.write(file, "x");
 
     const auto all = run_program(trackferry(), {"scan", "Music"}, dir.path());
@@ -26,7 +28,8 @@ TEST(ScanCommand, PrintsWhatTheFolderCommandAddsInItsOrder) {
     EXPECT_EQ(all.out, "Music/.cover.jpg\nMusic/A.mid\nMusic/b.mp3\nMusic/c.MIDI\nMusic/Sub/d.mp3\n");
     EXPECT_EQ(all.err, "");
 
-    const auto some = run_program(trackferry(), {"scan", "--only", "midi,mp3", dir.path().string() + "/Music/"}, dir.path());
+    const auto some = run_program(
+        trackferry(), {"scan", "--only", "midi,mp3", dir.path().string() + "/Music/"}, dir.path());
     EXPECT_EQ(some.exit_code, 0);
     const std::string music = dir.path().string() + "/Music/";
     EXPECT_EQ(some.out, music + "b.mp3\n" + music + "c.MIDI\n" + music + "Sub/d.mp3\n");
@@ -36,8 +39,13 @@ TEST(ScanCommand, RefusesBadArgumentsAndFoldersItCannotSearch) {
     TempDir dir;
     dir.write("file.mp3", "x");
     const std::vector<std::string> refused[] = {
-        {"scan"}, {"scan", "a", "b"}, {"scan", ".", "--only", "flac"}, {"scan", ".", "--only", ""},
-        {"scan", ".", "--only"}, {"scan", "missing"}, {"scan", "file.mp3"},
+        {"scan"},
+        {"scan", "a", "b"},
+        {"scan", ".", "--only", "flac"},
+        {"scan", ".", "--only", ""},
+        {"scan", ".", "--only"},
+        {"scan", "missing"},
+        {"scan", "file.mp3"},
     };
     for (const auto& arguments : refused) {
         const auto run = run_program(trackferry(), arguments, dir.path());
@@ -56,17 +64,17 @@ TEST(TotalsCommand, PrintsTheTotalsLineOfAListAndItsEntries) {
     dir.write("list.m3u", "#EXTM3U\nMusic/song.mp3\nMusic/missing.mp3\nMusic/big.wav\n");
     const auto bytes = static_cast<long long>(fs::file_size(song) + fs::file_size(other)) + 2 * 1048576;
 
-    const auto plain = run_program(trackferry(), {"totals", "--list", "list.m3u", "Music/other.mp3", "gone.mp3"},
-                                   dir.path());
+    const auto plain = run_program(
+        trackferry(), {"totals", "--list", "list.m3u", "Music/other.mp3", "gone.mp3"}, dir.path());
     EXPECT_EQ(plain.exit_code, 0);
     char size[32];
     std::snprintf(size, sizeof size, "%.2f MB", static_cast<double>(bytes) / 1048576.0);
-    EXPECT_EQ(plain.out, "Altogether : 4 songs\nComplete Size: " + std::string(size) +
-                             "\nComplete Playtime: 1:5 min\n");
+    EXPECT_EQ(plain.out,
+              "Altogether : 4 songs\nComplete Size: " + std::string(size) + "\nComplete Playtime: 1:5 min\n");
     EXPECT_EQ(plain.err, "");
 
-    const auto json = run_program(trackferry(), {"totals", "--json", "--list", "list.m3u", "Music/other.mp3"},
-                                  dir.path());
+    const auto json =
+        run_program(trackferry(), {"totals", "--json", "--list", "list.m3u", "Music/other.mp3"}, dir.path());
     EXPECT_EQ(json.exit_code, 0);
     EXPECT_EQ(json.out, "{\"songs\":3,\"size_bytes\":" + std::to_string(bytes) + ",\"size_text\":\"" + size +
                             "\",\"playtime_seconds\":65,\"playtime_text\":\"1:5\"}\n");
@@ -77,9 +85,9 @@ TEST(TotalsCommand, PrintsTheTotalsLineOfAListAndItsEntries) {
 
 TEST(TotalsCommand, RefusesAListItCannotRead) {
     TempDir dir;
-    for (const auto& arguments : {std::vector<std::string>{"totals", "--list", "gone.m3u"},
-                                  std::vector<std::string>{"totals", "--list", "."},
-                                  std::vector<std::string>{"totals", "--bogus"}}) {
+    for (const auto& arguments :
+         {std::vector<std::string>{"totals", "--list", "gone.m3u"},
+          std::vector<std::string>{"totals", "--list", "."}, std::vector<std::string>{"totals", "--bogus"}}) {
         const auto run = run_program(trackferry(), arguments, dir.path());
         EXPECT_EQ(run.exit_code, 2) << arguments.back();
         EXPECT_EQ(run.out, "");
