@@ -81,3 +81,5 @@ std::optional<seams::FilePick> QtDialogs::open_file(const seams::FilePickRequest
 std::optional<seams::FilePick> QtDialogs::save_file(const seams::FilePickRequest& request) {
     return pick_file(request, true);
 }
+
+void QtDialogs::show_window(std::string_view, const std::function<void()>& show_modally) { show_modally(); }

@@ -2,6 +2,7 @@
 // Every modal interaction with the user. The program binds it to Qt dialogs;
 // tests script the answers, so no test ever waits on a real modal window.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ public:
 
     virtual std::optional<FilePick> open_file(const FilePickRequest& request) = 0;
     virtual std::optional<FilePick> save_file(const FilePickRequest& request) = 0;
+
+    // One of the program's own modal windows (the file-type filter, the about
+    // box, ...): `show_modally` shows it and returns when the user closed it.
+    // `name` is the window's objectName, so a test can act in it instead.
+    virtual void show_window(std::string_view name, const std::function<void()>& show_modally) = 0;
 };
 
 }  // namespace seams

@@ -56,6 +56,11 @@ std::optional<seams::FilePick> ScriptedDialogs::save_file(const seams::FilePickR
     return next_pick(request);
 }
 
+void ScriptedDialogs::show_window(std::string_view name, const std::function<void()>&) {
+    windows_shown.emplace_back(name);
+    if (auto action = window_actions.find(std::string(name)); action != window_actions.end()) action->second();
+}
+
 std::vector<std::string> ScriptedDialogs::texts() const {
     std::vector<std::string> result;
     for (const auto& s : shown) result.push_back(s.text);
