@@ -59,12 +59,23 @@ QLineEdit* labelled_edit(QGridLayout* grid, int row, const char* name, const cha
     return edit;
 }
 
-// An edit with its caption above it.
-QLineEdit* edit_below_caption(QVBoxLayout* column, const char* name, const char* caption) {
-    auto* edit = named(new QLineEdit, name);
-    column->addWidget(new QLabel(text(caption)));
-    column->addWidget(edit);
-    return edit;
+struct CaptionedEdit {
+    const char* name;
+    const char* caption;
+    QLineEdit*& edit;
+};
+
+// A group of edits, each with its caption above it.
+QGroupBox* edits_group(QWidget* parent, const char* name, const char* caption,
+                       std::initializer_list<CaptionedEdit> edits) {
+    QGroupBox* box = group(parent, name, caption);
+    auto* column = new QVBoxLayout(box);
+    for (const CaptionedEdit& edit : edits) {
+        edit.edit = named(new QLineEdit, edit.name);
+        column->addWidget(new QLabel(text(edit.caption)));
+        column->addWidget(edit.edit);
+    }
+    return box;
 }
 
 QLabel* detail(QGridLayout* grid, int row, int column, const char* name, const char* caption) {
@@ -144,8 +155,14 @@ void Tmp3form1::build_window() {
     Memo1->setGeometry(8, 464, 460, 113);
 
     build_picture_group()->setGeometry(478, 40, 220, 270);
-    build_comment_group()->setGeometry(706, 40, 242, 132);
-    build_url_group()->setGeometry(706, 178, 242, 132);
+    edits_group(this, "GroupBox3", "Comment",
+                {{"EdTuneplexFileID", "Mp3 File-ID", EdTuneplexFileID},
+                 {"EdTuneplexSpezialKommentar", "Mp3 special comment", EdTuneplexSpezialKommentar}})
+        ->setGeometry(706, 40, 242, 132);
+    edits_group(this, "GroupBox1", "URLs",
+                {{"EdCopyrightURL", "Copyright-Info", EdCopyrightURL},
+                 {"EdAudioFileURL", "Audiodatei-Info", EdAudioFileURL}})
+        ->setGeometry(706, 178, 242, 132);
     build_user_url_group()->setGeometry(478, 316, 470, 84);
     build_rating_group()->setGeometry(478, 406, 470, 100);
     auto* BtnSaveLevel2 = named(new QPushButton(text("Save"), this), "BtnSaveLevel2");
@@ -214,23 +231,6 @@ QGroupBox* Tmp3form1::build_picture_group() {
     column->addWidget(ImageLevel2, 1, Qt::AlignCenter);
     column->addWidget(BtnLoadImageLevel2);
     connect_button(BtnLoadImageLevel2, &Tmp3form1::BtnLoadImageLevel2Click);
-    return box;
-}
-
-QGroupBox* Tmp3form1::build_comment_group() {
-    QGroupBox* box = group(this, "GroupBox3", "Comment");
-    auto* column = new QVBoxLayout(box);
-    EdTuneplexFileID = edit_below_caption(column, "EdTuneplexFileID", "Mp3 File-ID");
-    EdTuneplexSpezialKommentar =
-        edit_below_caption(column, "EdTuneplexSpezialKommentar", "Mp3 special comment");
-    return box;
-}
-
-QGroupBox* Tmp3form1::build_url_group() {
-    QGroupBox* box = group(this, "GroupBox1", "URLs");
-    auto* column = new QVBoxLayout(box);
-    EdCopyrightURL = edit_below_caption(column, "EdCopyrightURL", "Copyright-Info");
-    EdAudioFileURL = edit_below_caption(column, "EdAudioFileURL", "Audiodatei-Info");
     return box;
 }
 

@@ -57,8 +57,6 @@ private:
     QGroupBox* build_id3v1_group();
     QGroupBox* build_mpeg_group();
     QGroupBox* build_picture_group();
-    QGroupBox* build_comment_group();
-    QGroupBox* build_url_group();
     QGroupBox* build_user_url_group();
     QGroupBox* build_rating_group();
     void connect_button(QPushButton* button, void (Tmp3form1::*handler)());

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "fake_seams.h"
+#include "id3v1_fixtures.h"
 #include "id3v2_fixtures.h"
 #include "lame_mp3.h"
 #include "mpeg_fixtures.h"
@@ -29,19 +30,12 @@
 
 namespace {
 
+using namespace id3v1_fixtures;
 using namespace id3v2_fixtures;
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 using testing_support::read_file;
 using testing_support::TempDir;
-
-std::string id3v1_block(std::string_view title, char track, char genre) {
-    std::string block = "TAG" + std::string(title);
-    block.resize(3 + 30 + 30 + 30, '\0');
-    block += "1999";
-    block.resize(3 + 30 + 30 + 30 + 4 + 28, '\0');
-    return block + '\0' + track + genre;
-}
 
 std::string picture_bytes(const char* format) {
     QImage image(12, 8, QImage::Format_RGB32);
