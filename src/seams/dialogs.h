@@ -25,6 +25,7 @@ struct FilePickRequest {
     std::vector<FileFilter> filters;
     std::string initial_folder;
     std::string default_name;
+    int filter_index = 1;  // 1-based: the filter selected when the dialog opens
     bool multiple = false;
 };
 
@@ -53,10 +54,10 @@ public:
     virtual std::optional<FilePick> open_file(const FilePickRequest& request) = 0;
     virtual std::optional<FilePick> save_file(const FilePickRequest& request) = 0;
 
-    // One of the program's own modal windows (the file-type filter, the about
-    // box, ...): `show_modally` shows it and returns when the user closed it.
-    // `name` is the window's objectName, so a test can act in it instead.
-    virtual void show_window(std::string_view name, const std::function<void()>& show_modally) = 0;
+    // Shows one of the program's own modal windows (`name` is its objectName)
+    // and returns when it has closed. `run` runs it modally: the program's
+    // binding calls it, tests answer through the window's controls instead.
+    virtual void show_window(std::string_view name, const std::function<void()>& run) = 0;
 };
 
 }  // namespace seams

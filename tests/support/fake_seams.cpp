@@ -58,7 +58,13 @@ std::optional<seams::FilePick> ScriptedDialogs::save_file(const seams::FilePickR
 
 void ScriptedDialogs::show_window(std::string_view name, const std::function<void()>&) {
     windows_shown.emplace_back(name);
-    if (auto action = window_actions.find(std::string(name)); action != window_actions.end()) action->second();
+    if (window_answers.empty()) {
+        ADD_FAILURE() << "unscripted window: " << name;
+        return;
+    }
+    auto answer = std::move(window_answers.front());
+    window_answers.pop_front();
+    answer();
 }
 
 std::vector<std::string> ScriptedDialogs::texts() const {
