@@ -24,7 +24,7 @@ TEST(MainWindowTags, OneTagWindowPerSelectedEntryInListOrder) {
         files.push_back(dir.write(name, "no audio").string());
     window.track_list().append(files);
     std::vector<std::string> shown;
-    dialogs.window_actions["mp3form1"] = [&] {
+    const auto note_the_file = [&] {
         const auto* tag_window = window.findChild<Tmp3form1*>(QStringLiteral("mp3form1"));
         ASSERT_NE(tag_window, nullptr);
         shown.push_back(tag_window->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text().toStdString());
@@ -35,9 +35,10 @@ TEST(MainWindowTags, OneTagWindowPerSelectedEntryInListOrder) {
     EXPECT_TRUE(shown.empty()) << "nothing selected, nothing shown";
 
     window.track_list().set_selection({3, 0, 2});
+    dialogs.window_answers.assign(3, note_the_file);
     view->trigger();
     EXPECT_EQ(shown, (std::vector<std::string>{files[0], files[2], files[3]}));
-    EXPECT_EQ(dialogs.windows_shown.size(), 3u);
+    EXPECT_EQ(dialogs.windows_shown, (std::vector<std::string>(3, "mp3form1")));
     EXPECT_EQ(window.findChild<Tmp3form1*>(), nullptr) << "each window is freed when closed";
     EXPECT_TRUE(dialogs.shown.empty());
 }
