@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "app/app_environment.h"
-#include "app/dialogs_error_reporter.h"
 #include "app/options_file.h"
+#include "seams/dialogs_error_reporter.h"
 #include "tracklist/folder_scan.h"
 #include "tracklist/totals.h"
 #include "tracklist/track_list.h"
@@ -106,6 +106,9 @@ public:
     void About1Click();
     void SpendenDonation1Click();
 
+    // The tag window (main_window_tags.cpp).
+    void ViewMP3Infos1Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -161,7 +164,7 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
-    app::DialogsErrorReporter tag_errors_{environment_.dialogs};
+    seams::DialogsErrorReporter tag_errors_{environment_.dialogs};
     bool closing_ = false;  // the window is closing: long passes stop
     bool panel_refresh_pending_ = false;
 

@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "lame_encoder.h"
+#include "lame_mp3.h"
 #include "main_window_fixture.h"
 #include "tracklist/file_filter_window.h"
 
@@ -44,9 +44,9 @@ protected:
 };
 
 TEST_F(AddingFiles, AudioFileDialogAddsEveryChosenFile) {
-    if (testing_support::lame_program().empty()) GTEST_SKIP() << "lame is not installed";
-    const auto first = testing_support::encode_mp3(files_.path(), "first.mp3", 45, {"-b", "32"}, 16000);
-    const auto second = testing_support::encode_mp3(files_.path(), "second.mp3", 20, {"-b", "32"}, 16000);
+    if (lame_mp3::find_on_path("lame").empty()) GTEST_SKIP() << "lame is not installed";
+    const auto first = lame_mp3::encode_file(files_.path(), "first.mp3", 45, {"-b", "32"}, 16000);
+    const auto second = lame_mp3::encode_file(files_.path(), "second.mp3", 20, {"-b", "32"}, 16000);
     open_window();
     dialogs_.file_picks.push_back(FilePick{{second.string(), first.string(), file("sound.wav")}, 1});
     trigger("AddAudiofile1");

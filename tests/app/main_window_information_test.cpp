@@ -1,6 +1,6 @@
 // What the window tells about the files in the list: the complete playtime,
 // the panel on the selected entry and the size of the selection.
-#include "lame_encoder.h"
+#include "lame_mp3.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -10,14 +10,14 @@ namespace fs = std::filesystem;
 class EntryInformation : public testing_support::MainWindowFixture {
 protected:
     void SetUp() override {
-        if (testing_support::lame_program().empty()) GTEST_SKIP() << "lame is not installed";
+        if (lame_mp3::find_on_path("lame").empty()) GTEST_SKIP() << "lame is not installed";
         tagged_ =
-            testing_support::encode_mp3(files_.path(), "tagged.mp3", 45,
+            lame_mp3::encode_file(files_.path(), "tagged.mp3", 45,
                                         {"-b", "32", "--id3v2-only", "--tt", "Title", "--ta", "Artist",
                                          "--tl", "Album", "--ty", "2001", "--tc", "Note", "--tg", "Jazz"},
                                         16000)
                 .string();
-        plain_ = testing_support::encode_mp3(files_.path(), "plain.mp3", 20, {"-b", "32"}, 16000).string();
+        plain_ = lame_mp3::encode_file(files_.path(), "plain.mp3", 20, {"-b", "32"}, 16000).string();
         sound_ = files_.write_sized("sound.wav", 1048576).string();
     }
     std::string panel() {

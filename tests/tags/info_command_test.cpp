@@ -1,14 +1,21 @@
 // `trackferry info` on real MP3 files made by an encoder, run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "lame_encoder.h"
+#include "lame_mp3.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
 namespace {
+
+// Seven seconds of a stereo 16-bit 44100 Hz WAV: a rising tone, so the encoder has something to code.
+std::string seven_second_wav() {
+    return lame_mp3::wav(44100 * 7, [](std::uint32_t i) {
+        const auto sample = static_cast<std::int16_t>(((i * (1 + i / 20000)) % 200) * 100 - 10000);
+        return std::pair{sample, sample};
+    });
+}
 
 std::string field(const std::string& json, const std::string& name) {
     const std::string key = "\"" + name + "\":";
@@ -60,9 +67,9 @@ TEST(InfoCommandArguments, MissingFilesAreReportedAndBadArgumentsRefused) {
 class InfoCommand : public testing::Test {
 protected:
     void SetUp() override {
-        lame_ = testing_support::lame_program();
+        lame_ = lame_mp3::find_on_path("lame");
         if (lame_.empty()) GTEST_SKIP() << "lame is not installed";
-        dir_.write("tone.wav", testing_support::tone_wav(7));
+        dir_.write("tone.wav", seven_second_wav());
     }
 
     std::string encode(const std::string& name, std::vector<std::string> options) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_seams.h"
-#include "lame_encoder.h"
+#include "lame_mp3.h"
 #include "temp_dir.h"
 #include "tracklist/entry_information.h"
 
@@ -88,12 +88,12 @@ TEST(Totals, SongCountUsesTheCatalogueText) {
 class EncodedFiles : public testing::Test {
 protected:
     void SetUp() override {
-        if (testing_support::lame_program().empty()) GTEST_SKIP() << "lame is not installed";
+        if (lame_mp3::find_on_path("lame").empty()) GTEST_SKIP() << "lame is not installed";
     }
     // `seconds` of audio at a low rate, quick to encode.
     std::string mp3(const std::string& name, int seconds, std::vector<std::string> tags = {}) {
         tags.insert(tags.begin(), {"-b", "32"});
-        return testing_support::encode_mp3(dir_.path(), name, seconds, tags, 16000).string();
+        return lame_mp3::encode_file(dir_.path(), name, seconds, tags, 16000).string();
     }
 
     TempDir dir_;

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "lame_encoder.h"
+#include "lame_mp3.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -56,10 +56,10 @@ TEST(ScanCommand, RefusesBadArgumentsAndFoldersItCannotSearch) {
 }
 
 TEST(TotalsCommand, PrintsTheTotalsLineOfAListAndItsEntries) {
-    if (testing_support::lame_program().empty()) GTEST_SKIP() << "lame is not installed";
+    if (lame_mp3::find_on_path("lame").empty()) GTEST_SKIP() << "lame is not installed";
     TempDir dir;
-    const auto song = testing_support::encode_mp3(dir / "Music", "song.mp3", 45, {"-b", "32"}, 16000);
-    const auto other = testing_support::encode_mp3(dir / "Music", "other.mp3", 20, {"-b", "32"}, 16000);
+    const auto song = lame_mp3::encode_file(dir / "Music", "song.mp3", 45, {"-b", "32"}, 16000);
+    const auto other = lame_mp3::encode_file(dir / "Music", "other.mp3", 20, {"-b", "32"}, 16000);
     dir.write_sized("Music/big.wav", 2 * 1048576);
     dir.write("list.m3u", "#EXTM3U\nMusic/song.mp3\nMusic/missing.mp3\nMusic/big.wav\n");
     const auto bytes = static_cast<long long>(fs::file_size(song) + fs::file_size(other)) + 2 * 1048576;
