@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/app_environment.h"
-#include "app/dialogs_error_reporter.h"
 #include "app/history_list.h"
 #include "app/options_file.h"
 #include "copy/copy_passes.h"
 #include "copy/tag_values.h"
 #include "playlists/char_to_entity_translator.h"
+#include "seams/dialogs_error_reporter.h"
 #include "tracklist/totals.h"
 #include "tracklist/track_list.h"
 
@@ -98,6 +98,9 @@ public:
     const app::THistoryList& history_list() const { return HistoryList1; }
     void Deletehistorylist1Click();
 
+    // The tag window (main_window_tags.cpp).
+    void ViewMP3Infos1Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -150,7 +153,7 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
-    app::DialogsErrorReporter error_reporter_{environment_.dialogs};
+    seams::DialogsErrorReporter error_reporter_{environment_.dialogs};
 
     // Copy state: the caption the break text replaced, and what SaveDialog1
     // keeps between uses (its last name, filter and folder).
