@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 
+#include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
 #include "copy/advanced_copy_dialog.h"
 #include "fake_seams.h"
@@ -39,9 +40,7 @@ public:
 };
 
 std::string mp3_with_album(const std::string& album) {
-    std::string tag = "TAG" + std::string(60, '\0') + album;
-    tag.resize(125, '\0');
-    return mpeg_fixtures::cbr_frames(6) + tag + std::string("\0\0\xFF", 3);
+    return mpeg_fixtures::cbr_frames(6) + id3v1_fixtures::id3v1_block("Title", 0, '\xFF', "", album);
 }
 
 class MainWindowCopyTest : public testing::Test {

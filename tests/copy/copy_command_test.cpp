@@ -1,6 +1,7 @@
 // trackferry copy run as a process, one case per copy command.
 #include <gtest/gtest.h>
 
+#include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
 #include "program_run.h"
 #include "temp_dir.h"
@@ -12,12 +13,7 @@ using testing_support::read_file;
 
 // A few MPEG frames and an ID3v1 tag with these values.
 std::string tagged_mp3(const std::string& artist, const std::string& album, char genre) {
-    auto field = [](std::string text, std::size_t size) {
-        text.resize(size, '\0');
-        return text;
-    };
-    return mpeg_fixtures::cbr_frames(6) + "TAG" + field("Title", 30) + field(artist, 30) + field(album, 30) +
-           "2001" + field("", 30) + std::string(1, genre);
+    return mpeg_fixtures::cbr_frames(6) + id3v1_fixtures::id3v1_block("Title", 0, genre, artist, album);
 }
 
 std::string pairs(const std::vector<std::pair<std::string, std::string>>& items) {
