@@ -23,7 +23,7 @@ void set_label_text(QLabel* label, std::string_view text) {
 
 std::optional<tracklist::ListTotals> TForm1::read_figures(std::vector<std::string> entries, bool stoppable) {
     WorkProgress progress(*this, stoppable);
-    return tracklist::compute_totals(entries, tag_errors_, [&](std::size_t done, std::size_t total) {
+    return tracklist::compute_totals(entries, error_reporter_, [&](std::size_t done, std::size_t total) {
         return progress.step(QStringLiteral("READ %1:%2").arg(done).arg(total),
                              static_cast<int>(done * 100 / total));
     });
@@ -54,7 +54,7 @@ void TForm1::ListBox1Click() {
     const std::vector<std::size_t> selected = track_list_.selected_indices();
     if (selected.empty()) return;  // the panel keeps what it shows
     const tracklist::EntryInformation information =
-        tracklist::entry_information(track_list_.entry(selected.front()), tag_errors_, number_format());
+        tracklist::entry_information(track_list_.entry(selected.front()), error_reporter_, number_format());
     set_label_text(Label4, information.album);
     set_label_text(Label6, information.artist);
     set_label_text(Label8, information.comment);
