@@ -75,6 +75,9 @@ public:
     // when it is to be added as a track itself. The drop handler refreshes.
     bool load_dropped_playlist(const std::string& path);
 
+    // The tag window (main_window_tags.cpp).
+    void ViewMP3Infos1Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
