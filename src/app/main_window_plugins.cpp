@@ -10,7 +10,10 @@
 
 void TForm1::watch_main_menu() {
     main_menu_watcher_ = new MenuChangeWatcher(menuBar());
-    connect(main_menu_watcher_, &MenuChangeWatcher::changed, this, [this] { guarded([this] { MainMenu1Change(); }); });
+    // Queued: the menus also change while the window is taken down, and a
+    // call posted then is dropped with the window instead of reaching it.
+    connect(main_menu_watcher_, &MenuChangeWatcher::changed, this, [this] { guarded([this] { MainMenu1Change(); }); },
+            Qt::QueuedConnection);
     MainMenu1Change();
 }
 

@@ -25,13 +25,19 @@ void set_status(QLabel* label, const QString& text) {
 void TForm1::build_update_check() {
     IEDownload1 = new update::UpdateDownload(this);
     IEDownload1->setObjectName(QStringLiteral("IEDownload1"));
-    connect(IEDownload1, &update::UpdateDownload::progress, this, [this](int code, qint64 progress, qint64 max) {
-        guarded([&] { IEDownload1Progress(code, progress, max); });
-    });
-    connect(IEDownload1, &update::UpdateDownload::data, this,
-            [this](const QByteArray& answer) { guarded([&] { IEDownload1Data(answer); }); });
-    connect(IEDownload1, &update::UpdateDownload::complete, this,
-            [this](int result, const QString& description) { guarded([&] { IEDownload1Complete(result, description); }); });
+    // Queued, as the download's events arrive through the message loop: what
+    // the download reports while the window is taken down never reaches it.
+    connect(
+        IEDownload1, &update::UpdateDownload::progress, this,
+        [this](int code, qint64 progress, qint64 max) { guarded([&] { IEDownload1Progress(code, progress, max); }); },
+        Qt::QueuedConnection);
+    connect(
+        IEDownload1, &update::UpdateDownload::data, this,
+        [this](const QByteArray& answer) { guarded([&] { IEDownload1Data(answer); }); }, Qt::QueuedConnection);
+    connect(
+        IEDownload1, &update::UpdateDownload::complete, this,
+        [this](int result, const QString& description) { guarded([&] { IEDownload1Complete(result, description); }); },
+        Qt::QueuedConnection);
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));

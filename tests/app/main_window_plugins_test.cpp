@@ -13,7 +13,9 @@ class PluginsMenuTest : public testing_support::MainWindowFixture {
 protected:
     ~PluginsMenuTest() override { fs::current_path(start_folder_); }
 
+    // The launchers shown once the window has handled its pending events.
     std::vector<std::string> visible_plugins() {
+        QCoreApplication::processEvents();
         std::vector<std::string> names;
         for (QAction* item : child<QMenu>("Plugins1")->actions())
             if (item->isVisible()) names.push_back(item->objectName().toStdString());

@@ -101,10 +101,13 @@ TEST_F(CheckUpdateTest, NoAnswerInTimeSaysTheServerWasNotFoundAndALateAnswerStil
 TEST_F(CheckUpdateTest, StatusLineFollowsTheDownload) {
     open_window();
     std::vector<std::string> statuses;
-    QObject::connect(child<update::UpdateDownload>("IEDownload1"), &update::UpdateDownload::progress, window_.get(),
-                     [&] { statuses.push_back(label("Label2")); });
+    // Queued behind the window's own handler, so it sees what the handler showed.
+    QObject::connect(
+        child<update::UpdateDownload>("IEDownload1"), &update::UpdateDownload::progress, window_.get(),
+        [&] { statuses.push_back(label("Label2")); }, Qt::QueuedConnection);
     const std::string body = answer("2.06", "https://zumaro.example/download");
     check_with({200, body});
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"Your Version is up to date."});
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front(), "Finding resource...");
     const std::string size = std::to_string(body.size());
