@@ -82,6 +82,9 @@ public:
     // when it is to be added as a track itself. The drop handler refreshes.
     bool load_dropped_playlist(const std::string& path);
 
+    // The tag window (main_window_tags.cpp).
+    void ViewMP3Infos1Click();
+
     // Disc image of the target and plug-in launchers (main_window_iso.cpp, main_window_plugins.cpp).
     void MakeISOfromTarget1Click();
     void create_isoWriteDone();
