@@ -30,6 +30,7 @@ void set_label_text(QLabel* label, const QString& text) {
 TForm1::TForm1(app::AppEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
     build_window();
+    build_history();
     guarded([this] { FormCreate(); });
 }
 
@@ -110,11 +111,11 @@ bool TForm1::playback_runs() const { return false; }  // no player exists yet
 
 void TForm1::JvxSpeedButton4Click() { close(); }
 
-void TForm1::FormCloseQuery() {
-    // Nothing to store yet: the window may always close.
-}
+void TForm1::FormCloseQuery() { HistoryList1.SaveToRegistry(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A copy still running stops: nobody is left to see it end.
+    if (copy_running_) break_flag_ = true;
     guarded([this] { FormCloseQuery(); });
     event->accept();
 }

@@ -1,7 +1,6 @@
 // A disc image of the remembered target folder. The image is written on a
 // worker thread: the window stays painted, the progress bar moves, and a click
-// on the song count (which says "Break copy" meanwhile) cancels it.
-#include <QAction>
+// on the break label cancels it. Copies and the image take turns.
 #include <QLabel>
 #include <QProgressBar>
 
@@ -11,32 +10,32 @@
 #include "copy/qt_iso_image_job.h"
 #include "texts/language_catalogue.h"
 
-namespace {
-QString from_bytes(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace
-
 void TForm1::MakeISOfromTarget1Click() {
     // The remembered folder is used as it is, even when it has gone since.
-    if (target_folder_.empty() || create_iso) return;
+    if (target_folder_.empty() || copy_running_) return;
     const auto pick = environment_.dialogs.save_file(copy::iso_save_request());
     if (!pick || pick->paths.empty()) return;
 
-    create_iso = new copy::IsoImageJob(target_folder_, copy::iso_image_file_name(pick->paths.front()), this);
+    copy_running_ = true;
+    auto* create_iso = new copy::IsoImageJob(target_folder_, copy::iso_image_file_name(pick->paths.front()), this);
     connect(create_iso, &copy::IsoImageJob::progressed, ProgressBar1, &QProgressBar::setValue);
     connect(static_cast<ClickableLabel*>(Label1), &ClickableLabel::clicked, create_iso, &copy::IsoImageJob::cancel);
-    connect(create_iso, &copy::IsoImageJob::written, this, [this] { guarded([this] { create_isoWriteDone(); }); });
-    connect(create_iso, &copy::IsoImageJob::cancelled, this, [this] {
-        end_iso_image();
+    connect(create_iso, &copy::IsoImageJob::written, this, [this, create_iso] {
+        create_iso->deleteLater();
+        guarded([this] { create_isoWriteDone(); });
+    });
+    connect(create_iso, &copy::IsoImageJob::cancelled, this, [this, create_iso] {
+        create_iso->deleteLater();
+        settle_copy_controls();
         environment_.dialogs.show_message(texts::language_text(environment_.app_dir(), texts::misc::COPY_BREAK1));
     });
-    connect(create_iso, &copy::IsoImageJob::failed, this, [this](const QString& error) {
-        end_iso_image();
+    connect(create_iso, &copy::IsoImageJob::failed, this, [this, create_iso](const QString& error) {
+        create_iso->deleteLater();
+        settle_copy_controls();
         environment_.dialogs.show_error(error.toStdString());
     });
 
-    findChild<QAction*>(QStringLiteral("MakeISOfromTarget1"))->setEnabled(false);
-    Label1->setText(from_bytes(texts::language_text(environment_.app_dir(), texts::misc::COPY_BREAK)));
-    Label1->adjustSize();
+    show_break_caption();
     Label18->setText(QStringLiteral("Create ISO, please wait"));
     Label18->adjustSize();
     ProgressBar1->setRange(0, copy::IsoImageJob::progress_steps);
@@ -46,15 +45,6 @@ void TForm1::MakeISOfromTarget1Click() {
 }
 
 void TForm1::create_isoWriteDone() {
-    end_iso_image();
+    settle_copy_controls();
     environment_.dialogs.show_message("Finish");
-}
-
-void TForm1::end_iso_image() {
-    create_iso->deleteLater();
-    create_iso = nullptr;
-    Label18->clear();
-    ProgressBar1->hide();
-    update_song_count();  // the song count takes Label1 back
-    findChild<QAction*>(QStringLiteral("MakeISOfromTarget1"))->setEnabled(true);
 }

@@ -3,8 +3,7 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <signal.h>
-#include <unistd.h>
+#include "platform/process_group.h"
 
 ConsoleToolRun::ConsoleToolRun(const std::filesystem::path& program, const std::string& argument,
                                std::chrono::milliseconds time_limit, LinesReceiver receive, QObject* parent)
@@ -16,7 +15,7 @@ ConsoleToolRun::ConsoleToolRun(const std::filesystem::path& program, const std::
     process_->setArguments({QString::fromStdString(argument)});
     process_->setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so ending the tool also ends what it started.
-    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+    process_->setChildProcessModifier(platform::lead_own_process_group);
     connect(process_, &QProcess::readyReadStandardOutput, this, [this] { read_output(); });
     connect(process_, &QProcess::readyReadStandardError, this, [this] { process_->readAllStandardError(); });
     connect(process_, &QProcess::finished, this, [this] { tool_ended(); });
@@ -44,8 +43,7 @@ void ConsoleToolRun::read_output() {
 }
 
 void ConsoleToolRun::end_tool() {
-    const qint64 pid = process_->processId();
-    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    platform::end_process_group(process_->processId());
     process_->kill();
 }
 

@@ -2,6 +2,7 @@
 // the image written on the worker while the window runs its events.
 #include <QProgressBar>
 
+#include <algorithm>
 #include <set>
 
 #include "copy/qt_iso_image_job.h"
@@ -22,7 +23,7 @@ protected:
     bool ended() { return wait_for([&] { return !dialogs_.shown.empty(); }); }
     bool idle() {
         return label("Label18").empty() && !child<QProgressBar>("ProgressBar1")->isVisible() &&
-               label("Label1") == "Altogether : 0 songs" && child<QAction>("MakeISOfromTarget1")->isEnabled();
+               label("Label1") == "Altogether : 0 songs";
     }
 
     std::set<std::string> work_files() const {
@@ -45,6 +46,9 @@ TEST_F(MakeIsoTest, WritesTheImageWithProgressThenSaysFinish) {
     work_.write("target/Album/01 A song.mp3", "song");
     open_window().show();
     window_->set_target_folder((work_ / "target").string());
+    int furthest = 0;
+    QObject::connect(child<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, window_.get(),
+                     [&](int value) { furthest = std::max(furthest, value); });
     make_iso(work_ / "music");  // typed without extension
 
     ASSERT_EQ(dialogs_.file_requests.size(), 1u);
@@ -52,13 +56,14 @@ TEST_F(MakeIsoTest, WritesTheImageWithProgressThenSaysFinish) {
     EXPECT_EQ(label("Label18"), "Create ISO, please wait");
     EXPECT_TRUE(child<QProgressBar>("ProgressBar1")->isVisible());
     EXPECT_EQ(label("Label1"), "Break copy");  // where a click cancels
-    EXPECT_FALSE(child<QAction>("MakeISOfromTarget1")->isEnabled());
+    trigger("MakeISOfromTarget1");              // no second image meanwhile: no second dialog
+    EXPECT_EQ(dialogs_.file_requests.size(), 1u);
 
     ASSERT_TRUE(ended());
     EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Finish"}));
     EXPECT_EQ(dialogs_.shown[0].kind, "message");
     EXPECT_TRUE(fs::is_regular_file(work_ / "music.iso"));
-    EXPECT_EQ(child<QProgressBar>("ProgressBar1")->value(), copy::IsoImageJob::progress_steps);
+    EXPECT_EQ(furthest, copy::IsoImageJob::progress_steps);
     EXPECT_TRUE(idle());
 }
 

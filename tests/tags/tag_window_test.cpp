@@ -140,6 +140,16 @@ TEST_F(TagWindowTest, FileWithoutTagsShowsEmptyFieldsAndSavesASpaceTitle) {
     const std::string written = read_file(file);
     EXPECT_EQ(written.substr(tag.TagSize), lame_);
     EXPECT_TRUE(dialogs_.shown.empty());
+
+    // "..." picks another file and shows it.
+    const auto other = files_.write("other.mp3", lame_ + id3v1_block("Other", 0, 0));
+    dialogs_.file_picks.push_back(seams::FilePick{{other.string()}});
+    click("Button1");
+    ASSERT_EQ(dialogs_.file_requests.size(), 1u);
+    EXPECT_EQ(dialogs_.file_requests[0].filters[0].patterns, "*.mp3");
+    EXPECT_EQ(edit("Edit1"), other.string());
+    EXPECT_EQ(edit("Lblv1Titel"), "Other");
+    EXPECT_EQ(child<QComboBox>("cbIDv1Genres")->currentText().toStdString(), "Blues");
 }
 
 TEST_F(TagWindowTest, MpegDetailsOfTheJointStereoExample) {
@@ -316,8 +326,15 @@ TEST_F(TagWindowTest, ToolOutputOnBothChannelsIsDrainedAndStandardOutputShown) {
     EXPECT_EQ(lines[20002].toStdString(), "no break");
 }
 
-TEST_F(TagWindowTest, ToolThatNeverEndsIsEndedAfterTheTimeLimit) {
-    write_tool("echo started\nsleep 1000\necho never\n");
+// Ended: gone, or a zombie nobody waits for.
+bool process_ended(const std::string& pid) {
+    const std::string stat = read_file("/proc/" + pid + "/stat");
+    const std::size_t name_end = stat.rfind(')');
+    return stat.empty() || (name_end != std::string::npos && stat.substr(name_end + 2, 1) == "Z");
+}
+
+TEST_F(TagWindowTest, ToolThatNeverEndsIsEndedAfterTheTimeLimitWithWhatItStarted) {
+    write_tool("echo started\nsleep 1000 &\necho $! > \"$(dirname \"$0\")/sleeper.pid\"\nwait\necho never\n");
     const auto start = std::chrono::steady_clock::now();
     open(files_.write("a.mp3", lame_), 300ms);
     // The window is usable while the tool runs.
@@ -325,6 +342,13 @@ TEST_F(TagWindowTest, ToolThatNeverEndsIsEndedAfterTheTimeLimit) {
     ASSERT_TRUE(wait_for_tool(20s));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     EXPECT_EQ(memo(), "started");
+
+    std::string sleeper = read_file(app_dir_ / "sleeper.pid");
+    sleeper.erase(sleeper.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(sleeper.empty());
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!process_ended(sleeper) && std::chrono::steady_clock::now() < deadline) QTest::qWait(20);
+    EXPECT_TRUE(process_ended(sleeper)) << "the tool's own child still runs";
 }
 
 }  // namespace
