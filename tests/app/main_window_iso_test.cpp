@@ -17,13 +17,14 @@ using testing_support::TempDir;
 class MakeIsoTest : public testing_support::MainWindowFixture {
 protected:
     void make_iso(const fs::path& chosen) {
+        caption_before_ = label("Label1");
         dialogs_.file_picks.push_back(FilePick{{chosen.string()}, 1});
         trigger("MakeISOfromTarget1");
     }
     bool ended() { return wait_for([&] { return !dialogs_.shown.empty(); }); }
     bool idle() {
         return label("Label18").empty() && !child<QProgressBar>("ProgressBar1")->isVisible() &&
-               label("Label1") == "Altogether : 0 songs";
+               label("Label1") == caption_before_;
     }
 
     std::set<std::string> work_files() const {
@@ -33,6 +34,7 @@ protected:
     }
 
     TempDir work_;
+    std::string caption_before_;
 };
 
 TEST_F(MakeIsoTest, DoesNothingBeforeATargetWasChosen) {
