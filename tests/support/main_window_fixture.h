@@ -1,8 +1,7 @@
 #pragma once
-// The main window driven headless, as the window tests of the track list use
-// it: menu actions triggered, the list selected through its view, dialogs
-// answered by script, and an event pump that can act in the middle of a long
-// pass, the way a user clicks while the window is kept painted.
+// The main window on a temporary program folder, with scripted seams and
+// English number formats, for window tests. Header only: the support library
+// itself stays without Qt.
 
 #include <QAction>
 #include <QCoreApplication>
@@ -10,10 +9,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/main_window.h"
@@ -22,7 +24,8 @@
 
 namespace testing_support {
 
-// Counts the window's pumps and runs what the test scheduled for a pump.
+// Counts the window's pumps and runs what the test scheduled for a pump, the
+// way a user acts while a long pass keeps the window painted.
 class ActingEventPump : public seams::EventPump {
 public:
     int calls = 0;
@@ -41,11 +44,12 @@ public:
 class MainWindowFixture : public testing::Test {
 protected:
     MainWindowFixture() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    // Loading playlists moves the current folder.
     ~MainWindowFixture() override { std::filesystem::current_path(start_folder_); }
 
     TForm1& open_window(std::vector<std::string> arguments = {}) {
-        window_ = std::make_unique<TForm1>(app::AppEnvironment{
-            app_dir_ / "zumarotrackferry", std::move(arguments), dialogs_, shell_, pump_, settings_});
+        window_ = std::make_unique<TForm1>(app::AppEnvironment{app_dir_ / "zumarotrackferry", std::move(arguments),
+                                                               dialogs_, shell_, pump_, settings_});
         return *window_;
     }
 
@@ -55,8 +59,9 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    std::string label(const char* name) { return child<QLabel>(name)->text().toStdString(); }
     void trigger(const char* action) { child<QAction>(action)->trigger(); }
+    std::string label(const char* name) { return child<QLabel>(name)->text().toStdString(); }
+
     std::vector<std::string> entries() { return window_->track_list().entries(); }
     QListView* list_view() { return child<QListView>("ListBox1"); }
 
@@ -77,6 +82,11 @@ protected:
         window_->update_totals();
         window_->update_song_count();
         window_->update_list_extent();
+    }
+
+    // Runs the window's events until `done` holds; false when it did not within the time.
+    static bool wait_for(const std::function<bool()>& done, int timeout_ms = 10000) {
+        return QTest::qWaitFor(done, timeout_ms);
     }
 
     std::filesystem::path start_folder_ = std::filesystem::current_path();
