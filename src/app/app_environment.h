@@ -9,8 +9,13 @@
 
 #include "seams/dialogs.h"
 #include "seams/event_pump.h"
+#include "seams/remote_player.h"
 #include "seams/settings_store.h"
 #include "seams/shell.h"
+
+namespace playback {
+class SoundDestination;
+}
 
 namespace app {
 
@@ -21,6 +26,10 @@ struct AppEnvironment {
     seams::Shell& shell;
     seams::EventPump& event_pump;
     seams::SettingsStore& settings;
+    // The media player the program follows; none: no player can be reached.
+    seams::RemotePlayer* remote_player = nullptr;
+    // Where the internal player plays; none: the default sound device.
+    playback::SoundDestination* sound_output = nullptr;
 
     std::filesystem::path app_dir() const { return executable.parent_path(); }
 };

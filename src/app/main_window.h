@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/app_environment.h"
 #include "app/options_file.h"
@@ -21,6 +22,7 @@ class QListView;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -29,6 +31,11 @@ class TrackListModel;
 }
 namespace playlists {
 struct LoadedPlaylist;
+}
+namespace playback {
+class InternalPlayback;
+class SoundDestination;
+struct PlayResult;
 }
 
 class TForm1 : public QMainWindow {
@@ -72,6 +79,17 @@ public:
     // when it is to be added as a track itself. The drop handler refreshes.
     bool load_dropped_playlist(const std::string& path);
 
+    // Playback: the internal player (main_window_playback.cpp) and the media
+    // player the program follows (main_window_remote.cpp).
+    void Button8Click();
+    void Button7Click();
+    void Timer1Timer();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+    void Button14Click();
+    void ImportplaylistfromOpenWinamp1Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -89,6 +107,16 @@ private:
     void apply_options_file();
     void append_loaded_playlist(playlists::LoadedPlaylist loaded);
 
+    void build_playback();
+    playback::PlayResult play_internal(const std::string& path);
+    void show_status(const std::string& text);
+    void ask_to_close_remote_player();
+    // Stop as by "Sto&p", without telling the followed media player.
+    void stop_playback();
+    // Stops what plays, also a sequence of files, because the program ends.
+    void end_playback();
+    seams::RemotePlayer& remote_player();
+
     // Runs a handler; an error it does not handle is shown and the program runs on.
     void guarded(const std::function<void()>& handler);
     tracklist::NumberFormat number_format() const;
@@ -100,6 +128,9 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
+    std::unique_ptr<playback::SoundDestination> default_sound_output_;
+    std::unique_ptr<playback::InternalPlayback> internal_playback_;
+    bool ending_playback_ = false;
 
     // Controls, named as the program's users and tests know them.
     QLabel* Image1 = nullptr;
@@ -109,6 +140,12 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QListView* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button13 = nullptr;
+    QPushButton* Button14 = nullptr;
+    QTimer* Timer1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* Label15 = nullptr;

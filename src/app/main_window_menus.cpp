@@ -35,7 +35,8 @@ void TForm1::build_menus() {
     add_separator(JvPopupMenu2, "N10");
     add_item(JvPopupMenu2, "AudiofilesCompletefolderinclsubfolder1", "Audio files (Complete folder incl. subfolder)");
     add_separator(JvPopupMenu2, "N12");
-    add_item(JvPopupMenu2, "ImportplaylistfromOpenWinamp1", "Import playlist from currently running Winamp");
+    add_item(JvPopupMenu2, "ImportplaylistfromOpenWinamp1", "Import playlist from currently running Winamp",
+             &TForm1::ImportplaylistfromOpenWinamp1Click);
 
     JvPopupMenu3 = named_menu(this, "JvPopupMenu3");
     add_item(JvPopupMenu3, "Copyfilesfromplaylist1", "&Copy files from playlist");

@@ -1,8 +1,6 @@
 // `trackferry info` on real MP3 files made by an encoder, run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -10,19 +8,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-// The full path of a program on PATH; empty when there is none.
-std::filesystem::path find_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path == nullptr ? "" : path;
-    while (!folders.empty()) {
-        const std::size_t colon = std::min(folders.find(':'), folders.size());
-        const auto candidate = std::filesystem::path(folders.substr(0, colon)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        folders.remove_prefix(std::min(colon + 1, folders.size()));
-    }
-    return {};
-}
 
 std::string little_endian(std::uint32_t value, int bytes) {
     std::string out;
@@ -97,7 +82,7 @@ TEST(InfoCommandArguments, MissingFilesAreReportedAndBadArgumentsRefused) {
 class InfoCommand : public testing::Test {
 protected:
     void SetUp() override {
-        lame_ = find_on_path("lame");
+        lame_ = testing_support::find_on_path("lame");
         if (lame_.empty()) GTEST_SKIP() << "lame is not installed";
         dir_.write("tone.wav", seven_second_wav());
     }
