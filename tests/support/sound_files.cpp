@@ -34,7 +34,10 @@ std::filesystem::path make_tone_mp3(const TempDir& folder, const std::string& na
                         wav.string(), "synth", std::to_string(tone.seconds), "sine", std::to_string(tone.frequency),
                         "vol", "0.5"},
                 folder.path());
-    run_checked("lame", {"--quiet", "-b", std::to_string(tone.bitrate_kbps), wav.string(), mp3.string()},
+    // The encoder would pick a lower rate for a low bit rate on its own.
+    std::string hertz = std::to_string(tone.rate);
+    const std::string khz = hertz.insert(hertz.size() - 3, ".");
+    run_checked("lame", {"--quiet", "-b", std::to_string(tone.bitrate_kbps), "--resample", khz, wav.string(), mp3.string()},
                 folder.path());
     std::filesystem::remove(wav);
     return mp3;
