@@ -62,6 +62,8 @@ std::optional<seams::FilePick> QtDialogs::pick_file(const seams::FilePickRequest
     QStringList filters;
     for (const auto& filter : request.filters) filters << qt_filter(filter);
     dialog.setNameFilters(filters);
+    if (request.filter_index >= 1 && request.filter_index <= filters.size())
+        dialog.selectNameFilter(filters[request.filter_index - 1]);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
                             : request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -81,3 +83,5 @@ std::optional<seams::FilePick> QtDialogs::open_file(const seams::FilePickRequest
 std::optional<seams::FilePick> QtDialogs::save_file(const seams::FilePickRequest& request) {
     return pick_file(request, true);
 }
+
+void QtDialogs::show_window(std::string_view, const std::function<void()>& run) { run(); }

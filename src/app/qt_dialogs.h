@@ -18,6 +18,7 @@ public:
     std::optional<std::string> pick_folder(std::string_view prompt, std::string_view preselected) override;
     std::optional<seams::FilePick> open_file(const seams::FilePickRequest& request) override;
     std::optional<seams::FilePick> save_file(const seams::FilePickRequest& request) override;
+    void show_window(std::string_view name, const std::function<void()>& run) override;
 
 private:
     std::optional<seams::FilePick> pick_file(const seams::FilePickRequest& request, bool save);

@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +53,29 @@ void write_whole_file(const std::filesystem::path& file, std::string_view bytes)
     if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) throw_file_error(errno, file);
     std::FILE* raw = f.release();
     if (std::fclose(raw) != 0) throw_file_error(errno, file);
+}
+
+bool write_new_file(const std::filesystem::path& file, std::string_view bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        throw_file_error(errno, file);
+    }
+    int error = 0;
+    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n >= 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(file.c_str());
+        throw_file_error(error, file);
+    }
+    return true;
 }
 
 }  // namespace platform

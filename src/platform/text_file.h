@@ -21,4 +21,9 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& file);
 // with the system's text (and the path) when it cannot be written.
 void write_whole_file(const std::filesystem::path& file, std::string_view bytes);
 
+// Creates the file with these bytes only when no file, folder or link of that
+// name exists; false when one does. Throws std::system_error like
+// write_whole_file for any other failure, and then leaves no file behind.
+bool write_new_file(const std::filesystem::path& file, std::string_view bytes);
+
 }  // namespace platform

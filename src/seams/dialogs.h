@@ -2,6 +2,7 @@
 // Every modal interaction with the user. The program binds it to Qt dialogs;
 // tests script the answers, so no test ever waits on a real modal window.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct FilePickRequest {
     std::vector<FileFilter> filters;
     std::string initial_folder;
     std::string default_name;
+    int filter_index = 1;  // 1-based: the filter selected when the dialog opens
     bool multiple = false;
 };
 
@@ -51,6 +53,11 @@ public:
 
     virtual std::optional<FilePick> open_file(const FilePickRequest& request) = 0;
     virtual std::optional<FilePick> save_file(const FilePickRequest& request) = 0;
+
+    // Shows one of the program's own modal windows (`name` is its objectName)
+    // and returns when it has closed. `run` runs it modally: the program's
+    // binding calls it, tests answer through the window's controls instead.
+    virtual void show_window(std::string_view name, const std::function<void()>& run) = 0;
 };
 
 }  // namespace seams

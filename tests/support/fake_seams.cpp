@@ -56,6 +56,17 @@ std::optional<seams::FilePick> ScriptedDialogs::save_file(const seams::FilePickR
     return next_pick(request);
 }
 
+void ScriptedDialogs::show_window(std::string_view name, const std::function<void()>&) {
+    windows_shown.emplace_back(name);
+    if (window_answers.empty()) {
+        ADD_FAILURE() << "unscripted window: " << name;
+        return;
+    }
+    auto answer = std::move(window_answers.front());
+    window_answers.pop_front();
+    answer();
+}
+
 std::vector<std::string> ScriptedDialogs::texts() const {
     std::vector<std::string> result;
     for (const auto& s : shown) result.push_back(s.text);

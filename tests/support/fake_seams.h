@@ -4,6 +4,7 @@
 // question fails the test instead of blocking it.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ public:
     std::vector<seams::FilePickRequest> file_requests;
     std::vector<std::string> folder_prompts;
     std::vector<std::string> preselected;                    // the folder each picker opened on
+    // Each answers one window shown, in place of its modal loop (fills its
+    // controls, clicks its buttons).
+    std::deque<std::function<void()>> window_answers;
+    std::vector<std::string> windows_shown;
 
     void show_message(std::string_view text) override;
     seams::MessageAnswer message_box(std::string_view text, std::string_view caption,
@@ -42,6 +47,7 @@ public:
     std::optional<std::string> pick_folder(std::string_view prompt, std::string_view preselected) override;
     std::optional<seams::FilePick> open_file(const seams::FilePickRequest& request) override;
     std::optional<seams::FilePick> save_file(const seams::FilePickRequest& request) override;
+    void show_window(std::string_view name, const std::function<void()>& run) override;
 
     // Texts of everything shown, in order.
     std::vector<std::string> texts() const;

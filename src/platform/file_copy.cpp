@@ -1,0 +1,192 @@
+#include "platform/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string>
+
+namespace platform {
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, so that a write error the file system reports only at close is seen.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+// Errors after which the kernel's in-place copy is not available between
+// these two files and plain reads and writes must do.
+bool in_kernel_copy_unsupported(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EPERM ||
+           error == EBADF || error == ETXTBSY;
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Moves the data chunk by chunk; on failure errno tells why. Cancelling is
+// reported through `cancelled`.
+bool copy_data(int in, int out, std::int64_t total, const CopyProgress& progress, bool& cancelled) {
+    std::int64_t copied = 0;
+    bool in_kernel = true;
+    std::unique_ptr<char[]> buffer;
+    for (;;) {
+        ssize_t n;
+        if (in_kernel) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, copy_chunk_size, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && in_kernel_copy_unsupported(errno)) {
+                in_kernel = false;
+                continue;
+            }
+            // Some file systems report no data where there is some: let reads decide.
+            if (n == 0 && copied < total) {
+                in_kernel = false;
+                continue;
+            }
+        } else {
+            if (!buffer) buffer = std::make_unique<char[]>(copy_chunk_size);
+            n = ::read(in, buffer.get(), copy_chunk_size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0 && !write_all(out, buffer.get(), static_cast<std::size_t>(n))) return false;
+        }
+        if (n < 0) return false;
+        if (n == 0) return true;
+        copied += n;
+        if (!progress(copied, std::max(total, copied))) {
+            cancelled = true;
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
+                               const CopyProgress& progress) {
+    CopyResult result;
+    result.destination = destination;
+    // Not blocking: a pipe given as source must fail, not wait for a writer.
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!in.valid()) {
+        result.error = last_error();
+        return result;
+    }
+    struct stat status {};
+    if (::fstat(in.get(), &status) != 0) {
+        result.error = last_error();
+        return result;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        result.error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory
+                                                                     : std::errc::invalid_argument);
+        return result;
+    }
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    FileDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                              status.st_mode & 0777));
+    if (!out.valid()) {
+        if (errno == EEXIST) {
+            result.outcome = CopyOutcome::Exists;
+        } else {
+            result.error = last_error();
+        }
+        return result;
+    }
+
+    bool cancelled = !progress(0, status.st_size);
+    bool done = !cancelled && copy_data(in.get(), out.get(), status.st_size, progress, cancelled);
+    if (done) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+        done = ::futimens(out.get(), times) == 0;
+    }
+    if (!done && !cancelled) result.error = last_error();
+    if (out.close() != 0 && done) {
+        done = false;
+        result.error = last_error();
+    }
+    if (done) {
+        result.outcome = CopyOutcome::Copied;
+    } else {
+        // The name was created by this copy, so removing it loses nothing of the user's.
+        ::unlink(destination.c_str());
+        result.outcome = cancelled ? CopyOutcome::Cancelled : CopyOutcome::Failed;
+    }
+    return result;
+}
+
+std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n) {
+    std::filesystem::path name = destination.stem();
+    name += " (" + std::to_string(n) + ")";
+    name += destination.extension();
+    return destination.parent_path() / name;
+}
+
+CopyResult copy_file_to_free_name(const std::filesystem::path& source, const std::filesystem::path& destination,
+                                  const CopyProgress& progress) {
+    // A folder holding this many copies of one name has something wrong with it.
+    constexpr int most_copies = 10000;
+    CopyResult result = copy_file_exclusive(source, destination, progress);
+    for (int n = 2; result.outcome == CopyOutcome::Exists && n <= most_copies; ++n)
+        result = copy_file_exclusive(source, numbered_free_name(destination, n), progress);
+    if (result.outcome == CopyOutcome::Exists) {
+        result.outcome = CopyOutcome::Failed;
+        result.error = std::make_error_code(std::errc::file_exists);
+    }
+    return result;
+}
+
+std::optional<std::int64_t> size_of_file(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return status.st_size;
+}
+
+std::optional<std::int64_t> free_space(const std::filesystem::path& folder) {
+    struct statvfs status {};
+    if (::statvfs(folder.c_str(), &status) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(status.f_bavail) * static_cast<std::int64_t>(status.f_frsize);
+}
+
+std::error_code flush_file_system(const std::filesystem::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return last_error();
+    if (::syncfs(fd.get()) != 0) return last_error();
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// Copying one file without ever losing data: the destination is created
+// exclusively (an existing file, folder or link of that name is never
+// replaced), the data moves in large chunks with a progress call after each,
+// the source's modification time is kept, and a cancelled or failed copy
+// leaves nothing behind.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+
+namespace platform {
+
+// Chunk moved between two progress calls.
+inline constexpr std::size_t copy_chunk_size = 1 << 20;
+
+enum class CopyOutcome { Copied, Exists, Cancelled, Failed };
+
+struct CopyResult {
+    CopyOutcome outcome = CopyOutcome::Failed;
+    std::error_code error;               // why it failed
+    std::filesystem::path destination;   // the name written (collision copies choose their own)
+};
+
+// Called when the size is known (copied = 0) and after every chunk; returning
+// false cancels the copy.
+using CopyProgress = std::function<bool(std::int64_t copied, std::int64_t total)>;
+
+// Copies a regular file to a destination that must not exist yet. Sources
+// that are no regular file (folders, pipes, devices) fail without being read.
+CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
+                               const CopyProgress& progress);
+
+// The same into the first free name of "stem.ext", "stem (2).ext",
+// "stem (3).ext", ...: the copy that never replaces the file already there.
+CopyResult copy_file_to_free_name(const std::filesystem::path& source, const std::filesystem::path& destination,
+                                  const CopyProgress& progress);
+
+// "stem (n).ext" for n >= 2.
+std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n);
+
+// Size of the regular file at `path`; nothing when there is none.
+std::optional<std::int64_t> size_of_file(const std::filesystem::path& path);
+
+// Bytes the user may still write on the file system that holds `folder`;
+// nothing when it cannot be asked (a removed medium, a missing folder).
+std::optional<std::int64_t> free_space(const std::filesystem::path& folder);
+
+// Writes everything the file system that holds `folder` still keeps in memory
+// to its medium and waits for it. An error says that data may not have arrived.
+std::error_code flush_file_system(const std::filesystem::path& folder);
+
+}  // namespace platform

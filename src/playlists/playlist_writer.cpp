@@ -1,0 +1,89 @@
+#include "playlists/playlist_writer.h"
+
+#include "platform/code_pages.h"
+#include "texts/language_catalogue.h"
+#include "texts/text_format.h"
+#include "texts/version.h"
+
+namespace playlists {
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+
+std::string created_with() { return "Created with " + texts::application_title(); }
+
+void append_line(std::string& text, std::string_view line) {
+    text += line;
+    text += line_end;
+}
+
+}  // namespace
+
+std::string_view written_extension(WrittenFormat format) { return format == WrittenFormat::M3u ? ".m3u" : ".wpl"; }
+
+std::string with_written_extension(std::string_view path, WrittenFormat format) {
+    const std::string_view extension = written_extension(format);
+    const std::size_t dot = path.rfind('.');
+    const bool has_it = dot != std::string_view::npos && path.substr(dot) == extension;
+    std::string result(path);
+    if (!has_it) result += extension;
+    return result;
+}
+
+std::string_view entry_file_name(std::string_view entry) {
+    const std::size_t slash = entry.rfind('/');
+    return slash == std::string_view::npos ? entry : entry.substr(slash + 1);
+}
+
+std::string unicode_entry(std::string_view entry, const TCharToEntityTranslator& translator) {
+    return translator.Translate(platform::to_utf8(entry_file_name(entry), "UTF-8"));
+}
+
+std::vector<std::string> playlist_only_lines(std::span<const std::string> entries,
+                                             const TCharToEntityTranslator* unicode) {
+    std::vector<std::string> lines;
+    lines.reserve(entries.size());
+    for (const std::string& entry : entries) lines.push_back(unicode ? unicode_entry(entry, *unicode) : entry);
+    return lines;
+}
+
+std::string m3u_playlist_text(std::span<const std::string> lines, bool full_header) {
+    std::string text;
+    append_line(text, "#EXTM3U");
+    if (full_header) append_line(text, "#" + created_with());
+    for (const std::string& line : lines) append_line(text, line);
+    return text;
+}
+
+std::string wpl_playlist_text(std::span<const std::string> lines) {
+    std::string text;
+    append_line(text, "<?wpl version=\"1.0\"?>");
+    append_line(text, "<smil>");
+    append_line(text, "    <head>");
+    append_line(text, "         <meta name=\"Generator\" content=\"Microsoft Windows Media Player -- 9.0.0.3075\"/>");
+    append_line(text, "         <author/>");
+    append_line(text, "         <title>" + created_with() + "</title>");
+    append_line(text, "    </head>");
+    append_line(text, "    <body>");
+    append_line(text, "        <seq>");
+    for (const std::string& line : lines) append_line(text, "             <media src=\"" + line + "\"/>");
+    append_line(text, "        </seq>");
+    append_line(text, "    </body>");
+    append_line(text, "</smil>");
+    return text;
+}
+
+std::string playlist_text(WrittenFormat format, std::span<const std::string> lines, bool full_header) {
+    return format == WrittenFormat::M3u ? m3u_playlist_text(lines, full_header) : wpl_playlist_text(lines);
+}
+
+bool ask_unicode_format(seams::Dialogs& dialogs, const std::filesystem::path& app_dir,
+                        TCharToEntityTranslator& translator) {
+    translator.SetDictionaryFile((app_dir / "Latin.ini").string());
+    const std::string question =
+        texts::format_text(texts::language_text(app_dir, texts::misc::NEW_FORMAT), {std::string_view(line_end)});
+    return dialogs.message_box(question, "Description", seams::MessageIcon::Information,
+                               seams::MessageButtons::YesNo) == seams::MessageAnswer::Yes;
+}
+
+}  // namespace playlists

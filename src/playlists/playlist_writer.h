@@ -1,0 +1,55 @@
+#pragma once
+// The two playlist layouts the program writes, M3U and WPL, and the forms an
+// entry takes in them. Lines are 8-bit text written as they are (nothing is
+// escaped in the plain forms), each ended by CR LF, the last one too.
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "playlists/char_to_entity_translator.h"
+#include "seams/dialogs.h"
+
+namespace playlists {
+
+enum class WrittenFormat { M3u, Wpl };
+
+// ".m3u" or ".wpl".
+std::string_view written_extension(WrittenFormat format);
+
+// The path with the format's extension appended unless it already ends in
+// exactly that extension (letter case counts): "mix" -> "mix.m3u",
+// "mix.M3U" -> "mix.M3U.m3u", "mix.m3u" stays.
+std::string with_written_extension(std::string_view path, WrittenFormat format);
+
+// The part of an entry after its last "/".
+std::string_view entry_file_name(std::string_view entry);
+
+// The Unicode form of an entry: its file name as UTF-8 (bytes that are not
+// UTF-8 become U+FFFD), each byte replaced by its dictionary text where the
+// translator has one.
+std::string unicode_entry(std::string_view entry, const TCharToEntityTranslator& translator);
+
+// The lines of a playlist of the whole list that copies nothing: the full
+// paths, or with `unicode` the Unicode forms (bare file names).
+std::vector<std::string> playlist_only_lines(std::span<const std::string> entries,
+                                             const TCharToEntityTranslator* unicode);
+
+// "#EXTM3U", with the full header "#Created with <caption>", then the lines.
+std::string m3u_playlist_text(std::span<const std::string> lines, bool full_header);
+
+// The WPL head with the title "Created with <caption>", one media element per
+// line, and the tail.
+std::string wpl_playlist_text(std::span<const std::string> lines);
+
+// The format's text; `full_header` matters for M3U only (WPL has one head).
+std::string playlist_text(WrittenFormat format, std::span<const std::string> lines, bool full_header);
+
+// Asks whether WPL entries are written in the Unicode form, after pointing the
+// translator at Latin.ini in the program's folder (read once per name).
+bool ask_unicode_format(seams::Dialogs& dialogs, const std::filesystem::path& app_dir,
+                        TCharToEntityTranslator& translator);
+
+}  // namespace playlists

@@ -1,0 +1,167 @@
+#include "platform/file_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CopyOutcome;
+using testing_support::read_file;
+using testing_support::TempDir;
+
+// Bytes that differ along the file, so a chunk copied twice or skipped shows.
+std::string pattern_bytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+    return bytes;
+}
+
+const platform::CopyProgress keep_going = [](std::int64_t, std::int64_t) { return true; };
+
+// Runs `body` in a child process and returns its exit code, so a test can
+// change limits or mounts that must not outlive it.
+int in_child(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(FileCopy, CopiesInChunksAndKeepsTheModificationTime) {
+    TempDir dir;
+    const std::string bytes = pattern_bytes(3 * platform::copy_chunk_size + 5);
+    const fs::path source = dir.write("music/a.mp3", bytes);
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(source, old_time);
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    const auto result = platform::copy_file_exclusive(source, dir / "a.mp3", [&](std::int64_t copied, std::int64_t total) {
+        calls.emplace_back(copied, total);
+        return true;
+    });
+    ASSERT_EQ(result.outcome, CopyOutcome::Copied) << result.error.message();
+    EXPECT_EQ(read_file(dir / "a.mp3"), bytes);
+    EXPECT_EQ(fs::last_write_time(dir / "a.mp3"), old_time);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front(), std::make_pair(std::int64_t{0}, size));
+    EXPECT_EQ(calls.back(), std::make_pair(size, size));
+}
+
+TEST(FileCopy, NeverReplacesWhatIsAlreadyThere) {
+    TempDir dir;
+    const fs::path source = dir.write("music/a.mp3", "new");
+    dir.write("existing.mp3", "old");
+    fs::create_directory(dir / "folder.mp3");
+    fs::create_symlink(dir / "nowhere.mp3", dir / "link.mp3");
+
+    for (const char* name : {"existing.mp3", "folder.mp3", "link.mp3"}) {
+        EXPECT_EQ(platform::copy_file_exclusive(source, dir / name, keep_going).outcome, CopyOutcome::Exists) << name;
+    }
+    EXPECT_EQ(read_file(dir / "existing.mp3"), "old");
+    EXPECT_FALSE(fs::exists(dir / "nowhere.mp3"));  // nothing written through the link
+}
+
+TEST(FileCopy, CancelInTheMiddleLeavesNoFile) {
+    TempDir dir;
+    const fs::path source = dir.write("music/big.mp3", pattern_bytes(4 * platform::copy_chunk_size));
+    int calls = 0;
+    const auto result = platform::copy_file_exclusive(source, dir / "big.mp3",
+                                                      [&](std::int64_t, std::int64_t) { return ++calls < 3; });
+    EXPECT_EQ(result.outcome, CopyOutcome::Cancelled);
+    EXPECT_FALSE(fs::exists(dir / "big.mp3"));
+}
+
+TEST(FileCopy, SourcesThatAreNoFileFailWithoutADestination) {
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const char* name : {"missing.mp3", "folder", "pipe"}) {
+        const auto result = platform::copy_file_exclusive(dir / name, dir / "copy", keep_going);
+        EXPECT_EQ(result.outcome, CopyOutcome::Failed) << name;
+        EXPECT_TRUE(result.error) << name;
+        EXPECT_FALSE(fs::exists(dir / "copy")) << name;
+    }
+}
+
+TEST(FileCopy, CollisionCopyTakesTheFirstFreeNumberedName) {
+    TempDir dir;
+    const fs::path source = dir.write("music/a.mp3", "new");
+    dir.write("a.mp3", "old");
+    dir.write("a (2).mp3", "old 2");
+    const auto result = platform::copy_file_to_free_name(source, dir / "a.mp3", keep_going);
+    ASSERT_EQ(result.outcome, CopyOutcome::Copied);
+    EXPECT_EQ(result.destination, dir / "a (3).mp3");
+    EXPECT_EQ(read_file(dir / "a (3).mp3"), "new");
+    EXPECT_EQ(read_file(dir / "a.mp3"), "old");
+
+    // A free name is used as it is.
+    EXPECT_EQ(platform::copy_file_to_free_name(source, dir / "b.mp3", keep_going).destination, dir / "b.mp3");
+    EXPECT_EQ(platform::numbered_free_name("/t/README", 2), fs::path("/t/README (2)"));
+    EXPECT_EQ(platform::numbered_free_name("/t/a.b.mp3", 4), fs::path("/t/a.b (4).mp3"));
+}
+
+TEST(FileCopy, AFullMediumLeavesNoPartialFile) {
+    // The process may write no file larger than 1 MiB: what a full medium does
+    // to a copy, without needing one.
+    TempDir dir;
+    const fs::path source = dir.write("music/big.mp3", pattern_bytes(3 * platform::copy_chunk_size));
+    const int code = in_child([&] {
+        const rlimit limit{platform::copy_chunk_size, platform::copy_chunk_size};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        const auto result = platform::copy_file_exclusive(source, dir / "big.mp3", keep_going);
+        if (result.outcome != CopyOutcome::Failed) return 11;
+        return result.error == std::errc::file_too_large ? 0 : 12;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(fs::exists(dir / "big.mp3"));
+}
+
+TEST(FileCopy, AFullFileSystemReportsNoSpaceAndLeavesNoPartialFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    TempDir dir;
+    const fs::path source = dir.write("music/big.mp3", pattern_bytes(3 * platform::copy_chunk_size));
+    fs::create_directory(dir / "stick");
+    // The mount lives in the child's own mount namespace and ends with it.
+    const int code = in_child([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", (dir / "stick").c_str(), "tmpfs", 0, "size=1m") != 0)
+            return 77;
+        const auto free = platform::free_space(dir / "stick");
+        if (!free || *free > 1024 * 1024) return 10;
+        const auto result = platform::copy_file_exclusive(source, dir / "stick" / "big.mp3", keep_going);
+        if (result.outcome != CopyOutcome::Failed || result.error != std::errc::no_space_on_device) return 11;
+        if (fs::exists(dir / "stick" / "big.mp3")) return 12;
+        return platform::free_space(dir / "stick") == free ? 0 : 13;
+    });
+    if (code == 77) GTEST_SKIP() << "this machine does not allow a private mount";
+    EXPECT_EQ(code, 0);
+}
+
+TEST(FileCopy, FreeSpaceAndSizesOfWhatIsThere) {
+    TempDir dir;
+    dir.write_sized("a.mp3", 1234);
+    EXPECT_EQ(platform::size_of_file(dir / "a.mp3"), 1234);
+    EXPECT_EQ(platform::size_of_file(dir / "missing.mp3"), std::nullopt);
+    EXPECT_EQ(platform::size_of_file(dir.path()), std::nullopt);
+    EXPECT_GT(platform::free_space(dir.path()).value_or(0), 0);
+    EXPECT_EQ(platform::free_space(dir / "missing"), std::nullopt);
+    EXPECT_FALSE(platform::flush_file_system(dir.path()));
+    EXPECT_TRUE(platform::flush_file_system(dir / "missing"));
+}
+
+}  // namespace
