@@ -10,17 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <thread>
-
 #include "app/main_window.h"
 #include "fake_seams.h"
 #include "media_players.h"
 #include "playback/mpris/session_remote_player.h"
 #include "playback/wav_file_output.h"
-#include "private_session_bus.h"
 #include "sound_files.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -28,52 +23,19 @@ using namespace std::chrono_literals;
 using seams::MessageAnswer;
 using testing_support::TestPlayer;
 
-const std::string player_interface = "org.mpris.MediaPlayer2.Player";
-
-class MainWindowRemoteTest : public testing::Test {
+class MainWindowRemoteTest : public testing_support::MediaPlayerTest {
 protected:
     MainWindowRemoteTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void SetUp() override {
-        if (const std::string missing = testing_support::sound_tools_missing(); !missing.empty()) GTEST_SKIP() << missing;
-        try {
-            bus_ = std::make_unique<testing_support::PrivateSessionBus>(dir_);
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << error.what();
-        }
-        remote_ = playback::connect_remote_player(bus_->address());
+        MediaPlayerTest::SetUp();
+        if (bus_) remote_ = playback::connect_remote_player(bus_->address());
     }
 
     TForm1& open_window() {
         window_ = std::make_unique<TForm1>(app::AppEnvironment{
             dir_ / "zumarotrackferry", {}, dialogs_, shell_, pump_, settings_, remote_.get(), &wav_});
         return *window_;
-    }
-
-    // mpv paused 5 s into a 20 s song, once it has loaded the song.
-    TestPlayer start_paused_mpv() {
-        const auto song = make_tone_mp3(dir_, "song.mp3", {20, 440});
-        TestPlayer mpv = testing_support::start_mpv(*bus_, dir_, {"--start=5", "--pause=yes", song.string()});
-        if (mpv.program) wait_for(mpv, "Position", [](const std::string& value) { return value == "4999999"; });
-        return mpv;
-    }
-
-    std::string wait_for(const TestPlayer& player, const std::string& property,
-                         const std::function<bool(const std::string&)>& wanted) {
-        std::string value;
-        for (auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;) {
-            value = bus_->property(player.bus_name, player_interface, property);
-            if (wanted(value)) break;
-            std::this_thread::sleep_for(50ms);
-        }
-        return value;
-    }
-    // The player's position in whole seconds, once it has settled near `seconds`.
-    long long position_near(const TestPlayer& player, long long seconds) {
-        const std::string value = wait_for(player, "Position", [&](const std::string& text) {
-            return !text.empty() && std::llabs(std::stoll(text) - seconds * 1000000) < 1000;
-        });
-        return value.empty() ? -1 : (std::stoll(value) + 500) / 1000000;
     }
 
     template <typename T>
@@ -88,9 +50,7 @@ protected:
         return hidden;
     }
 
-    testing_support::TempDir dir_;
     playback::WavFileDestination wav_{dir_ / "heard.wav"};
-    std::unique_ptr<testing_support::PrivateSessionBus> bus_;
     std::unique_ptr<seams::RemotePlayer> remote_;
     testing_support::ScriptedDialogs dialogs_;
     testing_support::RecordingShell shell_;
@@ -146,13 +106,12 @@ TEST_F(MainWindowRemoteTest, FollowsAndControlsARunningPlayer) {
     child<QPushButton>("Button12")->click();
     EXPECT_EQ(position_near(mpv, 5), 5);
     child<QPushButton>("Button14")->click();
-    EXPECT_EQ(wait_for(mpv, "Volume", [](const std::string& v) { return v == "0.95"; }), "0.95");
+    EXPECT_EQ(wait_for(mpv, "Volume", "0.95"), "0.95");
     child<QPushButton>("Button13")->click();
-    EXPECT_EQ(wait_for(mpv, "Volume", [](const std::string& v) { return v == "1"; }), "1");
+    EXPECT_EQ(wait_for(mpv, "Volume", "1"), "1");
 
     child<QPushButton>("Button7")->click();
-    EXPECT_EQ(wait_for(mpv, "PlaybackStatus", [](const std::string& v) { return v == "\"Stopped\""; }),
-              "\"Stopped\"");
+    EXPECT_EQ(wait_for(mpv, "PlaybackStatus", "\"Stopped\""), "\"Stopped\"");
     EXPECT_FALSE(child<QTimer>("Timer1")->isActive());
     EXPECT_TRUE(remote_buttons_hidden());
     EXPECT_EQ(label("Label2"), "");
@@ -179,7 +138,7 @@ TEST_F(MainWindowRemoteTest, CloseAsksWhetherThePlayerShouldEndToo) {
     EXPECT_EQ(dialogs_.shown[0].icon, seams::MessageIcon::Question);
     EXPECT_FALSE(window_->isVisible());
     EXPECT_FALSE(mpv.program->wait_for_exit(500ms));
-    EXPECT_EQ(bus_->property(mpv.bus_name, player_interface, "PlaybackStatus"), "\"Paused\"");
+    EXPECT_EQ(bus_->property(mpv.bus_name, "org.mpris.MediaPlayer2.Player", "PlaybackStatus"), "\"Paused\"");
 
     open_window().show();
     dialogs_.answers = {MessageAnswer::Yes};
@@ -188,10 +147,7 @@ TEST_F(MainWindowRemoteTest, CloseAsksWhetherThePlayerShouldEndToo) {
 }
 
 TEST_F(MainWindowRemoteTest, ImportAppendsThePlayersPlaylistAfterTheEntries) {
-    const auto first = make_tone_mp3(dir_, "a.mp3", {1, 440});
-    const auto second = make_tone_mp3(dir_, "b c.mp3", {1, 660});
-    const TestPlayer vlc =
-        testing_support::start_vlc(*bus_, dir_, {first.string(), second.string(), "http://radio.invalid/stream"});
+    const TestPlayer vlc = start_vlc_with_playlist();
     if (!vlc.program) GTEST_SKIP() << vlc.skip_reason;
     open_window();
     window_->track_list().append(std::string("/music/kept.mp3"));
@@ -199,7 +155,7 @@ TEST_F(MainWindowRemoteTest, ImportAppendsThePlayersPlaylistAfterTheEntries) {
     QAction* import = child<QAction>("ImportplaylistfromOpenWinamp1");
     import->trigger();
     import->trigger();
-    const std::vector<std::string> player_list{first.string(), second.string(), "http://radio.invalid/stream"};
+    const std::vector<std::string> player_list = vlc_playlist();
     std::vector<std::string> expected{"/music/kept.mp3"};
     for (int times = 0; times < 2; ++times) expected.insert(expected.end(), player_list.begin(), player_list.end());
     EXPECT_EQ(window_->track_list().entries(), expected);

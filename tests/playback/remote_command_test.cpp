@@ -2,51 +2,22 @@
 // private bus of the test's own.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "media_players.h"
-#include "private_session_bus.h"
 #include "program_run.h"
 #include "sound_files.h"
-#include "temp_dir.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 using testing_support::ProgramRun;
 
-const std::string player_interface = "org.mpris.MediaPlayer2.Player";
-
-class RemoteCommandTest : public testing::Test {
+class RemoteCommandTest : public testing_support::MediaPlayerTest {
 protected:
-    void SetUp() override {
-        if (const std::string missing = testing_support::sound_tools_missing(); !missing.empty()) GTEST_SKIP() << missing;
-        try {
-            bus_ = std::make_unique<testing_support::PrivateSessionBus>(dir_);
-        } catch (const std::exception& error) {
-            GTEST_SKIP() << error.what();
-        }
-    }
-
     ProgramRun remote(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "remote");
         return testing_support::run_program(testing_support::built_program("trackferry"), arguments, dir_.path(),
                                             {{"DBUS_SESSION_BUS_ADDRESS", bus_->address()}});
     }
 
-    std::string wait_for(const testing_support::TestPlayer& player, const std::string& property,
-                         const std::string& expected) {
-        std::string value;
-        for (auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;) {
-            value = bus_->property(player.bus_name, player_interface, property);
-            if (value == expected) break;
-            std::this_thread::sleep_for(50ms);
-        }
-        return value;
-    }
-
-    testing_support::TempDir dir_;
-    std::unique_ptr<testing_support::PrivateSessionBus> bus_;
 };
 
 TEST_F(RemoteCommandTest, BadArgumentsAndAnEmptyBusExitWithTwo) {
@@ -66,10 +37,8 @@ TEST_F(RemoteCommandTest, BadArgumentsAndAnEmptyBusExitWithTwo) {
 }
 
 TEST_F(RemoteCommandTest, StatusSeekVolumeAndStopOnMpv) {
-    const auto song = make_tone_mp3(dir_, "song.mp3", {20, 440});
-    const auto mpv = testing_support::start_mpv(*bus_, dir_, {"--start=5", "--pause=yes", song.string()});
+    const auto mpv = start_paused_mpv();
     if (!mpv.program) GTEST_SKIP() << mpv.skip_reason;
-    wait_for(mpv, "Position", "4999999");
 
     const ProgramRun status = remote({"status"});
     EXPECT_EQ(status.exit_code, 0) << status.err;
@@ -81,7 +50,7 @@ TEST_F(RemoteCommandTest, StatusSeekVolumeAndStopOnMpv) {
         << json.out;
 
     EXPECT_EQ(remote({"seek", "-3"}).exit_code, 0);
-    EXPECT_EQ(wait_for(mpv, "Position", "1999999"), "1999999");
+    EXPECT_EQ(position_near(mpv, 2), 2);
     EXPECT_EQ(remote({"volume", "down"}).exit_code, 0);
     EXPECT_EQ(wait_for(mpv, "Volume", "0.95"), "0.95");
     EXPECT_EQ(remote({"stop"}).exit_code, 0);
@@ -92,17 +61,15 @@ TEST_F(RemoteCommandTest, StatusSeekVolumeAndStopOnMpv) {
 }
 
 TEST_F(RemoteCommandTest, TracksListsVlcsPlaylistAsTheImportWouldAddIt) {
-    const auto first = make_tone_mp3(dir_, "a.mp3", {1, 440});
-    const auto second = make_tone_mp3(dir_, "b c.mp3", {1, 660});
-    const auto vlc =
-        testing_support::start_vlc(*bus_, dir_, {first.string(), second.string(), "http://radio.invalid/stream"});
+    const auto vlc = start_vlc_with_playlist();
     if (!vlc.program) GTEST_SKIP() << vlc.skip_reason;
 
+    const std::vector<std::string> entries = vlc_playlist();
     const ProgramRun lines = remote({"tracks"});
     EXPECT_EQ(lines.exit_code, 0) << lines.err;
-    EXPECT_EQ(lines.out, first.string() + "\n" + second.string() + "\nhttp://radio.invalid/stream\n");
+    EXPECT_EQ(lines.out, entries[0] + "\n" + entries[1] + "\n" + entries[2] + "\n");
     const ProgramRun json = remote({"tracks", "--json"});
-    EXPECT_EQ(json.out, "[\"" + first.string() + "\",\"" + second.string() + "\",\"http://radio.invalid/stream\"]\n");
+    EXPECT_EQ(json.out, "[\"" + entries[0] + "\",\"" + entries[1] + "\",\"" + entries[2] + "\"]\n");
 }
 
 }  // namespace

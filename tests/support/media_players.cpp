@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "sound_files.h"
 
 namespace testing_support {
 namespace {
@@ -61,6 +65,59 @@ TestPlayer start_vlc(const PrivateSessionBus& bus, const TempDir& folder, const 
                               {}};
     if (as_root) options.run_as = nobody;
     return start_player(bus, "vlc", all, options, log);
+}
+
+void MediaPlayerTest::SetUp() {
+    if (const std::string missing = sound_tools_missing(); !missing.empty()) GTEST_SKIP() << missing;
+    try {
+        bus_ = std::make_unique<PrivateSessionBus>(dir_);
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << error.what();
+    }
+}
+
+TestPlayer MediaPlayerTest::start_paused_mpv() const {
+    const auto song = make_tone_mp3(dir_, "song.mp3", {20, 440});
+    TestPlayer mpv = start_mpv(*bus_, dir_, {"--start=5", "--pause=yes", song.string()});
+    // The player is on the bus before it has loaded the song.
+    if (mpv.program) wait_for(mpv, "Position", "4999999");
+    return mpv;
+}
+
+std::vector<std::string> MediaPlayerTest::vlc_playlist() const {
+    return {(dir_ / "a.mp3").string(), (dir_ / "b c.mp3").string(), "http://radio.invalid/stream"};
+}
+
+TestPlayer MediaPlayerTest::start_vlc_with_playlist() const {
+    make_tone_mp3(dir_, "a.mp3", {1, 440});
+    make_tone_mp3(dir_, "b c.mp3", {1, 660});
+    return start_vlc(*bus_, dir_, vlc_playlist());
+}
+
+std::string MediaPlayerTest::wait_for(const TestPlayer& player, const std::string& property,
+                                      const std::function<bool(const std::string&)>& wanted) const {
+    std::string value;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         std::chrono::steady_clock::now() < deadline;) {
+        value = bus_->property(player.bus_name, "org.mpris.MediaPlayer2.Player", property);
+        if (wanted(value)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return value;
+}
+
+std::string MediaPlayerTest::wait_for(const TestPlayer& player, const std::string& property,
+                                      const std::string& expected) const {
+    return wait_for(player, property, [&](const std::string& value) { return value == expected; });
+}
+
+long long MediaPlayerTest::position_near(const TestPlayer& player, long long seconds) const {
+    // Positions are kept in microseconds.
+    const auto near = [&](const std::string& text) {
+        return !text.empty() && std::llabs(std::stoll(text) - seconds * 1000000) < 1000;
+    };
+    const std::string value = wait_for(player, "Position", near);
+    return near(value) ? seconds : -1;
 }
 
 }  // namespace testing_support
