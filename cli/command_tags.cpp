@@ -41,29 +41,9 @@ std::string shown(std::u16string_view text) {
     return shown(tags::to_utf8(text));
 }
 
-std::string_view result_meaning(TagResult result) {
-    switch (result) {
-        case TagResult::Success:
-            return "read";
-        case TagResult::FileNotFound:
-            return "the file does not exist";
-        case TagResult::ReadError:
-            return "reading failed or the data ended early";
-        case TagResult::NoTag:
-            return "no tag";
-        case TagResult::UnsupportedVersion:
-            return "major version other than 2, 3 or 4";
-        case TagResult::CompressedV22:
-            return "version 2 tag with the compression flag: frames not read";
-        case TagResult::UnexpectedError:
-            return "unexpected failure";
-        default:
-            return "failed";
-    }
-}
-
 void print_result(std::ostream& out, std::string_view name, TagResult result) {
-    out << name << ": " << result_meaning(result) << " (result " << tags::code(result) << ")\n";
+    const std::string_view what = result == TagResult::Success ? "read" : tags::meaning(result);
+    out << name << ": " << what << " (result " << tags::code(result) << ")\n";
 }
 
 void list_id3v1(std::ostream& out, const std::filesystem::path& file, seams::ErrorReporter& errors) {

@@ -90,6 +90,9 @@ public:
     void Button14Click();
     void ImportplaylistfromOpenWinamp1Click();
 
+    // The tag window (main_window_tags.cpp).
+    void ViewMP3Infos1Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -83,7 +83,7 @@ void TForm1::build_menus() {
     SizefromselectMP3s1 = add_item(PopupMenu3, "SizefromselectMP3s1", "&Size from selected MP3's");
     SizefromselectMP3s1->setCheckable(true);
     add_separator(PopupMenu3, "N7");
-    add_item(PopupMenu3, "ViewMP3Infos1", "&View MP3 Infos");
+    add_item(PopupMenu3, "ViewMP3Infos1", "&View MP3 Infos", &TForm1::ViewMP3Infos1Click);
 
     PopupMenu2 = named_menu(this, "PopupMenu2");
     add_item(PopupMenu2, "Hilfe1", "Help");

@@ -2,6 +2,8 @@
 // The result every read, write and analysis operation of the tag layer
 // returns. The layer never throws at its callers; the numbers are stable.
 
+#include <string_view>
+
 namespace tags {
 
 enum class TagResult : int {
@@ -21,5 +23,8 @@ enum class TagResult : int {
 };
 
 constexpr int code(TagResult result) { return static_cast<int>(result); }
+
+// What the result means, in words a user can act on.
+std::string_view meaning(TagResult result);
 
 }  // namespace tags

@@ -1,35 +1,20 @@
 // `trackferry info` on real MP3 files made by an encoder, run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "lame_mp3.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::string little_endian(std::uint32_t value, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
-    return out;
-}
-
 // Seven seconds of a stereo 16-bit 44100 Hz WAV: a rising tone, so the encoder has something to code.
 std::string seven_second_wav() {
-    constexpr std::uint32_t rate = 44100;
-    constexpr std::uint32_t frames = rate * 7;
-    std::string pcm;
-    pcm.reserve(frames * 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
+    return lame_mp3::wav(44100 * 7, [](std::uint32_t i) {
         const auto sample = static_cast<std::int16_t>(((i * (1 + i / 20000)) % 200) * 100 - 10000);
-        pcm += little_endian(static_cast<std::uint16_t>(sample), 2) +
-               little_endian(static_cast<std::uint16_t>(sample), 2);
-    }
-    return "RIFF" + little_endian(36 + static_cast<std::uint32_t>(pcm.size()), 4) + "WAVEfmt " +
-           little_endian(16, 4) + little_endian(1, 2) + little_endian(2, 2) + little_endian(rate, 4) +
-           little_endian(rate * 4, 4) + little_endian(4, 2) + little_endian(16, 2) + "data" +
-           little_endian(static_cast<std::uint32_t>(pcm.size()), 4) + pcm;
+        return std::pair{sample, sample};
+    });
 }
 
 std::string field(const std::string& json, const std::string& name) {
@@ -82,7 +67,7 @@ TEST(InfoCommandArguments, MissingFilesAreReportedAndBadArgumentsRefused) {
 class InfoCommand : public testing::Test {
 protected:
     void SetUp() override {
-        lame_ = testing_support::find_on_path("lame");
+        lame_ = lame_mp3::find_on_path("lame");
         if (lame_.empty()) GTEST_SKIP() << "lame is not installed";
         dir_.write("tone.wav", seven_second_wav());
     }

@@ -1,25 +1,19 @@
 // `trackferry tags` run as a process on a file built in the test.
 #include <gtest/gtest.h>
 
+#include "id3v1_fixtures.h"
 #include "id3v2_fixtures.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
 namespace {
 
+using namespace id3v1_fixtures;
 using namespace id3v2_fixtures;
 using namespace std::string_literals;
 using testing_support::built_program;
 using testing_support::run_program;
 using testing_support::TempDir;
-
-std::string id3v1(std::string_view title, char track, char genre) {
-    std::string block = "TAG" + std::string(title);
-    block.resize(3 + 30 + 30 + 30, '\0');
-    block += "1999";
-    block.resize(3 + 30 + 30 + 30 + 4 + 28, '\0');
-    return block + '\0' + track + genre;
-}
 
 TEST(TagsCommand, ListsBothTagsFrameByFrame) {
     TempDir dir;
@@ -27,7 +21,7 @@ TEST(TagsCommand, ListsBothTagsFrameByFrame) {
                                       "\x01\xFF\xFE"
                                       "S\0o\0"s) +
                                frame3("COMM", "\0engd\0be\x07ll"s) + frame3("PRIV", "raw", 0, 0x80);
-    const auto file = dir.write("a.mp3", id3_tag(3, frames, 10) + audio(300) + id3v1("Old", 3, 17));
+    const auto file = dir.write("a.mp3", id3_tag(3, frames, 10) + audio(300) + id3v1_block("Old", 3, 17));
     const auto run = run_program(built_program("trackferry"), {"tags", file.string()}, dir.path());
     EXPECT_EQ(run.exit_code, 0);
     for (

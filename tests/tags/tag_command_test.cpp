@@ -1,0 +1,191 @@
+// `trackferry tag` run as a process on lame-made files with tags built in the test.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fake_seams.h"
+#include "id3v2_fixtures.h"
+#include "lame_mp3.h"
+#include "program_run.h"
+#include "tags/id3v1_tag.h"
+#include "tags/id3v2_tag.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace id3v2_fixtures;
+using namespace std::string_literals;
+using testing_support::built_program;
+using testing_support::ProgramRun;
+using testing_support::read_file;
+using testing_support::TempDir;
+
+class TagCommandTest : public testing::Test {
+protected:
+    ProgramRun tag(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "tag");
+        return testing_support::run_program(built_program("trackferry"), arguments, dir_.path());
+    }
+
+    tags::TID3v2Tag id3v2(const std::filesystem::path& file) {
+        tags::TID3v2Tag tag;
+        tag.ReadFromFile(file);
+        return tag;
+    }
+    tags::TID3v1Tag id3v1(const std::filesystem::path& file) {
+        tags::TID3v1Tag tag(errors_);
+        std::ifstream stream(file, std::ios::binary);
+        tag.ReadFromStream(stream);
+        return tag;
+    }
+    // The bytes between the ID3v2 tag and the ID3v1 tag.
+    std::string audio_of(const std::filesystem::path& file) {
+        const std::string bytes = read_file(file);
+        const std::size_t start = id3v2(file).Exists ? id3v2(file).TagSize : 0;
+        const std::size_t end = id3v1(file).Exists ? bytes.size() - 128 : bytes.size();
+        return bytes.substr(start, end - start);
+    }
+
+    TempDir dir_;
+    testing_support::RecordingErrorReporter errors_;
+    const std::string lame_ = lame_mp3::audio();
+};
+
+TEST_F(TagCommandTest, SetsTheFieldsInBothTagsOfAFileWithoutTags) {
+    const auto file = dir_.write("plain.mp3", lame_);
+    const auto run = tag({"set", file.string(), "--title", "Grüße", "--artist", "Band", "--genre", "rock",
+                          "--track", "4", "--year", "2004", "--comment", "fine"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const tags::TID3v2Tag v2 = id3v2(file);
+    EXPECT_EQ(v2.Version, 3);
+    EXPECT_EQ(v2.Title(), u"Grüße");
+    EXPECT_EQ(v2.Artist(), u"Band");
+    EXPECT_EQ(v2.Genre(), u"rock");
+    EXPECT_EQ(v2.Year(), u"2004");
+    EXPECT_EQ(v2.GetComment("*", u""), u"fine");
+    const tags::TID3v1Tag v1 = id3v1(file);
+    EXPECT_EQ(v1.Title(), u"Grüße");
+    EXPECT_EQ(v1.Genre(), u"Rock");
+    EXPECT_EQ(v1.Track(), "4");
+    EXPECT_EQ(v1.Year(), "2004");
+    EXPECT_EQ(audio_of(file), lame_);
+}
+
+TEST_F(TagCommandTest, ExistingTagKeepsItsVersion) {
+    const struct {
+        std::uint8_t version;
+        std::string tag;
+        const char* year_frame;
+    } cases[] = {
+        {3, id3_tag(3, frame3("TIT2", latin1("Old")) + frame3("TPE1", latin1("Band")), 200), "TYER"},
+        {4, id3_tag(4, frame4("TIT2", latin1("Old")) + frame4("TPE1", latin1("Band")), 200), "TDRC"},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir_.write("v" + std::to_string(c.version) + ".mp3", c.tag + lame_);
+        const auto run = tag({"set", file.string(), "--v2", "--title", "New", "--year", "1999"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const tags::TID3v2Tag v2 = id3v2(file);
+        EXPECT_EQ(v2.Version, c.version);
+        EXPECT_EQ(v2.Title(), u"New");
+        EXPECT_EQ(v2.Artist(), u"Band");
+        ASSERT_EQ(v2.FrameList.size(), 3u);
+        EXPECT_EQ(v2.FrameList[2].ID, c.year_frame);
+        EXPECT_FALSE(id3v1(file).Exists) << "--v2 leaves the ID3v1 tag alone";
+        EXPECT_EQ(read_file(file).size(), c.tag.size() + lame_.size()) << "written in place";
+    }
+}
+
+TEST_F(TagCommandTest, LargeCoverRewritesTheFileAndKeepsTheAudio) {
+    const std::string cover = "\xFF\xD8\xFF\xE0"s + audio(100000);  // JPEG signature, then filler
+    dir_.write("cover.jpg", cover);
+    const auto file = dir_.write("a.mp3", id3_tag(3, frame3("TIT2", latin1("Song")), 100) + lame_ +
+                                              std::string("TAG") + std::string(125, '\0'));
+    const auto run = tag({"set", file.string(), "--cover", "cover.jpg", "--rating", "255", "--rating-wmp",
+                          "1", "--url-copyright", "http://c.example/"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const tags::TID3v2Tag v2 = id3v2(file);
+    std::string picture;
+    EXPECT_EQ(v2.GetPicture(picture, u""), "image/jpeg");
+    EXPECT_EQ(picture, cover);
+    EXPECT_EQ(v2.GetRating("Zumaro Trackferry"), 255);
+    EXPECT_EQ(v2.GetRating("Windows Media Player 9 Series"), 1);
+    EXPECT_EQ(v2.GetUrl(tags::FrameKind::CopyrightUrl), "http://c.example/");
+    EXPECT_EQ(audio_of(file), lame_);
+}
+
+TEST_F(TagCommandTest, FailingWriteExitsWithTheReasonAndLeavesTheFile) {
+    const std::string original = id3_tag(3, frame3("TIT2", latin1("Old")), 50) + lame_;
+    const auto file = dir_.write("locked.mp3", original);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    std::vector<std::string> arguments{"tag", "set", file.string(), "--title", "New"};
+    std::filesystem::path program = built_program("trackferry");
+    if (::geteuid() == 0) {
+        // The administrator may write any file; without that right a read-only file stays read-only.
+        arguments.insert(arguments.begin(),
+                         {"--bounding-set=-dac_override,-dac_read_search", "--", program.string()});
+        program = "/usr/bin/setpriv";
+    }
+    const auto run = testing_support::run_program(program, arguments, dir_.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "trackferry tag: The ID3v1 tag of \"" + file.string() +
+                  "\" was not written: the file cannot be opened for reading and writing (result 4).\n"
+                  "trackferry tag: The ID3v2 tag of \"" +
+                  file.string() +
+                  "\" was not written: the file cannot be opened for reading and writing (result 4).\n");
+    EXPECT_EQ(read_file(file), original);
+}
+
+TEST_F(TagCommandTest, CompressedVersion2TagIsNotReplaced) {
+    // Its frames were never read, so writing would lose them.
+    const std::string original = id3_tag(2, "compressed frames", 0, 0x40) + lame_;
+    const auto file = dir_.write("v22.mp3", original);
+    const auto run = tag({"set", file.string(), "--v2", "--title", "New"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("version 2 tag with the compression flag: frames not read (result 11)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(read_file(file), original);
+}
+
+TEST_F(TagCommandTest, RemoveV1CutsTheTagOffEachFile) {
+    const auto tagged = dir_.write("a.mp3", lame_ + "TAG" + std::string(125, '\0'));
+    const auto plain = dir_.write("b.mp3", lame_);
+    const auto run = tag({"remove-v1", tagged.string(), plain.string()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, "trackferry tag: The ID3v1 tag of \"" + plain.string() +
+                           "\" was not removed: no tag (result 9).\n");
+    EXPECT_EQ(read_file(tagged), lame_);
+    EXPECT_EQ(read_file(plain), lame_);
+}
+
+TEST_F(TagCommandTest, BadArgumentsChangeNothing) {
+    const auto file = dir_.write("a.mp3", lame_);
+    dir_.write("not.jpg", "\x89PNG");
+    const std::vector<std::string> cases[] = {
+        {"set", file.string()},
+        {"set", "--title", "x"},
+        {"set", file.string(), "--rating", "256"},
+        {"set", file.string(), "--v1", "--rating", "5"},
+        {"set", file.string(), "--v1", "--v2", "--title", "x"},
+        {"set", file.string(), "--genre", "No Such Genre"},
+        {"set", file.string(), "--track", "300"},
+        {"set", file.string(), "--track", "x"},
+        {"set", file.string(), "--cover", "not.jpg"},
+        {"set", file.string(), "--cover", "missing.jpg"},
+        {"rename", file.string()},
+    };
+    for (const auto& arguments : cases) {
+        const auto run = tag(arguments);
+        EXPECT_EQ(run.exit_code, 2) << testing::PrintToString(arguments);
+        EXPECT_NE(run.err.find("Try 'trackferry tag --help'"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(read_file(file), lame_);
+    // Outside the ID3v1 tag, any genre and a larger track are fine.
+    EXPECT_EQ(tag({"set", file.string(), "--v2", "--genre", "No Such Genre", "--track", "300"}).exit_code, 0);
+}
+
+}  // namespace
