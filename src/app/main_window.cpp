@@ -32,6 +32,7 @@ void set_label_text(QLabel* label, const QString& text) {
 TForm1::TForm1(app::AppEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
     build_window();
+    build_history();
     guarded([this] { FormCreate(); });
 }
 
@@ -108,11 +109,11 @@ void TForm1::cbb1Change() {
 
 void TForm1::Label1Click() { break_flag_ = true; }
 
-void TForm1::FormCloseQuery() {
-    // Nothing to store yet: the window may always close.
-}
+void TForm1::FormCloseQuery() { HistoryList1.SaveToRegistry(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A copy still running stops: nobody is left to see it end.
+    if (copy_running_) break_flag_ = true;
     end_playback();
     guarded([this] { FormCloseQuery(); });
     event->accept();
