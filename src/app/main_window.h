@@ -44,6 +44,7 @@ namespace playback {
 class InternalPlayback;
 class SoundDestination;
 struct PlayResult;
+}
 namespace copy {
 struct CopyReport;
 }
@@ -99,6 +100,9 @@ public:
     void Button13Click();
     void Button14Click();
     void ImportplaylistfromOpenWinamp1Click();
+    // The whole list handed to the desktop's player (main_window_external_player.cpp).
+    void PlayallsongsinyourexternalPlayer1Click();
+    void PlayallsongsinyourexternalPlayerWINAMPM3UFormat1Click();
     // The "Copy/Sa&ve" commands (main_window_copy.cpp).
     void Copyfilesfromplaylist1Click();
     void Copy_file_playlist();
@@ -143,6 +147,7 @@ private:
     // Stops what plays, also a sequence of files, because the program ends.
     void end_playback();
     seams::RemotePlayer& remote_player();
+    void hand_off_list(playlists::WrittenFormat format);
     // Copy commands (main_window_copy.cpp).
     friend class MainWindowCopyDisplay;
     // Runs one copy command on a snapshot of the list: nothing with an empty

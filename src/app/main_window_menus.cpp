@@ -52,9 +52,11 @@ void TForm1::build_menus() {
     add_item(JvPopupMenu3, "onumberserially1", "To number serially (NO Playlist)", &TForm1::onumberserially1Click);
     add_separator(JvPopupMenu3, "N9");
     add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayer1",
-             "Play all songs in your external Player (WINAMP -> M3U Format)");
+             "Play all songs in your external Player (WINAMP -> M3U Format)",
+             &TForm1::PlayallsongsinyourexternalPlayer1Click);
     add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayerWINAMPM3UFormat1",
-             "Play all songs in your external Player (Windows Media Player)");
+             "Play all songs in your external Player (Windows Media Player)",
+             &TForm1::PlayallsongsinyourexternalPlayerWINAMPM3UFormat1Click);
     add_separator(JvPopupMenu3, "N13");
     add_item(JvPopupMenu3, "MakeISOfromTarget1", "Make ISO from Target");
 

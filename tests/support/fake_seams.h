@@ -59,6 +59,7 @@ private:
 class RecordingShell : public seams::Shell {
 public:
     std::vector<std::string> opened;
+    std::vector<std::string> working_folders;  // one per opened target
     std::vector<std::pair<std::string, std::vector<std::string>>> started;
     bool succeed = true;
 
