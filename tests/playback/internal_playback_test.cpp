@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "fake_seams.h"
 #include "playback/device_output.h"
 #include "playback/mpeg_player.h"
 #include "playback/wav_file_output.h"
@@ -15,18 +16,6 @@
 namespace {
 
 using playback::PlayEnd;
-
-// The window's message loop, standing in: runs what the test wants each time
-// the player lets the window work.
-class ScriptedPump : public seams::EventPump {
-public:
-    std::function<void()> on_pending;
-    int calls = 0;
-    void process_pending() override {
-        ++calls;
-        if (on_pending) on_pending();
-    }
-};
 
 TEST(PlayingStatusText, ShowsElapsedTimeLengthAndBitRate) {
     const struct {
@@ -52,7 +41,7 @@ protected:
 
     testing_support::TempDir dir_;
     playback::WavFileDestination wav_{dir_ / "out.wav"};
-    ScriptedPump pump_;
+    testing_support::CountingEventPump pump_;
     playback::InternalPlayback playback_{wav_, pump_};
     std::vector<std::string> shown_;
 };

@@ -21,15 +21,6 @@ namespace {
 
 using testing_support::Tone;
 
-// The window's message loop while a file plays: runs what the test wants.
-class ScriptedPump : public seams::EventPump {
-public:
-    std::function<void()> on_pending;
-    void process_pending() override {
-        if (on_pending) on_pending();
-    }
-};
-
 class MainWindowPlaybackTest : public testing::Test {
 protected:
     MainWindowPlaybackTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -79,7 +70,7 @@ protected:
     playback::WavFileDestination wav_{wav_path_};
     testing_support::ScriptedDialogs dialogs_;
     testing_support::RecordingShell shell_;
-    ScriptedPump pump_;
+    testing_support::CountingEventPump pump_;
     testing_support::MemorySettingsStore settings_;
     std::unique_ptr<TForm1> window_;
     std::vector<std::string> statuses_;
