@@ -1,5 +1,7 @@
 // zumarotrackferry: creates the main window with the desktop's dialogs and runs it.
 #include <QApplication>
+#include <QIcon>
+#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -14,11 +16,18 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Ties the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zumaro.Trackferry"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.zumaro.Trackferry")));
 
     QtDialogs dialogs;
     QtShell shell;
     QtEventPump event_pump;
     QtSettingsStore settings;
+    // Where the options go when the program's folder is not writable: beside
+    // the settings the program keeps through QSettings.
+    const QString user_files_dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zumaro");
     const auto remote_player = playback::connect_remote_player();
     const auto sound_output = playback::sound_destination(std::getenv(playback::wav_output_variable));
     app::AppEnvironment environment{platform::executable_path(),
@@ -27,6 +36,7 @@ int main(int argc, char** argv) {
                                     shell,
                                     event_pump,
                                     settings,
+                                    user_files_dir.toStdString(),
                                     remote_player.get(),
                                     sound_output.get()};
 

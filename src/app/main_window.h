@@ -68,6 +68,9 @@ public:
     // followed. Deleting entries is refused meanwhile.
     bool playback_runs() const;
     app::Options current_options() const;
+    // Where the options are read and saved: beside the program, or in the
+    // user's folder when the program's folder is not writable.
+    std::filesystem::path options_file() const;
 
     // Refresh operations the changing commands call after the list changed.
     void update_song_count();

@@ -30,8 +30,12 @@ protected:
     }
 
     TForm1& open_window(playback::SoundDestination& output) {
-        window_ = std::make_unique<TForm1>(app::AppEnvironment{
-            dir_ / "zumarotrackferry", {}, dialogs_, shell_, pump_, settings_, nullptr, &output});
+        window_ = std::make_unique<TForm1>(app::AppEnvironment{.executable = dir_ / "zumarotrackferry",
+                                                               .dialogs = dialogs_,
+                                                               .shell = shell_,
+                                                               .event_pump = pump_,
+                                                               .settings = settings_,
+                                                               .sound_output = &output});
         return *window_;
     }
     TForm1& open_window() { return open_window(wav_); }

@@ -33,8 +33,13 @@ protected:
     }
 
     TForm1& open_window() {
-        window_ = std::make_unique<TForm1>(app::AppEnvironment{
-            dir_ / "zumarotrackferry", {}, dialogs_, shell_, pump_, settings_, remote_.get(), &wav_});
+        window_ = std::make_unique<TForm1>(app::AppEnvironment{.executable = dir_ / "zumarotrackferry",
+                                                               .dialogs = dialogs_,
+                                                               .shell = shell_,
+                                                               .event_pump = pump_,
+                                                               .settings = settings_,
+                                                               .remote_player = remote_.get(),
+                                                               .sound_output = &wav_});
         return *window_;
     }
 
