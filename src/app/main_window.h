@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ struct LoadedPlaylist;
 }
 namespace texts {
 struct CatalogueText;
+}
+namespace playback {
+class InternalPlayback;
+class SoundDestination;
+struct PlayResult;
 }
 namespace copy {
 struct CopyReport;
@@ -126,6 +132,19 @@ public:
     void About1Click();
     void SpendenDonation1Click();
 
+    // Playback: the internal player (main_window_playback.cpp) and the media
+    // player the program follows (main_window_remote.cpp).
+    void Button8Click();
+    void Button7Click();
+    void Timer1Timer();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+    void Button14Click();
+    void ImportplaylistfromOpenWinamp1Click();
+    // The whole list handed to the desktop's player (main_window_external_player.cpp).
+    void PlayallsongsinyourexternalPlayer1Click();
+    void PlayallsongsinyourexternalPlayerWINAMPM3UFormat1Click();
     // The "Copy/Sa&ve" commands (main_window_copy.cpp).
     void Copyfilesfromplaylist1Click();
     void Copy_file_playlist();
@@ -180,6 +199,16 @@ private:
     void watch_main_menu();
     void build_update_check();
 
+    void build_playback();
+    playback::PlayResult play_internal(const std::string& path);
+    void show_status(const std::string& text);
+    void ask_to_close_remote_player();
+    // Stop as by "Sto&p", without telling the followed media player.
+    void stop_playback();
+    // Stops what plays, also a sequence of files, because the program ends.
+    void end_playback();
+    seams::RemotePlayer& remote_player();
+    void hand_off_list(playlists::WrittenFormat format);
     // Copy commands (main_window_copy.cpp).
     friend class MainWindowCopyDisplay;
     // Runs one copy command on a snapshot of the list: nothing with an empty
@@ -240,6 +269,9 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
+    std::unique_ptr<playback::SoundDestination> default_sound_output_;
+    std::unique_ptr<playback::InternalPlayback> internal_playback_;
+    bool ending_playback_ = false;
     seams::DialogsErrorReporter error_reporter_{environment_.dialogs};
     bool closing_ = false;  // the window is closing: long passes stop
     bool panel_refresh_pending_ = false;
@@ -263,6 +295,12 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QListView* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button13 = nullptr;
+    QPushButton* Button14 = nullptr;
+    QTimer* Timer1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* Label15 = nullptr;

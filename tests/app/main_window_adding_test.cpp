@@ -21,6 +21,18 @@ using seams::MessageAnswer;
 
 class AddingFiles : public testing_support::MainWindowFixture {
 protected:
+    AddingFiles() {
+        // What the user does while the window is kept painted, by the pump's turn.
+        pump_.on_pending = [this] {
+            if (auto action = at_pump_.find(pump_.calls); action != at_pump_.end()) {
+                const auto run = std::move(action->second);
+                at_pump_.erase(action);
+                run();
+            }
+        };
+    }
+
+    std::map<int, std::function<void()>> at_pump_;
     std::string file(const char* relative, std::size_t size = 1048576) {
         return files_.write_sized(relative, size).string();
     }
@@ -179,7 +191,7 @@ TEST_F(AddingFiles, EditsDuringTheFolderCommandLeaveTheListAndItsFiguresRight) {
     in_filter_window_click({});
 
     // During the search: everything deleted, and a file added by another command.
-    pump_.at_call[1] = [&] {
+    at_pump_[1] = [&] {
         dialogs_.answers.push_back(MessageAnswer::Yes);
         trigger("DeleteAll1");
         dialogs_.file_picks.push_back(FilePick{{other}, 1});
@@ -192,7 +204,7 @@ TEST_F(AddingFiles, EditsDuringTheFolderCommandLeaveTheListAndItsFiguresRight) {
     EXPECT_EQ(window_->size_total(), 6 * 1048576);
 
     // During the totals pass that follows: the first entries deleted.
-    pump_.at_call[pump_.calls + 2] = [&] {
+    at_pump_[pump_.calls + 2] = [&] {
         select_rows({0, 1});
         dialogs_.answers.push_back(MessageAnswer::Yes);
         trigger("Deleteallselectedfiles1");
@@ -212,7 +224,7 @@ TEST_F(AddingFiles, AClickOnTheSongCountStopsTheFolderCommand) {
     for (int stop_at : {1, 2}) {  // while searching, while reading
         in_filter_window_click({});
         pump_.calls = 0;
-        pump_.at_call[stop_at] = [&] {
+        at_pump_[stop_at] = [&] {
             EXPECT_EQ(label("Label1"), "Stop adding");
             QTest::mouseClick(child<QLabel>("Label1"), Qt::LeftButton);
         };
@@ -231,8 +243,8 @@ TEST_F(AddingFiles, ALongPassShowsItsProgressAndPutsTheCounterBack) {
     std::string shown;
     bool bar_shown = false;
     // The first pump of the totals pass takes a while, so the next one shows the progress.
-    pump_.at_call[2] = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
-    pump_.at_call[3] = [&] {
+    at_pump_[2] = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+    at_pump_[3] = [&] {
         shown = label("Label18");
         bar_shown = !child<QProgressBar>("ProgressBar1")->isHidden();
     };

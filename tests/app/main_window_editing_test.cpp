@@ -2,6 +2,7 @@
 // the keys pressed in the list.
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "main_window_fixture.h"
@@ -84,6 +85,24 @@ TEST_F(ListEditing, DeleteSelectedAsksFirstThenCountsAgain) {
     press(Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_TRUE(entries().empty());
     EXPECT_EQ(label("Label1"), "Altogether : 0 songs");
+}
+
+TEST_F(ListEditing, NothingIsDeletedWhileMusicPlays) {
+    app_dir_.write("language.lng", "[MISC]\nPRESS_STOP=Press stop first\nSURE_STOP=Stop it first\n");
+    add_three_songs();
+    select_rows({0});
+    child<QTimer>("Timer1")->start();  // a media player is being followed
+    trigger("DeleteAll1");
+    trigger("Deleteallselectedfiles1");
+    press(Qt::Key_Delete);
+    child<QTimer>("Timer1")->stop();
+    EXPECT_EQ(names(), "abc");
+    EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Press stop first", "Stop it first", "Press stop first"}));
+    for (const auto& shown : dialogs_.shown) {
+        EXPECT_EQ(shown.caption, "Description");
+        EXPECT_EQ(shown.icon, MessageIcon::Error);
+        EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+    }
 }
 
 TEST_F(ListEditing, MovingAndSortingThroughTheMenu) {

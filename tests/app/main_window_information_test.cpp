@@ -94,7 +94,7 @@ TEST(EntryInformationAtStart, OptionFromTheOptionsFileShowsTheEmptySelection) {
     app_dir.write("zumarotrackferry.cfg", "TRUE\r\nFALSE\r\nFALSE\r\n");
     testing_support::ScriptedDialogs dialogs;
     testing_support::RecordingShell shell;
-    testing_support::ActingEventPump pump;
+    testing_support::CountingEventPump pump;
     testing_support::MemorySettingsStore settings;
     TForm1 window(app::AppEnvironment{app_dir / "zumarotrackferry", {}, dialogs, shell, pump, settings});
     EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("SizefromselectMP3s1"))->isChecked());

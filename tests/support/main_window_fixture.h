@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "app/main_window.h"
@@ -23,23 +22,6 @@
 #include "temp_dir.h"
 
 namespace testing_support {
-
-// Counts the window's pumps and runs what the test scheduled for a pump, the
-// way a user acts while a long pass keeps the window painted.
-class ActingEventPump : public seams::EventPump {
-public:
-    int calls = 0;
-    std::map<int, std::function<void()>> at_call;  // by the call's number, from 1
-
-    void process_pending() override {
-        ++calls;
-        if (auto action = at_call.find(calls); action != at_call.end()) {
-            auto run = std::move(action->second);
-            at_call.erase(action);
-            run();
-        }
-    }
-};
 
 class MainWindowFixture : public testing::Test {
 protected:
@@ -94,7 +76,7 @@ protected:
     TempDir files_;
     ScriptedDialogs dialogs_;
     RecordingShell shell_;
-    ActingEventPump pump_;
+    CountingEventPump pump_;
     MemorySettingsStore settings_;
     std::unique_ptr<TForm1> window_;
 };
