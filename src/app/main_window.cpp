@@ -73,11 +73,15 @@ void TForm1::apply_language_captions() {
 }
 
 void TForm1::apply_options_file() {
-    const auto options = app::read_options_file(app::options_file_path(environment_.executable));
+    const auto options = app::read_options_file(options_file());
     if (!options) return;
     SizefromselectMP3s1->setChecked(options->size_from_selection);
     Checkbox1->setChecked(options->internal_player);
     Ifaudiopresentoverwriting1->setChecked(options->overwrite);
+}
+
+std::filesystem::path TForm1::options_file() const {
+    return app::options_file_path(environment_.executable, environment_.user_files_dir);
 }
 
 app::Options TForm1::current_options() const {
@@ -90,7 +94,7 @@ void TForm1::Saveoption1Click() {
                                          "Description", seams::MessageIcon::Information,
                                          seams::MessageButtons::Ok);
     }
-    app::write_options_file(app::options_file_path(environment_.executable), current_options());
+    app::write_options_file(options_file(), current_options());
 }
 
 void TForm1::CheckBox2Click() {
