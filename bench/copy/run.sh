@@ -2,10 +2,12 @@
 # Copy of a mixed tree of about 1 GB (MP3-sized files of 4 to 10 MB, two files
 # of 100 MB, album art in every folder) until it is durable: `trackferry copy`
 # (which flushes the target's file system at its end) against `cp -r` followed
-# by `sync`, in the same run, on the same disk. Both read a source that is in
+# by `sync` (and by `sync -f`, which like trackferry flushes only the target's
+# file system), in the same run, on the same disk. Both read a source that is in
 # the page cache after the warm-up, so the figures compare writing, not reading.
 # Usage: bench/copy/run.sh [path/to/trackferry] [work folder on the disk to test]
-# (defaults: build/bin/trackferry, a new folder under $TMPDIR). Needs hyperfine.
+# (defaults: build/bin/trackferry, a new folder under $TMPDIR); RUNS=n runs each
+# command n times (default 5). Needs hyperfine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-$root/build/bin/trackferry}
@@ -25,15 +27,17 @@ for album in $(seq -w 1 12); do
     size_total=$((size_total + size))
   done
 done
-head -c 100000000 /dev/urandom > "$source/Artist 0/Album 01/live set.mp3"
-head -c 100000000 /dev/urandom > "$source/Artist 1/Album 02/radio show.mp3"
+mkdir -p "$source/Live"
+head -c 100000000 /dev/urandom > "$source/Live/live set.mp3"
+head -c 100000000 /dev/urandom > "$source/Live/radio show.mp3"
 size_total=$((size_total + 200000000))
 find "$source" -name '*.mp3' | sort > "$work/list.m3u"
 echo "tree: $(find "$source" -type f | wc -l) files, $((size_total / 1000000)) MB of audio"
 
-hyperfine --warmup 1 --runs 5 --export-markdown "$work/hyperfine.md" \
+hyperfine --warmup 1 --runs "${RUNS:-5}" --export-markdown "$work/hyperfine.md" \
   --prepare "rm -rf '$work/cp' '$work/tf'; sync" \
   --command-name "cp -r && sync" "cp -r '$source' '$work/cp' && sync" \
+  --command-name "cp -r && sync -f" "cp -r '$source' '$work/cp' && sync -f '$work/cp'" \
   --command-name "trackferry copy advanced --layout tree" \
   "mkdir '$work/tf' && '$program' copy advanced --layout tree --target '$work/tf' --list '$work/list.m3u'"
 cat "$work/hyperfine.md"

@@ -277,7 +277,9 @@ private:
     bool panel_refresh_pending_ = false;
 
     // Copy state: the caption the break text replaced, and what SaveDialog1
-    // keeps between uses (its last name, filter and folder).
+    // keeps between uses: its last file name, filter and folder ("Copy
+    // playlist only" opens where the last playlist went; the commands that
+    // copy open in the target folder).
     bool copy_running_ = false;
     bool break_caption_shown_ = false;
     QString saved_caption_;

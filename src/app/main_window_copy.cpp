@@ -76,11 +76,12 @@ std::optional<copy::PlaylistChoice> TForm1::choose_playlist(const std::string& i
     request.filter_index = save_dialog_filter_;
     const auto pick = environment_.dialogs.save_file(request);
     if (!pick || pick->paths.empty()) return std::nullopt;
-    save_dialog_name_ = pick->paths.front();
+    const std::filesystem::path chosen = pick->paths.front();
+    save_dialog_name_ = chosen.filename().string();
+    save_dialog_folder_ = chosen.parent_path().string();
     save_dialog_filter_ = pick->filter_index;
-    save_dialog_folder_ = std::filesystem::path(save_dialog_name_).parent_path().string();
-    return copy::PlaylistChoice{save_dialog_name_, pick->filter_index == 2 ? playlists::WrittenFormat::Wpl
-                                                                            : playlists::WrittenFormat::M3u};
+    return copy::PlaylistChoice{chosen.string(), pick->filter_index == 2 ? playlists::WrittenFormat::Wpl
+                                                                          : playlists::WrittenFormat::M3u};
 }
 
 const playlists::TCharToEntityTranslator* TForm1::unicode_form(const copy::PlaylistChoice& playlist) {
