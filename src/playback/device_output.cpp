@@ -21,10 +21,14 @@ public:
                  std::to_string(format.channels) + " channels");
     }
     void play(std::span<const unsigned char> samples) override {
-        // out123_play takes void*, but only reads.
-        auto* data = const_cast<unsigned char*>(samples.data());
-        const std::size_t taken = out123_play(handle_.get(), data, samples.size());
-        if (taken < samples.size() && out123_errcode(handle_.get()) != OUT123_OK) fail("Sound output failed");
+        while (!samples.empty()) {
+            // out123_play takes void*, but only reads.
+            const std::size_t taken =
+                out123_play(handle_.get(), const_cast<unsigned char*>(samples.data()), samples.size());
+            if (taken == 0 && out123_errcode(handle_.get()) != OUT123_OK) fail("Sound output failed");
+            if (taken == 0) return;  // the device takes nothing more; what is left cannot be heard
+            samples = samples.subspan(taken);
+        }
     }
     void drain() override { out123_drain(handle_.get()); }
     void discard() override { out123_drop(handle_.get()); }

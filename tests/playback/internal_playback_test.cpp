@@ -75,6 +75,14 @@ TEST_F(InternalPlaybackTest, AStopRequestEndsTheFileAndASecondStartFindsThePlaye
     EXPECT_LT(testing_support::wav_facts(dir_ / "out.wav").samples, 44100);
 }
 
+TEST_F(InternalPlaybackTest, PlaysThroughALibraryOutputDevice) {
+    // ALSA's null device takes sound on any machine, also one without a sound card.
+    playback::DeviceDestination null_device("alsa", "null");
+    playback::InternalPlayback on_device(null_device, pump_);
+    const auto result = on_device.play(make_tone_mp3(dir_, "one.mp3", {1, 440}).string(), [](const std::string&) {});
+    EXPECT_EQ(result.end, PlayEnd::Ended) << result.message;
+}
+
 TEST_F(InternalPlaybackTest, EachFailureEndsTheFileItsOwnWay) {
     const auto text_file = dir_.write("notes.mp3", "no sound in here\n");
     const auto undecodable = play(text_file);
