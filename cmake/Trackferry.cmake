@@ -51,8 +51,8 @@ endfunction()
 
 # trackferry_logic_folder(<name> [LIBS <targets>...]): a subsystem's logic
 # library from every .cpp of the current folder except Qt windows, whose file
-# names end in "_window.cpp" or start with "main_window" and which go to the
-# GUI library instead.
+# names end in "_window.cpp" or "_dialog.cpp" or start with "main_window" or
+# "qt_", and which go to the GUI library instead.
 function(trackferry_logic_folder name)
   cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -62,7 +62,8 @@ function(trackferry_logic_folder name)
     get_filename_component(file ${source} NAME)
     if(file STREQUAL "main.cpp")
       continue()  # the program's own entry point
-    elseif(file MATCHES "_window\\.cpp$" OR file MATCHES "^main_window" OR file MATCHES "^qt_")
+    elseif(file MATCHES "_window\\.cpp$" OR file MATCHES "_dialog\\.cpp$" OR file MATCHES "^main_window"
+           OR file MATCHES "^qt_")
       list(APPEND windows ${source})
     else()
       list(APPEND logic ${source})

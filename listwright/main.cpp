@@ -1,8 +1,10 @@
 // listwright: writes an M3U playlist of the files in one folder (optionally with
-// all its subfolders) that match a file mask, into "playlist.m3u" beside itself.
+// all its subfolders) that match a file mask, into "playlist.m3u" beside itself
+// (in the current directory when its own folder is not writable).
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ int run(const std::vector<std::string>& words) {
 
     const auto folder = program_folder();
     if (!folder) return fail("cannot find the folder of the program, so playlist.m3u is not written");
-    const std::string playlist = *folder + "/playlist.m3u";
+    const std::string playlist =
+        playlist_folder(*folder, std::filesystem::current_path().string()) + "/playlist.m3u";
     if (const std::string error = write_playlist(playlist, list); !error.empty())
         return fail("cannot write " + playlist + ": " + error);
     return 0;

@@ -21,6 +21,10 @@ struct AppEnvironment {
     seams::Shell& shell;
     seams::EventPump& event_pump;
     seams::SettingsStore& settings;
+    // The user's own folder for the files the program writes (the options
+    // file), used when the program's folder is not writable, as after
+    // installing into a system folder. Empty: always the program's folder.
+    std::filesystem::path user_files_dir = {};
 
     std::filesystem::path app_dir() const { return executable.parent_path(); }
 };

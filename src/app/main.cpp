@@ -1,5 +1,7 @@
 // zumarotrackferry: creates the main window with the desktop's dialogs and runs it.
 #include <QApplication>
+#include <QIcon>
+#include <QStandardPaths>
 
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
@@ -10,13 +12,20 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // Ties the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zumaro.Trackferry"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.zumaro.Trackferry")));
 
     QtDialogs dialogs;
     QtShell shell;
     QtEventPump event_pump;
     QtSettingsStore settings;
+    // Where the options go when the program's folder is not writable: beside
+    // the settings the program keeps through QSettings.
+    const QString user_files_dir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zumaro");
     app::AppEnvironment environment{platform::executable_path(), std::vector<std::string>(argv + 1, argv + argc),
-                                    dialogs, shell, event_pump, settings};
+                                    dialogs, shell, event_pump, settings, user_files_dir.toStdString()};
 
     TForm1 Form1(environment);
     dialogs.set_window(&Form1);

@@ -30,6 +30,7 @@ void set_label_text(QLabel* label, const QString& text) {
 TForm1::TForm1(app::AppEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
     build_window();
+    build_history();
     guarded([this] { FormCreate(); });
 }
 
@@ -72,11 +73,15 @@ void TForm1::apply_language_captions() {
 }
 
 void TForm1::apply_options_file() {
-    const auto options = app::read_options_file(app::options_file_path(environment_.executable));
+    const auto options = app::read_options_file(options_file());
     if (!options) return;
     SizefromselectMP3s1->setChecked(options->size_from_selection);
     Checkbox1->setChecked(options->internal_player);
     Ifaudiopresentoverwriting1->setChecked(options->overwrite);
+}
+
+std::filesystem::path TForm1::options_file() const {
+    return app::options_file_path(environment_.executable, environment_.user_files_dir);
 }
 
 app::Options TForm1::current_options() const {
@@ -89,7 +94,7 @@ void TForm1::Saveoption1Click() {
                                          "Description", seams::MessageIcon::Information,
                                          seams::MessageButtons::Ok);
     }
-    app::write_options_file(app::options_file_path(environment_.executable), current_options());
+    app::write_options_file(options_file(), current_options());
 }
 
 void TForm1::CheckBox2Click() {
@@ -110,11 +115,11 @@ bool TForm1::playback_runs() const { return false; }  // no player exists yet
 
 void TForm1::JvxSpeedButton4Click() { close(); }
 
-void TForm1::FormCloseQuery() {
-    // Nothing to store yet: the window may always close.
-}
+void TForm1::FormCloseQuery() { HistoryList1.SaveToRegistry(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A copy still running stops: nobody is left to see it end.
+    if (copy_running_) break_flag_ = true;
     guarded([this] { FormCloseQuery(); });
     event->accept();
 }

@@ -6,9 +6,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app_environment.h"
+#include "app/history_list.h"
 #include "app/options_file.h"
+#include "copy/copy_passes.h"
+#include "copy/tag_values.h"
+#include "playlists/char_to_entity_translator.h"
+#include "seams/dialogs_error_reporter.h"
 #include "tracklist/totals.h"
 #include "tracklist/track_list.h"
 
@@ -30,6 +38,9 @@ class TrackListModel;
 namespace playlists {
 struct LoadedPlaylist;
 }
+namespace copy {
+struct CopyReport;
+}
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -50,6 +61,9 @@ public:
     // followed. Deleting entries is refused meanwhile.
     bool playback_runs() const;
     app::Options current_options() const;
+    // Where the options are read and saved: beside the program, or in the
+    // user's folder when the program's folder is not writable.
+    std::filesystem::path options_file() const;
 
     // Refresh operations the changing commands call after the list changed.
     void update_song_count();
@@ -72,6 +86,21 @@ public:
     // when it is to be added as a track itself. The drop handler refreshes.
     bool load_dropped_playlist(const std::string& path);
 
+    // The "Copy/Sa&ve" commands (main_window_copy.cpp).
+    void Copyfilesfromplaylist1Click();
+    void Copy_file_playlist();
+    void Copy_playlist_only();
+    void Copy_selected_files_only();
+    void Copyvia1Click();
+    void CopyviaArtist1Click();
+    void CopyviaGenre1Click();
+    void AdvancedCopy1Click();
+    void onumberserially1Click();
+
+    // The recent playlists of the "History" menu (main_window_history.cpp).
+    const app::THistoryList& history_list() const { return HistoryList1; }
+    void Deletehistorylist1Click();
+
     // The tag window (main_window_tags.cpp).
     void ViewMP3Infos1Click();
 
@@ -92,6 +121,30 @@ private:
     void apply_options_file();
     void append_loaded_playlist(playlists::LoadedPlaylist loaded);
 
+    // Copy commands (main_window_copy.cpp).
+    friend class MainWindowCopyDisplay;
+    // Runs one copy command on a snapshot of the list: nothing with an empty
+    // list or while another copy runs (the window stays usable meanwhile);
+    // the copy controls are idle afterwards however it ends.
+    void run_copy_command(const std::function<void(const copy::ListSnapshot&)>& command);
+    copy::ListSnapshot list_snapshot() const;
+    bool choose_target();
+    std::optional<copy::PlaylistChoice> choose_playlist(const std::string& initial_folder);
+    const playlists::TCharToEntityTranslator* unicode_form(const copy::PlaylistChoice& playlist);
+    // The tag of every entry; nothing (and the break message) when the user
+    // broke off while they were read.
+    std::optional<std::vector<std::string>> tag_values_for_pass(const std::vector<std::string>& entries,
+                                                                copy::TagField field);
+    copy::CopyReport run_copy_plan(const copy::CopyPlan& plan);
+    void copy_via_tag(copy::TagField field);
+    void show_break_caption();
+    void settle_copy_controls();
+    void finish_copy_command(const copy::CopyReport& report);
+
+    // The "History" menu (main_window_history.cpp).
+    void build_history();
+    void show_history_entries();
+
     // Runs a handler; an error it does not handle is shown and the program runs on.
     void guarded(const std::function<void()>& handler);
     tracklist::NumberFormat number_format() const;
@@ -103,6 +156,18 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
+    seams::DialogsErrorReporter error_reporter_{environment_.dialogs};
+
+    // Copy state: the caption the break text replaced, and what SaveDialog1
+    // keeps between uses (its last name, filter and folder).
+    bool copy_running_ = false;
+    bool break_caption_shown_ = false;
+    QString saved_caption_;
+    std::string save_dialog_name_;
+    int save_dialog_filter_ = 1;
+    std::string save_dialog_folder_;
+    playlists::TCharToEntityTranslator CharToEntityTranslator1;
+    app::THistoryList HistoryList1{environment_.settings};
 
     // Controls, named as the program's users and tests know them.
     QLabel* Image1 = nullptr;
@@ -124,6 +189,9 @@ private:
     QMenu* JvPopupMenu3 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QMenu* PopupMenu3 = nullptr;
+    QMenu* History = nullptr;
+    QAction* history_separator_ = nullptr;
+    std::vector<QAction*> history_items_;
     QAction* Checkbox1 = nullptr;
     QAction* Ifaudiopresentoverwriting1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;

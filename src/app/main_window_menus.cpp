@@ -38,17 +38,17 @@ void TForm1::build_menus() {
     add_item(JvPopupMenu2, "ImportplaylistfromOpenWinamp1", "Import playlist from currently running Winamp");
 
     JvPopupMenu3 = named_menu(this, "JvPopupMenu3");
-    add_item(JvPopupMenu3, "Copyfilesfromplaylist1", "&Copy files from playlist");
-    add_item(JvPopupMenu3, "Copyfilesplaylist1", "C&opy files && playlist");
-    add_item(JvPopupMenu3, "Copyplaylistonly1", "Copy playlist only");
-    add_item(JvPopupMenu3, "Copyvia1", "Copy &via Album");
-    add_item(JvPopupMenu3, "CopyviaArtist1", "Copy via Artist");
-    add_item(JvPopupMenu3, "CopyviaGenre1", "Copy via Genre");
-    add_item(JvPopupMenu3, "AdvancedCopy1", "&Advanced Copy");
+    add_item(JvPopupMenu3, "Copyfilesfromplaylist1", "&Copy files from playlist", &TForm1::Copyfilesfromplaylist1Click);
+    add_item(JvPopupMenu3, "Copyfilesplaylist1", "C&opy files && playlist", &TForm1::Copy_file_playlist);
+    add_item(JvPopupMenu3, "Copyplaylistonly1", "Copy playlist only", &TForm1::Copy_playlist_only);
+    add_item(JvPopupMenu3, "Copyvia1", "Copy &via Album", &TForm1::Copyvia1Click);
+    add_item(JvPopupMenu3, "CopyviaArtist1", "Copy via Artist", &TForm1::CopyviaArtist1Click);
+    add_item(JvPopupMenu3, "CopyviaGenre1", "Copy via Genre", &TForm1::CopyviaGenre1Click);
+    add_item(JvPopupMenu3, "AdvancedCopy1", "&Advanced Copy", &TForm1::AdvancedCopy1Click);
     add_separator(JvPopupMenu3, "N2");
-    add_item(JvPopupMenu3, "Exportselectedfilesonly2", "&Export selected files only");
+    add_item(JvPopupMenu3, "Exportselectedfilesonly2", "&Export selected files only", &TForm1::Copy_selected_files_only);
     add_separator(JvPopupMenu3, "N8");
-    add_item(JvPopupMenu3, "onumberserially1", "To number serially (NO Playlist)");
+    add_item(JvPopupMenu3, "onumberserially1", "To number serially (NO Playlist)", &TForm1::onumberserially1Click);
     add_separator(JvPopupMenu3, "N9");
     add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayer1",
              "Play all songs in your external Player (WINAMP -> M3U Format)");
@@ -94,8 +94,8 @@ void TForm1::build_menus() {
 
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* History = named_menu(MainMenu1, "History", "History");
-    add_item(History, "Deletehistorylist1", "Delete history list");
+    History = named_menu(MainMenu1, "History", "History");
+    add_item(History, "Deletehistorylist1", "Delete history list", &TForm1::Deletehistorylist1Click);
     MainMenu1->addMenu(History);
     QMenu* Plugins1 = named_menu(MainMenu1, "Plugins1", "Plugins");
     for (const auto& [name, caption] : {std::pair{"Discmill1", "Discmill"}, std::pair{"Tagsmith1", "Tagsmith"},

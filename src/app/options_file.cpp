@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text_file.h"
+#include "platform/writable_folder.h"
 
 namespace app {
 namespace {
@@ -24,9 +25,12 @@ std::array<std::string_view, 3> first_three_lines(std::string_view text) {
 
 }  // namespace
 
-std::filesystem::path options_file_path(const std::filesystem::path& executable) {
-    auto path = executable;
-    return path.replace_extension(".cfg");
+std::filesystem::path options_file_path(const std::filesystem::path& executable,
+                                        const std::filesystem::path& user_dir) {
+    auto beside_program = executable;
+    beside_program.replace_extension(".cfg");
+    if (user_dir.empty() || platform::folder_is_writable(executable.parent_path())) return beside_program;
+    return user_dir / beside_program.filename();
 }
 
 std::optional<Options> read_options_file(const std::filesystem::path& file) {
@@ -44,6 +48,7 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
 
 void write_options_file(const std::filesystem::path& file, const Options& options) {
     auto word = [](bool on) { return on ? "TRUE\r\n" : "FALSE\r\n"; };
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     platform::write_whole_file(file, std::string(word(options.size_from_selection)) +
                                          word(options.internal_player) + word(options.overwrite));
 }

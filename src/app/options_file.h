@@ -13,7 +13,12 @@ struct Options {
     bool overwrite = false;            // Ifaudiopresentoverwriting1
 };
 
-std::filesystem::path options_file_path(const std::filesystem::path& executable);
+// The program's own path with ".cfg" (the portable layout). When the program's
+// folder is not writable (an installed program), the same name in `user_dir`,
+// so every user keeps options of their own; an empty `user_dir` keeps the file
+// beside the program.
+std::filesystem::path options_file_path(const std::filesystem::path& executable,
+                                        const std::filesystem::path& user_dir);
 
 // Nothing when the file does not exist. A line turns its option on only when
 // it is exactly "TRUE". The two player options are one radio group and line 3
@@ -21,7 +26,8 @@ std::filesystem::path options_file_path(const std::filesystem::path& executable)
 // on. Throws std::system_error when the file exists but cannot be read.
 std::optional<Options> read_options_file(const std::filesystem::path& file);
 
-// Writes the three lines, each ended by CR LF. Throws std::system_error when
+// Writes the three lines, each ended by CR LF, creating the file's folder when
+// it is missing (the user's folder on first use). Throws std::system_error when
 // the file cannot be written.
 void write_options_file(const std::filesystem::path& file, const Options& options);
 

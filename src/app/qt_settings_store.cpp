@@ -4,10 +4,14 @@
 
 namespace {
 
-QString settings_key(std::string_view key_path, std::string_view name) {
+QString settings_group(std::string_view key_path) {
     QString key = QString::fromUtf8(key_path.data(), static_cast<qsizetype>(key_path.size()));
     key.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return key + QLatin1Char('/') + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return key;
+}
+
+QString settings_key(std::string_view key_path, std::string_view name) {
+    return settings_group(key_path) + QLatin1Char('/') + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 QSettings program_settings() { return QSettings(QStringLiteral("Zumaro"), QStringLiteral("Trackferry")); }
@@ -28,3 +32,5 @@ void QtSettingsStore::set_value(std::string_view key_path, std::string_view name
 void QtSettingsStore::remove(std::string_view key_path, std::string_view name) {
     program_settings().remove(settings_key(key_path, name));
 }
+
+void QtSettingsStore::remove_key(std::string_view key_path) { program_settings().remove(settings_group(key_path)); }

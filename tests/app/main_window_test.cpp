@@ -155,6 +155,23 @@ TEST_F(MainWindowTest, OptionsFileThatCannotBeReadIsReportedAtStart) {
     EXPECT_FALSE(checked("Checkbox1"));
 }
 
+TEST_F(MainWindowTest, ProgramInAFolderItCannotWriteKeepsItsOptionsInTheUsersFolder) {
+    // The program's folder does not exist, so nobody can write into it, not even root.
+    const auto user_dir = app_dir_ / "config" / "Zumaro";
+    auto start = [&] {
+        window_ = std::make_unique<TForm1>(app::AppEnvironment{
+            app_dir_ / "installed" / "zumarotrackferry", {}, dialogs_, shell_, pump_, settings_, user_dir});
+    };
+    start();
+    child<QAction>("Ifaudiopresentoverwriting1")->trigger();
+    child<QAction>("Saveoption1")->trigger();
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(read_file(user_dir / "zumarotrackferry.cfg"), "FALSE\r\nFALSE\r\nTRUE\r\n");
+
+    start();
+    EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
+}
+
 TEST_F(MainWindowTest, TotalsLineFollowsTheTrackList) {
     TForm1& form = open_window();
     form.update_totals();

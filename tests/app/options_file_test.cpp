@@ -1,6 +1,7 @@
 #include "app/options_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -64,9 +65,43 @@ TEST(OptionsFile, UnwritableFileThrowsWithItsPath) {
     }
 }
 
-TEST(OptionsFile, NameIsTheProgramWithCfg) {
-    EXPECT_EQ(app::options_file_path("/opt/tf/zumarotrackferry"), "/opt/tf/zumarotrackferry.cfg");
-    EXPECT_EQ(app::options_file_path("/opt/tf/program.exe"), "/opt/tf/program.cfg");
+TEST(OptionsFile, BesideTheProgramWhileItsFolderIsWritableElseInTheUsersFolder) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "portable");
+    const auto user = dir / "home" / "Zumaro";
+    const struct {
+        std::filesystem::path executable;
+        std::filesystem::path user_dir;
+        std::filesystem::path expected;
+    } cases[] = {
+        {dir / "portable" / "zumarotrackferry", user, dir / "portable" / "zumarotrackferry.cfg"},
+        {dir / "portable" / "program.exe", user, dir / "portable" / "program.cfg"},
+        // A folder that cannot be written, even by root: it does not exist.
+        {dir / "gone" / "zumarotrackferry", user, user / "zumarotrackferry.cfg"},
+        {dir / "gone" / "zumarotrackferry", "", dir / "gone" / "zumarotrackferry.cfg"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::options_file_path(c.executable, c.user_dir), c.expected);
+}
+
+TEST(OptionsFile, ReadOnlyProgramFolderSendsTheFileToTheUsersFolder) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write into any folder, so no read-only one can be made here "
+                        "(the missing folder above takes the same way)";
+    TempDir dir;
+    const auto program_dir = dir / "installed";
+    std::filesystem::create_directory(program_dir);
+    std::filesystem::permissions(program_dir,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(app::options_file_path(program_dir / "zumarotrackferry", dir / "user"),
+              dir / "user" / "zumarotrackferry.cfg");
+    std::filesystem::permissions(program_dir, std::filesystem::perms::owner_all);
+}
+
+TEST(OptionsFile, WritingCreatesTheUsersFolder) {
+    TempDir dir;
+    const auto file = dir / "config" / "Zumaro" / "zumarotrackferry.cfg";
+    app::write_options_file(file, {false, true, false});
+    EXPECT_EQ(testing_support::read_file(file), "FALSE\r\nTRUE\r\nFALSE\r\n");
 }
 
 }  // namespace

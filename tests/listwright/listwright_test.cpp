@@ -173,6 +173,29 @@ TEST_F(ListwrightTest, ReportsAPlaylistThatCannotBeWritten) {
     EXPECT_TRUE(fs::is_directory(playlist()));
 }
 
+TEST_F(ListwrightTest, WritesIntoTheCurrentFolderWhenItsOwnFolderIsNotWritable) {
+    dir.write("work/music/a.mp3", "");
+    ProgramRun result;
+    if (geteuid() == 0) {
+        // Root may write anywhere: the program runs as the unprivileged user "nobody",
+        // to whom the root-owned program folder is as closed as an installed one.
+        fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(dir / "work", fs::perms::all);
+        result = run_program(
+            "/usr/bin/setpriv",
+            {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program().string(), "music", "*.mp3"},
+            dir / "work");
+    } else {
+        fs::permissions(dir / "program", fs::perms::owner_write, fs::perm_options::remove);
+        result = run({"music", "*.mp3"}, "work");
+        fs::permissions(dir / "program", fs::perms::owner_write, fs::perm_options::add);
+    }
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(read_file(dir / "work" / "playlist.m3u"), m3u({"music/a.mp3"}));
+    EXPECT_FALSE(fs::exists(playlist()));
+}
+
 TEST_F(ListwrightTest, FollowsLinkedFoldersButNeverInCircles) {
     dir.write("music/a.mp3", "");
     dir.write("music/sub/b.mp3", "");

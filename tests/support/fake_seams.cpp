@@ -97,4 +97,13 @@ void MemorySettingsStore::remove(std::string_view key_path, std::string_view nam
     values.erase({std::string(key_path), std::string(name)});
 }
 
+void MemorySettingsStore::remove_key(std::string_view key_path) {
+    std::erase_if(values, [&](const auto& value) {
+        const std::string& path = value.first.first;
+        return path == key_path ||
+               (path.size() > key_path.size() && path.starts_with(key_path) &&
+                (path[key_path.size()] == '\\' || path[key_path.size()] == '/'));
+    });
+}
+
 }  // namespace testing_support

@@ -79,6 +79,7 @@ public:
     std::optional<std::string> value(std::string_view key_path, std::string_view name) const override;
     void set_value(std::string_view key_path, std::string_view name, std::string_view value) override;
     void remove(std::string_view key_path, std::string_view name) override;
+    void remove_key(std::string_view key_path) override;
 };
 
 class RecordingErrorReporter : public seams::ErrorReporter {

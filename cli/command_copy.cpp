@@ -1,0 +1,326 @@
+// trackferry copy: the copy commands of the "Copy/Save" menu without a window,
+// through the same plans and the same executor.
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "arguments.h"
+#include "command.h"
+#include "copy/copy_end.h"
+#include "copy/copy_executor.h"
+#include "copy/copy_passes.h"
+#include "copy/tag_values.h"
+#include "json_text.h"
+#include "platform/executable_path.h"
+#include "playlists/playlist_detection.h"
+#include "recording_dialogs.h"
+#include "stream_error_reporter.h"
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+using playlists::WrittenFormat;
+
+const std::set<std::string> common_options = {"--overwrite", "--app-dir", "--dry-run", "--json", "--list"};
+
+// The options each copy command takes besides the common ones.
+const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
+    {"all", {"--target"}},
+    {"with-playlist", {"--target", "--playlist", "--wpl", "--unicode"}},
+    {"playlist-only", {"--playlist", "--wpl", "--unicode"}},
+    {"selected", {"--target", "--playlist", "--select", "--wpl"}},
+    {"by-album", {"--target"}},
+    {"by-artist", {"--target"}},
+    {"by-genre", {"--target"}},
+    {"advanced", {"--target", "--layout", "--playlist", "--number"}},
+    {"numbered", {"--target"}},
+};
+
+class NoDisplay : public copy::CopyDisplay {
+public:
+    void show_counter(std::size_t, std::size_t) override {}
+    void show_progress(std::int64_t, std::int64_t) override {}
+    void show_flushing() override {}
+    bool break_requested() override { return false; }
+};
+
+std::string absolute_path(const std::string& path) {
+    std::string result = fs::absolute(path).lexically_normal().string();
+    if (result.size() > 1 && result.ends_with('/')) result.pop_back();
+    return result;
+}
+
+std::string option(const Arguments& parsed, const std::string& name) {
+    const auto it = parsed.options.find(name);
+    return it == parsed.options.end() ? std::string() : it->second;
+}
+
+std::string required(const Arguments& parsed, const std::string& name, const std::string& command) {
+    const auto it = parsed.options.find(name);
+    if (it == parsed.options.end()) throw UsageError(command + " needs " + name);
+    return it->second;
+}
+
+// "3,9,15" as 0-based positions of a list of `count` entries.
+std::vector<std::size_t> selected_positions(const std::string& text, std::size_t count) {
+    std::vector<std::size_t> positions;
+    std::istringstream parts(text);
+    for (std::string part; std::getline(parts, part, ',');) {
+        std::size_t n = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (error != std::errc() || end != part.data() + part.size() || n == 0 || n > count)
+            throw UsageError("--select: " + part + " is no position of the " + std::to_string(count) + " entries");
+        positions.push_back(n - 1);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+copy::AdvancedLayout advanced_layout(const std::string& name) {
+    if (name.empty() || name == "flat") return copy::AdvancedLayout::Flat;
+    if (name == "tree") return copy::AdvancedLayout::KeepStructure;
+    if (name == "album") return copy::AdvancedLayout::AlbumFolders;
+    throw UsageError("--layout takes tree, flat or album");
+}
+
+std::vector<std::string> entries_to_copy(const Arguments& parsed, const fs::path& app_dir, std::ostream& err) {
+    std::vector<std::string> entries;
+    const std::string list = option(parsed, "--list");
+    if (list.empty()) {
+        for (std::size_t i = 1; i < parsed.positional.size(); ++i) entries.push_back(absolute_path(parsed.positional[i]));
+        return entries;
+    }
+    if (parsed.positional.size() > 1) throw UsageError("give ENTRY paths or --list, not both");
+    try {
+        playlists::LoadedPlaylist loaded = playlists::read_playlist(playlists::playlist_request(list, app_dir));
+        for (const auto& message : loaded.result.messages) err << message.text << "\n";
+        return std::move(loaded.result.entries);
+    } catch (const std::exception& error) {
+        throw UsageError(std::string("cannot read the list: ") + error.what());
+    }
+}
+
+struct PlanRequest {
+    std::string command;
+    copy::ListSnapshot list;
+    std::string target;
+    const Arguments& parsed;
+    fs::path app_dir;
+};
+
+std::optional<copy::TagField> tag_field(const std::string& command) {
+    if (command == "by-album") return copy::TagField::Album;
+    if (command == "by-artist") return copy::TagField::Artist;
+    if (command == "by-genre") return copy::TagField::Genre;
+    return std::nullopt;
+}
+
+std::vector<std::string> tag_values(const std::vector<std::string>& entries, copy::TagField field, std::ostream& err) {
+    StreamErrorReporter errors(err);
+    return *copy::read_tag_values(entries, field, errors, [] { return true; });
+}
+
+copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTranslator& translator,
+                         std::ostream& err) {
+    const Arguments& parsed = request.parsed;
+    const std::string& command = request.command;
+    const WrittenFormat format = parsed.has("--wpl") ? WrittenFormat::Wpl : WrittenFormat::M3u;
+    if (parsed.has("--unicode")) {
+        if (format != WrittenFormat::Wpl) throw UsageError("--unicode goes with --wpl");
+        translator.SetDictionaryFile((request.app_dir / "Latin.ini").string());
+    }
+    const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
+
+    if (command == "all") return copy::plan_copy_all(request.list, request.target);
+    if (command == "with-playlist" || command == "playlist-only") {
+        const copy::PlaylistChoice playlist{absolute_path(required(parsed, "--playlist", command)), format};
+        return copy::plan_playlist_pass(request.list, request.target, playlist, command == "playlist-only", unicode);
+    }
+    if (command == "selected") {
+        const copy::PlaylistChoice playlist{absolute_path(required(parsed, "--playlist", command)), format};
+        return copy::plan_export_selected(request.list, request.target, playlist);
+    }
+    if (const auto field = tag_field(command))
+        return copy::plan_tag_copy(request.list, request.target, tag_values(request.list.entries, *field, err));
+    if (command == "advanced") {
+        const copy::AdvancedChoice choice{request.target, option(parsed, "--playlist"), parsed.has("--number"),
+                                          advanced_layout(option(parsed, "--layout"))};
+        std::vector<std::string> albums;
+        if (choice.layout == copy::AdvancedLayout::AlbumFolders)
+            albums = tag_values(request.list.entries, copy::TagField::Album, err);
+        return copy::plan_advanced_copy(request.list, choice, albums);
+    }
+    return copy::plan_numbered_copy(request.list, request.target);
+}
+
+std::string json_or_null(const std::optional<std::string>& text) { return text ? json_string(*text) : "null"; }
+
+void print_plan(const copy::CopyPlan& plan, const std::string& command, bool json, std::ostream& out) {
+    const std::optional<std::string> playlist =
+        plan.playlist ? std::optional(plan.playlist->path.string()) : std::nullopt;
+    if (!json) {
+        if (playlist) out << "playlist " << *playlist << "\n";
+        for (const auto& folder : plan.folders) out << "folder " << folder.path << (folder.refused ? " (refused)" : "") << "\n";
+        for (const auto& entry : plan.entries) {
+            if (!entry.refusal.empty()) {
+                out << "refuse " << entry.source << " (" << entry.refusal << ")\n";
+            } else if (entry.copy) {
+                out << "copy " << entry.source << " -> " << entry.placement.destination << "\n";
+            }
+            if (plan.playlist && entry.refusal.empty()) out << "line " << entry.placement.line << "\n";
+        }
+        return;
+    }
+    out << "{\"command\":" << json_string(command) << ",\"target\":" << json_string(plan.target)
+        << ",\"playlist\":" << json_or_null(playlist) << ",\"folders\":[";
+    for (std::size_t i = 0; i < plan.folders.size(); ++i)
+        out << (i ? "," : "") << "{\"path\":" << json_string(plan.folders[i].path)
+            << ",\"refused\":" << (plan.folders[i].refused ? "true" : "false") << "}";
+    out << "],\"entries\":[";
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+        const auto& entry = plan.entries[i];
+        out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
+            << ",\"destination\":" << json_string(entry.copy ? entry.placement.destination : "")
+            << ",\"line\":" << json_string(entry.placement.line) << ",\"refusal\":" << json_string(entry.refusal)
+            << "}";
+    }
+    out << "]}\n";
+}
+
+void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
+                  const std::vector<std::string>& messages, bool json, std::ostream& out, std::ostream& err) {
+    using copy::EntryOutcome;
+    if (!json) {
+        for (const auto& entry : report.entries) {
+            if (entry.outcome == EntryOutcome::Copied) {
+                out << "copied " << entry.source << " -> " << entry.destination << "\n";
+            } else if (entry.outcome == EntryOutcome::Failed) {
+                out << "failed " << entry.source << " -> " << entry.destination << ": " << entry.reason << "\n";
+            } else {
+                out << "skipped " << entry.source << " -> " << entry.destination << " (" << entry.reason << ")\n";
+            }
+        }
+        if (report.playlist) out << "playlist " << *report.playlist << "\n";
+        for (const auto& message : messages) err << message << "\n";
+        return;
+    }
+    auto list = [&](const char* name, auto keep, const char* detail) {
+        out << ",\"" << name << "\":[";
+        bool first = true;
+        for (const auto& entry : report.entries) {
+            if (!keep(entry.outcome)) continue;
+            out << (first ? "" : ",") << "{\"source\":" << json_string(entry.source)
+                << ",\"destination\":" << json_string(entry.destination);
+            if (detail) out << ",\"" << detail << "\":" << json_string(entry.reason);
+            out << "}";
+            first = false;
+        }
+        out << "]";
+    };
+    out << "{\"command\":" << json_string(command) << ",\"target\":" << json_string(target)
+        << ",\"playlist\":" << json_or_null(report.playlist);
+    list("copied", [](EntryOutcome o) { return o == EntryOutcome::Copied; }, nullptr);
+    list("skipped", [](EntryOutcome o) { return o != EntryOutcome::Copied && o != EntryOutcome::Failed; }, "reason");
+    list("failed", [](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error");
+    out << ",\"error_list\":[";
+    for (std::size_t i = 0; i < report.error_list.size(); ++i) out << (i ? "," : "") << json_string(report.error_list[i]);
+    out << "],\"messages\":[";
+    for (std::size_t i = 0; i < messages.size(); ++i) out << (i ? "," : "") << json_string(messages[i]);
+    out << "]}\n";
+}
+
+int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Arguments parsed = parse_arguments(args, {"--target", "--playlist", "--select", "--layout", "--app-dir", "--list"},
+                                             {"--wpl", "--unicode", "--number", "--overwrite", "--dry-run", "--json"});
+    if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
+    const std::string command = parsed.positional.front();
+    const auto allowed = command_options.find(command);
+    if (allowed == command_options.end()) throw UsageError("unknown copy command " + command);
+    for (const auto& given : parsed.options)
+        if (!common_options.count(given.first) && !allowed->second.count(given.first))
+            throw UsageError(command + " takes no " + given.first);
+    for (const auto& given : parsed.flags)
+        if (!common_options.count(given) && !allowed->second.count(given)) throw UsageError(command + " takes no " + given);
+
+    fs::path app_dir = platform::executable_path().parent_path();
+    if (const std::string dir = option(parsed, "--app-dir"); !dir.empty()) {
+        if (!fs::is_directory(dir)) throw UsageError("no such folder: " + dir);
+        app_dir = dir;
+    }
+    std::string target;
+    if (command != "playlist-only") {
+        target = absolute_path(required(parsed, "--target", command));
+        if (command != "advanced" && !fs::is_directory(target)) throw UsageError("no such folder: " + target);
+    }
+    copy::ListSnapshot list{entries_to_copy(parsed, app_dir, err), {}};
+    if (command == "selected") list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
+
+    playlists::TCharToEntityTranslator translator;
+    const copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);
+    const bool json = parsed.has("--json");
+    if (parsed.has("--dry-run")) {
+        print_plan(plan, command, json, out);
+        return 0;
+    }
+
+    RecordingDialogs dialogs;
+    NoDisplay display;
+    copy::CopyContext context{dialogs, display, parsed.has("--overwrite"), {}};
+    copy::CopyReport report;
+    bool stopped = false;
+    // With no entries the window's commands do nothing at all.
+    if (!list.entries.empty()) {
+        try {
+            report = copy::carry_out(plan, context);
+            if (command != "playlist-only") copy::show_copy_end(report, report.broken, dialogs, app_dir);
+        } catch (const std::system_error& error) {
+            dialogs.show_error(error.what());
+            stopped = true;
+        }
+    }
+    print_report(report, command, target, dialogs.messages, json, out, err);
+    const bool failed = std::any_of(report.entries.begin(), report.entries.end(),
+                                    [](const auto& entry) { return entry.outcome == copy::EntryOutcome::Failed; });
+    return stopped || failed ? 3 : 0;
+}
+
+const Command copy_command{
+    "copy", "copy the entries the way the Copy/Save menu does",
+    "Usage: trackferry copy COMMAND [OPTIONS] ENTRY...\n"
+    "       trackferry copy COMMAND [OPTIONS] --list PLAYLIST\n"
+    "Copies the entries (paths, or the entries a playlist adds to the track list)\n"
+    "the way the window's Copy/Save menu does. COMMAND and its options:\n"
+    "  all --target DIR                         Copy files from playlist\n"
+    "  with-playlist --target DIR --playlist FILE [--wpl] [--unicode]\n"
+    "                                           Copy files & playlist\n"
+    "  playlist-only --playlist FILE [--wpl] [--unicode]\n"
+    "                                           Copy playlist only\n"
+    "  selected --target DIR --playlist FILE --select 3,9,15 [--wpl]\n"
+    "                                           Export selected files only (1-based positions)\n"
+    "  by-album | by-artist | by-genre --target DIR\n"
+    "                                           Copy via Album, Artist or Genre\n"
+    "  advanced --target DIR --layout tree|flat|album [--playlist NAME] [--number]\n"
+    "                                           Advanced copy (no --playlist: no playlist)\n"
+    "  numbered --target DIR                    To number serially\n"
+    "Common options:\n"
+    "  --overwrite   a file already at the destination stays and the copy goes beside\n"
+    "                it as \"name (2).ext\" (the option \"If audio present overwriting\")\n"
+    "  --unicode     the Unicode form of WPL entries (Latin.ini from --app-dir)\n"
+    "  --app-dir DIR where language.lng, HTML.ini and Latin.ini are (default: this\n"
+    "                program's folder)\n"
+    "  --dry-run     print the plan and touch nothing\n"
+    "  --json        print one object: command, target, playlist (path written or\n"
+    "                null), copied [{source, destination}], skipped [{source,\n"
+    "                destination, reason}], failed [{source, destination, error}],\n"
+    "                error_list, messages (what the window would show, in order)\n"
+    "Exit code 0 when every entry was copied or skipped by rule, 3 when a copy or\n"
+    "the playlist failed, 2 for bad arguments or an unreadable list.\n",
+    run_copy};
+const RegisterCommand registered{copy_command};
+
+}  // namespace
+}  // namespace cli

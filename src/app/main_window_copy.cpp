@@ -1,0 +1,225 @@
+// The commands of the "Copy/Sa&ve" menu. Each asks for what it needs, takes a
+// snapshot of the list, has the pass planned and carried out by the copy
+// engine, and shows its progress and its end.
+#include <QLabel>
+#include <QProgressBar>
+
+#include "app/main_window.h"
+#include "copy/advanced_copy_dialog.h"
+#include "copy/copy_end.h"
+#include "copy/copy_executor.h"
+#include "copy/target_folder.h"
+#include "playlists/playlist_writer.h"
+#include "texts/language_catalogue.h"
+#include "texts/text_format.h"
+
+namespace {
+
+QString from_bytes(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void set_label_text(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+}  // namespace
+
+// The copy engine's progress on the window: the counter in Label18, the bar,
+// and a click on Label1 (handled while the events are pumped) as the break.
+class MainWindowCopyDisplay : public copy::CopyDisplay {
+public:
+    explicit MainWindowCopyDisplay(TForm1& window) : window_(window) {}
+
+    void show_counter(std::size_t position, std::size_t total) override {
+        set_label_text(window_.Label18, from_bytes(texts::format_text("COPY %d:%d", {static_cast<std::int64_t>(position),
+                                                                                    static_cast<std::int64_t>(total)})));
+    }
+    void show_progress(std::int64_t copied, std::int64_t total) override {
+        const copy::BarPosition position = copy::bar_position(copied, total);
+        window_.ProgressBar1->setRange(0, position.maximum);
+        window_.ProgressBar1->setValue(position.value);
+        window_.ProgressBar1->show();
+    }
+    void show_flushing() override {
+        set_label_text(window_.Label18, QStringLiteral("Writing to the target..."));
+        window_.ProgressBar1->setRange(0, 0);  // busy, without an end to show
+        window_.ProgressBar1->show();
+        window_.environment_.event_pump.process_pending();
+    }
+    bool break_requested() override {
+        window_.environment_.event_pump.process_pending();
+        if (window_.break_flag_) window_.ProgressBar1->setValue(0);
+        return window_.break_flag_;
+    }
+
+private:
+    TForm1& window_;
+};
+
+copy::ListSnapshot TForm1::list_snapshot() const {
+    return {track_list_.entries(), track_list_.selected_indices()};
+}
+
+bool TForm1::choose_target() {
+    copy::select_folder(environment_.dialogs, copy::select_folder_prompt, target_folder_);
+    return !target_folder_.empty();
+}
+
+std::optional<copy::PlaylistChoice> TForm1::choose_playlist(const std::string& initial_folder) {
+    seams::FilePickRequest request;
+    request.title = "Playlist speichern als";
+    request.filters = {{"Winamp Playlist *.m3u", "*.m3u"}, {"Microsoft Player *.wpl", "*.wpl"}};
+    request.initial_folder = initial_folder;
+    request.default_name = save_dialog_name_;
+    request.filter_index = save_dialog_filter_;
+    const auto pick = environment_.dialogs.save_file(request);
+    if (!pick || pick->paths.empty()) return std::nullopt;
+    save_dialog_name_ = pick->paths.front();
+    save_dialog_filter_ = pick->filter_index;
+    save_dialog_folder_ = std::filesystem::path(save_dialog_name_).parent_path().string();
+    return copy::PlaylistChoice{save_dialog_name_, pick->filter_index == 2 ? playlists::WrittenFormat::Wpl
+                                                                            : playlists::WrittenFormat::M3u};
+}
+
+const playlists::TCharToEntityTranslator* TForm1::unicode_form(const copy::PlaylistChoice& playlist) {
+    if (playlist.format != playlists::WrittenFormat::Wpl) return nullptr;
+    return playlists::ask_unicode_format(environment_.dialogs, environment_.app_dir(), CharToEntityTranslator1)
+               ? &CharToEntityTranslator1
+               : nullptr;
+}
+
+std::optional<std::vector<std::string>> TForm1::tag_values_for_pass(const std::vector<std::string>& entries,
+                                                                    copy::TagField field) {
+    auto values = copy::read_tag_values(entries, field, error_reporter_, [this] {
+        environment_.event_pump.process_pending();
+        return !break_flag_;
+    });
+    if (!values) {  // broken while the tags were read: nothing has been written
+        copy::CopyReport broken;
+        broken.broken = true;
+        finish_copy_command(broken);
+    }
+    return values;
+}
+
+copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
+    MainWindowCopyDisplay display(*this);
+    copy::CopyContext context{environment_.dialogs, display, Ifaudiopresentoverwriting1->isChecked(),
+                              [this](const std::string& playlist) { HistoryList1.AddFile(playlist); }};
+    return copy::carry_out(plan, context);
+}
+
+void TForm1::show_break_caption() {
+    saved_caption_ = Label1->text();
+    set_label_text(Label1, from_bytes(texts::language_text(environment_.app_dir(), texts::misc::COPY_BREAK)));
+    break_caption_shown_ = true;
+}
+
+void TForm1::settle_copy_controls() {
+    ProgressBar1->hide();
+    ProgressBar1->setRange(0, 100);
+    Label18->clear();
+    if (break_caption_shown_) set_label_text(Label1, saved_caption_);
+    break_caption_shown_ = false;
+    copy_running_ = false;
+}
+
+void TForm1::finish_copy_command(const copy::CopyReport& report) {
+    const bool broken = break_flag_ || report.broken;
+    break_flag_ = false;
+    settle_copy_controls();
+    copy::show_copy_end(report, broken, environment_.dialogs, environment_.app_dir());
+}
+
+void TForm1::run_copy_command(const std::function<void(const copy::ListSnapshot&)>& command) {
+    if (song_count_ == 0 || copy_running_) return;
+    copy_running_ = true;
+    break_flag_ = false;
+    struct Settle {
+        TForm1& window;
+        ~Settle() { window.settle_copy_controls(); }
+    } settle{*this};
+    command(list_snapshot());
+}
+
+void TForm1::Copyfilesfromplaylist1Click() {
+    run_copy_command([this](const copy::ListSnapshot& list) {
+        show_break_caption();
+        if (!choose_target()) return;
+        finish_copy_command(run_copy_plan(copy::plan_copy_all(list, target_folder_)));
+    });
+}
+
+void TForm1::Copy_file_playlist() {
+    run_copy_command([this](const copy::ListSnapshot& list) {
+        show_break_caption();
+        if (!choose_target()) return;
+        const auto playlist = choose_playlist(target_folder_);
+        if (!playlist) return;
+        const auto* unicode = unicode_form(*playlist);
+        finish_copy_command(run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, false, unicode)));
+    });
+}
+
+void TForm1::Copy_playlist_only() {
+    run_copy_command([this](const copy::ListSnapshot& list) {
+        const auto playlist = choose_playlist(save_dialog_folder_);
+        if (!playlist) return;
+        show_break_caption();
+        const auto* unicode = unicode_form(*playlist);
+        // No end message: nothing is copied.
+        run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, true, unicode));
+    });
+}
+
+void TForm1::Copy_selected_files_only() {
+    run_copy_command([this](const copy::ListSnapshot& list) {
+        if (!choose_target()) return;
+        const auto playlist = choose_playlist(target_folder_);
+        if (!playlist) return;
+        finish_copy_command(run_copy_plan(copy::plan_export_selected(list, target_folder_, *playlist)));
+    });
+}
+
+void TForm1::copy_via_tag(copy::TagField field) {
+    run_copy_command([this, field](const copy::ListSnapshot& list) {
+        if (!choose_target()) return;
+        show_break_caption();
+        if (const auto values = tag_values_for_pass(list.entries, field))
+            finish_copy_command(run_copy_plan(copy::plan_tag_copy(list, target_folder_, *values)));
+    });
+}
+
+void TForm1::Copyvia1Click() { copy_via_tag(copy::TagField::Album); }
+void TForm1::CopyviaArtist1Click() { copy_via_tag(copy::TagField::Artist); }
+void TForm1::CopyviaGenre1Click() { copy_via_tag(copy::TagField::Genre); }
+
+void TForm1::AdvancedCopy1Click() {
+    run_copy_command([this](const copy::ListSnapshot& list) {
+        TAdvanced_copy dialog(environment_.dialogs, this);
+        dialog.apply_texts(environment_.app_dir());
+        dialog.aborted = false;
+        environment_.dialogs.show_window("Advanced_copy", [&dialog] { dialog.exec(); });
+        const copy::AdvancedChoice choice = dialog.choice();
+        if (dialog.aborted || choice.target.empty()) return;
+
+        target_folder_ = choice.target;
+        show_break_caption();
+        std::vector<std::string> albums;
+        if (choice.layout == copy::AdvancedLayout::AlbumFolders) {
+            auto read = tag_values_for_pass(list.entries, copy::TagField::Album);
+            if (!read) return;
+            albums = std::move(*read);
+        }
+        finish_copy_command(run_copy_plan(copy::plan_advanced_copy(list, choice, albums)));
+    });
+}
+
+void TForm1::onumberserially1Click() {
+    run_copy_command([this](const copy::ListSnapshot& list) {
+        if (!choose_target()) return;
+        finish_copy_command(run_copy_plan(copy::plan_numbered_copy(list, target_folder_)));
+    });
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Album art that lies beside a source file ("Folder.jpg", "AlbumArtSmall.jpg",
+// any letter case) goes beside its copy, never over art already there (in any
+// letter case either). Failures are ignored: the art is a courtesy.
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace copy {
+
+inline constexpr std::array<std::string_view, 2> album_art_names = {"Folder.jpg", "AlbumArtSmall.jpg"};
+
+// Lives for one pass and remembers what it saw, so each folder is searched
+// once however many entries share it.
+class AlbumArtCopier {
+public:
+    void copy_beside(const std::filesystem::path& source, const std::filesystem::path& destination_folder);
+
+private:
+    using Found = std::array<std::filesystem::path, album_art_names.size()>;  // empty: none of that name
+    const Found& art_in(const std::filesystem::path& folder);
+
+    std::map<std::filesystem::path, Found> folders_;
+    std::set<std::pair<std::filesystem::path, std::size_t>> present_;  // destination folder, art index
+};
+
+}  // namespace copy

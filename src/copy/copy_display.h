@@ -1,0 +1,31 @@
+#pragma once
+// How a running copy shows itself and learns that the user wants it to stop.
+// The window binds it to its progress bar, counter and break label; the
+// console shows nothing.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace copy {
+
+class CopyDisplay {
+public:
+    virtual ~CopyDisplay() = default;
+    // "COPY n:total" for the entry at 1-based list position n.
+    virtual void show_counter(std::size_t position, std::size_t total) = 0;
+    virtual void show_progress(std::int64_t copied, std::int64_t total) = 0;
+    // The copies are done and the data is being written to the medium.
+    virtual void show_flushing() = 0;
+    // Lets the user act (the window handles its pending events) and says
+    // whether the copy is to break off.
+    virtual bool break_requested() = 0;
+};
+
+// A progress bar counts in 31 bits: sizes beyond are halved until they fit.
+struct BarPosition {
+    int maximum = 0;
+    int value = 0;
+};
+BarPosition bar_position(std::int64_t copied, std::int64_t total);
+
+}  // namespace copy

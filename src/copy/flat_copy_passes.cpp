@@ -1,0 +1,64 @@
+// The passes that put every copy flat into the target.
+#include "copy/copy_passes.h"
+#include "copy/numbered_name.h"
+
+namespace copy {
+
+using playlists::entry_file_name;
+using playlists::WrittenFormat;
+
+CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target) {
+    PlanBuilder builder(target, list.entries.size());
+    for (std::size_t i = 0; i < list.entries.size(); ++i)
+        builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i])).album_art = true;
+    return std::move(builder.plan());
+}
+
+CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist,
+                            bool playlist_only, const playlists::TCharToEntityTranslator* unicode) {
+    PlanBuilder builder(playlist_only ? std::string() : target, list.entries.size());
+    builder.plan().playlist = PlannedPlaylist{
+        .path = playlists::with_written_extension(playlist.path, playlist.format),
+        .format = playlist.format,
+        .full_header = true,
+        .register_recent = true,
+    };
+    const auto lines = playlists::playlist_only_lines(list.entries, playlist.format == WrittenFormat::Wpl ? unicode
+                                                                                                          : nullptr);
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        if (playlist_only) {
+            builder.add_line(i, list.entries[i], lines[i]);
+            continue;
+        }
+        PlannedEntry& entry = builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i]));
+        if (!entry.refusal.empty()) continue;
+        entry.placement.line = entry.in_target.line = std::string(entry_file_name(lines[i]));
+        entry.counter = true;
+        entry.album_art = playlist.format == WrittenFormat::Wpl;
+    }
+    return std::move(builder.plan());
+}
+
+CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist) {
+    PlanBuilder builder(target, list.entries.size());
+    builder.plan().playlist = PlannedPlaylist{
+        .path = playlists::with_written_extension(playlist.path, playlist.format),
+        .format = playlist.format,
+        .full_header = false,
+    };
+    for (const std::size_t i : list.selected) {
+        if (i >= list.entries.size()) continue;
+        builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i])).counter = true;
+    }
+    return std::move(builder.plan());
+}
+
+CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target) {
+    PlanBuilder builder(target, list.entries.size());
+    const std::size_t count = list.entries.size();
+    for (std::size_t i = 0; i < count; ++i)
+        builder.add_entry(i, list.entries[i], numbered_name(list.entries[i], i + 1, count)).counter = true;
+    return std::move(builder.plan());
+}
+
+}  // namespace copy

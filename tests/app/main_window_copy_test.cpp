@@ -1,0 +1,311 @@
+// The "Copy/Sa&ve" commands and the "History" menu driven headless: dialogs
+// answered by script, files and labels checked.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "../tags/id3v1_fixtures.h"
+#include "../tags/mpeg_fixtures.h"
+#include "copy/advanced_copy_dialog.h"
+#include "fake_seams.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using seams::FilePick;
+using testing_support::read_file;
+
+// Lets a test act where the window handles its pending events: in the middle
+// of a copy.
+class ScriptedEventPump : public seams::EventPump {
+public:
+    std::function<void()> on_pump;
+    void process_pending() override {
+        if (on_pump) on_pump();
+    }
+};
+
+std::string mp3_with_album(const std::string& album) {
+    return mpeg_fixtures::cbr_frames(6) + id3v1_fixtures::id3v1_block("Title", 0, '\xFF', "", album);
+}
+
+class MainWindowCopyTest : public testing::Test {
+protected:
+    MainWindowCopyTest() {
+        fs::create_directory(stick());
+        music_.write("Music/Pop/Folder.jpg", "front");
+    }
+    // Loading a playlist moves into its folder, which goes with the test.
+    ~MainWindowCopyTest() override { fs::current_path(start_folder_); }
+
+    TForm1& open_window(const std::vector<std::string>& entries) {
+        window_ = std::make_unique<TForm1>(
+            app::AppEnvironment{app_dir_ / "zumarotrackferry", {}, dialogs_, shell_, pump_, settings_});
+        window_->track_list().append(entries);
+        window_->update_song_count();
+        return *window_;
+    }
+    std::string song(const std::string& name, const std::string& bytes = "") {
+        return music_.write("Music/" + name, bytes.empty() ? "audio of " + name : bytes).string();
+    }
+    void trigger(const char* name) { window_->findChild<QAction*>(QString::fromUtf8(name))->trigger(); }
+    std::string label(const char* name) {
+        return window_->findChild<QLabel*>(QString::fromUtf8(name))->text().toStdString();
+    }
+    std::string stick(const std::string& name = "") const {
+        return name.empty() ? (target_ / "stick").string() : (target_ / "stick" / name).string();
+    }
+    void answer_save_dialog(const std::string& path, int filter_index) {
+        dialogs_.file_picks.push_back(FilePick{{path}, filter_index});
+    }
+    void expect_idle_after(const std::string& end_text) {
+        EXPECT_EQ(label("Label1"), "Altogether : " + std::to_string(window_->song_count()) + " songs");
+        EXPECT_EQ(label("Label18"), "");
+        EXPECT_FALSE(window_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+        EXPECT_FALSE(window_->break_flag());
+        ASSERT_FALSE(dialogs_.shown.empty());
+        const auto& shown = dialogs_.shown.back();
+        EXPECT_EQ(shown.text, end_text);
+        EXPECT_EQ(shown.caption, "Description");
+        EXPECT_EQ(shown.icon, seams::MessageIcon::Information);
+    }
+    std::vector<std::string> history_captions() {
+        std::vector<std::string> captions;
+        for (QAction* item : window_->findChild<QMenu*>(QStringLiteral("History"))->actions())
+            captions.push_back(item->isSeparator() ? "-" : item->text().toStdString());
+        return captions;
+    }
+
+    fs::path start_folder_ = fs::current_path();
+    testing_support::TempDir app_dir_;
+    testing_support::TempDir music_;
+    testing_support::TempDir target_;
+    testing_support::ScriptedDialogs dialogs_;
+    testing_support::RecordingShell shell_;
+    ScriptedEventPump pump_;
+    testing_support::MemorySettingsStore settings_;
+    std::unique_ptr<TForm1> window_;
+};
+
+TEST_F(MainWindowCopyTest, CopyFilesFromPlaylistShowsTheBreakTextAndEndsIdle) {
+    open_window({song("Pop/a.mp3"), song("Pop/b.mp3")});
+    std::vector<std::string> seen;
+    pump_.on_pump = [&] { seen.push_back(label("Label1") + "|" + label("Label18")); };
+    dialogs_.folders = {stick()};
+    trigger("Copyfilesfromplaylist1");
+
+    EXPECT_EQ(read_file(stick("a.mp3")), "audio of Pop/a.mp3");
+    EXPECT_EQ(read_file(stick("Folder.jpg")), "front");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "Break copy|");  // no counter in this command
+    EXPECT_EQ(dialogs_.folder_prompts, std::vector<std::string>{"Select folder"});
+    expect_idle_after("Copy is finished");
+    EXPECT_EQ(window_->target_folder(), stick());
+
+    // Cancelling the folder dialog goes on with the remembered folder.
+    dialogs_.folders = {std::nullopt};
+    trigger("Copyfilesfromplaylist1");
+    EXPECT_EQ(dialogs_.preselected.back(), stick());
+    expect_idle_after("Copy is finished");
+}
+
+TEST_F(MainWindowCopyTest, CopyFilesAndWplPlaylistInTheUnicodeForm) {
+    app_dir_.write("Latin.ini", "&=&amp;\r\n");
+    open_window({song("Pop/R&B.mp3"), song("Rock/c.mp3")});
+    dialogs_.folders = {stick()};
+    answer_save_dialog(stick("mix"), 2);
+    dialogs_.answers = {seams::MessageAnswer::Yes};
+    trigger("Copyfilesplaylist1");
+
+    EXPECT_TRUE(fs::exists(stick("R&B.mp3")));
+    const std::string playlist = read_file(stick("mix.wpl"));
+    EXPECT_NE(playlist.find("             <media src=\"R&amp;B.mp3\"/>\r\n             <media src=\"c.mp3\"/>\r\n"),
+              std::string::npos);
+    const auto& request = dialogs_.file_requests.at(0);
+    EXPECT_EQ(request.title, "Playlist speichern als");
+    EXPECT_EQ(request.initial_folder, stick());
+    ASSERT_EQ(request.filters.size(), 2u);
+    EXPECT_EQ(request.filters[1].description, "Microsoft Player *.wpl");
+    expect_idle_after("Copy is finished");
+    EXPECT_EQ(dialogs_.texts().front(), "Want you use the new UNICODE format?\r\nMust be use in the new XP SP2 Player");
+
+    // The save dialog keeps its last name and filter; "Copy playlist only" needs no target.
+    answer_save_dialog(stick("mix.wpl"), 2);
+    dialogs_.answers = {seams::MessageAnswer::No};
+    const std::size_t shown_before = dialogs_.shown.size();
+    trigger("Copyplaylistonly1");
+    EXPECT_EQ(dialogs_.file_requests.at(1).default_name, stick("mix"));
+    EXPECT_EQ(dialogs_.file_requests.at(1).filter_index, 2);
+    EXPECT_NE(read_file(stick("mix.wpl")).find("<media src=\"" + song("Pop/R&B.mp3") + "\"/>"), std::string::npos);
+    EXPECT_EQ(dialogs_.shown.size(), shown_before + 1);  // only the question: no end message
+    EXPECT_EQ(label("Label1"), "Altogether : 2 songs");
+}
+
+TEST_F(MainWindowCopyTest, RecentListTakesPlaylistsWrittenOverAnExistingFile) {
+    open_window({song("Pop/a.mp3")});
+    answer_save_dialog(stick("new.m3u"), 1);
+    trigger("Copyplaylistonly1");
+    EXPECT_EQ(history_captions(), std::vector<std::string>{"Delete history list"});
+
+    answer_save_dialog(stick("new.m3u"), 1);
+    trigger("Copyplaylistonly1");
+    EXPECT_EQ(history_captions(), (std::vector<std::string>{"Delete history list", "-", "new.m3u"}));
+    EXPECT_EQ(read_file(stick("new.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + song("Pop/a.mp3") + "\r\n");
+
+    // Kept when the window closes, loaded by the next one, and a click loads it.
+    window_->close();
+    open_window({});
+    EXPECT_EQ(history_captions(), (std::vector<std::string>{"Delete history list", "-", "new.m3u"}));
+    window_->findChild<QMenu*>(QStringLiteral("History"))->actions().back()->trigger();
+    EXPECT_EQ(window_->track_list().entries(), std::vector<std::string>{song("Pop/a.mp3")});
+
+    trigger("Deletehistorylist1");
+    EXPECT_EQ(history_captions(), std::vector<std::string>{"Delete history list"});
+    window_->close();
+    EXPECT_TRUE(settings_.values.empty());
+}
+
+TEST_F(MainWindowCopyTest, ExportSelectedCountsPositionsOfTheWholeList) {
+    std::vector<std::string> entries;
+    for (int i = 1; i <= 20; ++i) entries.push_back(song("Pop/" + std::to_string(i) + ".mp3"));
+    open_window(entries);
+    window_->track_list().set_selection({2, 8, 14});
+    std::vector<std::string> counters;
+    pump_.on_pump = [&] {
+        if (counters.empty() || counters.back() != label("Label18")) counters.push_back(label("Label18"));
+    };
+    dialogs_.folders = {stick()};
+    answer_save_dialog(stick("sel"), 1);
+    trigger("Exportselectedfilesonly2");
+
+    EXPECT_EQ(read_file(stick("sel.m3u")), "#EXTM3U\r\n3.mp3\r\n9.mp3\r\n15.mp3\r\n");
+    EXPECT_EQ(counters, (std::vector<std::string>{"COPY 3:20", "COPY 9:20", "COPY 15:20", "Writing to the target..."}));
+    EXPECT_FALSE(fs::exists(stick("1.mp3")));
+    expect_idle_after("Copy is finished");
+}
+
+TEST_F(MainWindowCopyTest, BreakByClickingTheSongCount) {
+    open_window({song("Pop/a.mp3"), music_.write_sized("Music/Pop/big.mp3", 4 << 20).string(), song("Pop/c.mp3")});
+    int pumps = 0;
+    pump_.on_pump = [&] {
+        if (++pumps == 4) QTest::mouseClick(window_->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+    };
+    dialogs_.folders = {stick()};
+    answer_save_dialog(stick("mix"), 1);
+    trigger("Copyfilesplaylist1");
+
+    EXPECT_TRUE(fs::exists(stick("a.mp3")));
+    EXPECT_FALSE(fs::exists(stick("big.mp3")));
+    EXPECT_FALSE(fs::exists(stick("c.mp3")));
+    expect_idle_after("Break copy");
+    EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
+}
+
+TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {
+    fs::create_directory(stick("Blocked"));
+    target_.write("stick/Blocked/Sub", "x");  // a file where a folder must go
+    open_window({song("Pop/a.mp3", mp3_with_album("Best")), song("Rock/b.mp3", mp3_with_album("Blocked/Sub")),
+                 song("Rock/c.mp3")});
+    dialogs_.folders = {stick()};
+    trigger("Copyvia1");
+
+    EXPECT_TRUE(fs::exists(stick("Best/a.mp3")));
+    EXPECT_TRUE(fs::exists(stick("Best/Folder.jpg")));
+    EXPECT_TRUE(fs::exists(stick("b.mp3")));
+    EXPECT_EQ(read_file(stick("playlist.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nBest/a.mp3\r\nb.mp3\r\nc.mp3\r\n");
+    EXPECT_EQ(read_file(stick("error.txt")), song("Rock/b.mp3", mp3_with_album("Blocked/Sub")) + "\r\n");
+    EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Copy is finished",
+                                                          "1 file must be copy in the root folder, see error.txt"}));
+    EXPECT_EQ(dialogs_.shown[1].kind, "message");
+}
+
+TEST_F(MainWindowCopyTest, AdvancedCopyThroughItsDialog) {
+    open_window({song("Pop/a.mp3"), song("Rock/b.mp3")});
+    dialogs_.folders = {stick()};
+    dialogs_.window_answers.push_back([&] {
+        auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Advanced Copy");
+        EXPECT_EQ(dialog->Edit2->text().toStdString(), "playlist.m3u");
+        EXPECT_TRUE(dialog->option_items[1]->isChecked());
+        EXPECT_EQ(dialog->option_items[0]->text().toStdString(), "Copy and keep original folder structure");
+        dialog->Button1->click();  // the folder dialog fills the target
+        dialog->option_items[0]->setChecked(true);
+        dialog->number_all_files->setChecked(true);
+        dialog->BitBtn1->click();
+    });
+    trigger("AdvancedCopy1");
+
+    const std::string tree = song("Pop/1_a.mp3").substr(1);
+    EXPECT_TRUE(fs::exists(stick(tree)));
+    EXPECT_TRUE(fs::exists(stick(fs::path(tree).parent_path() / "Folder.jpg")));
+    EXPECT_NE(read_file(stick("playlist.m3u")).find(tree + "\r\n"), std::string::npos);
+    EXPECT_EQ(dialogs_.windows_shown, std::vector<std::string>{"Advanced_copy"});
+    EXPECT_EQ(window_->target_folder(), stick());
+    expect_idle_after("Copy is finished");
+
+    // Abort copies nothing, and the dialog starts afresh.
+    fs::remove_all(stick());
+    dialogs_.window_answers.push_back([&] {
+        auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+        EXPECT_EQ(dialog->Edit1->text().toStdString(), "");
+        dialog->Edit1->setText(QString::fromStdString(stick()));
+        dialog->BitBtn2->click();
+    });
+    trigger("AdvancedCopy1");
+    EXPECT_FALSE(fs::exists(stick()));
+}
+
+TEST_F(MainWindowCopyTest, NumberSeriallyKeepsTheSongCountInLabel1) {
+    std::vector<std::string> entries;
+    for (int i = 1; i <= 12; ++i) entries.push_back(song("Pop/" + std::to_string(i) + ".mp3"));
+    open_window(entries);
+    std::set<std::string> captions;
+    pump_.on_pump = [&] { captions.insert(label("Label1")); };
+    dialogs_.folders = {stick()};
+    trigger("onumberserially1");
+    EXPECT_TRUE(fs::exists(stick("01_1.mp3")));
+    EXPECT_TRUE(fs::exists(stick("12_12.mp3")));
+    EXPECT_FALSE(fs::exists(stick("Folder.jpg")));
+    EXPECT_EQ(captions, std::set<std::string>{"Altogether : 12 songs"});
+    expect_idle_after("Copy is finished");
+}
+
+TEST_F(MainWindowCopyTest, APlaylistThatCannotBeCreatedIsReportedAndNothingIsCopied) {
+    open_window({song("Pop/a.mp3")});
+    dialogs_.folders = {stick()};
+    answer_save_dialog(stick("missing/mix.m3u"), 1);
+    trigger("Copyfilesplaylist1");
+    EXPECT_FALSE(fs::exists(stick("a.mp3")));
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].kind, "error");
+    EXPECT_EQ(label("Label1"), "Altogether : 1 songs");
+    EXPECT_FALSE(window_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+}
+
+TEST_F(MainWindowCopyTest, EmptyListDoesNothing) {
+    open_window({});
+    for (const char* command : {"Copyfilesfromplaylist1", "Copyfilesplaylist1", "Copyplaylistonly1", "Copyvia1",
+                                "AdvancedCopy1", "Exportselectedfilesonly2", "onumberserially1"})
+        trigger(command);
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_TRUE(dialogs_.folder_prompts.empty());
+    EXPECT_TRUE(dialogs_.windows_shown.empty());
+}
+
+}  // namespace

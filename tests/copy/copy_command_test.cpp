@@ -1,0 +1,162 @@
+// trackferry copy run as a process, one case per copy command.
+#include <gtest/gtest.h>
+
+#include "../tags/id3v1_fixtures.h"
+#include "../tags/mpeg_fixtures.h"
+#include "program_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+
+// A few MPEG frames and an ID3v1 tag with these values.
+std::string tagged_mp3(const std::string& artist, const std::string& album, char genre) {
+    return mpeg_fixtures::cbr_frames(6) + id3v1_fixtures::id3v1_block("Title", 0, genre, artist, album);
+}
+
+std::string pairs(const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string out = "[";
+    for (const auto& [source, destination] : items)
+        out += (out.size() > 1 ? "," : "") + ("{\"source\":\"" + source + "\",\"destination\":\"" + destination + "\"}");
+    return out + "]";
+}
+
+std::string strings(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const auto& item : items) out += (out.size() > 1 ? ",\"" : "\"") + item + "\"";
+    return out + "]";
+}
+
+class CopyCommandTest : public testing::Test {
+protected:
+    CopyCommandTest() {
+        dir_.write("Music/Pop/a.mp3", tagged_mp3("AC/DC", "Best", 13));
+        dir_.write("Music/Pop/b.mp3", "no audio in here");
+        dir_.write("Music/Pop/Folder.jpg", "front");
+        fs::create_directory(dir_ / "stick");
+    }
+
+    testing_support::ProgramRun copy(std::vector<std::string> args) {
+        args.insert(args.begin(), "copy");
+        for (const char* extra : {"--json", "--app-dir"}) args.emplace_back(extra);
+        args.push_back(dir_.path().string());
+        return testing_support::run_program(testing_support::built_program("trackferry"), args, dir_.path());
+    }
+
+    std::string music(const std::string& name) const { return (dir_ / "Music/Pop" / name).string(); }
+    std::string stick(const std::string& name = "") const {
+        return name.empty() ? (dir_ / "stick").string() : (dir_ / "stick" / name).string();
+    }
+
+    testing_support::TempDir dir_;
+};
+
+TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
+    const std::string finished = "Copy is finished";
+    const struct {
+        std::vector<std::string> args;
+        std::string playlist;  // "null" or the quoted path
+        std::vector<std::pair<std::string, std::string>> copied;
+        std::vector<std::string> error_list;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {{"all", "--target", stick()}, "null", {{music("a.mp3"), stick("a.mp3")}, {music("b.mp3"), stick("b.mp3")}},
+         {}, {finished}},
+        {{"with-playlist", "--target", stick(), "--playlist", stick("mix"), "--wpl"}, "\"" + stick("mix.wpl") + "\"",
+         {{music("a.mp3"), stick("a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
+        {{"playlist-only", "--playlist", stick("only.m3u")}, "\"" + stick("only.m3u") + "\"", {}, {}, {}},
+        {{"selected", "--target", stick(), "--playlist", stick("sel"), "--select", "2"}, "\"" + stick("sel.m3u") + "\"",
+         {{music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
+        {{"by-album", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
+         {{music("a.mp3"), stick("Best/a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
+        {{"by-artist", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
+         {{music("a.mp3"), stick("a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {music("a.mp3")},
+         {finished, "1 file must be copy in the root folder, see error.txt"}},
+        {{"by-genre", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
+         {{music("a.mp3"), stick("Pop/a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
+        {{"advanced", "--target", stick(), "--layout", "flat", "--number", "--playlist", "list.m3u"},
+         "\"" + stick("list.m3u") + "\"", {{music("a.mp3"), stick("1_a.mp3")}, {music("b.mp3"), stick("2_b.mp3")}},
+         {}, {finished}},
+        {{"numbered", "--target", stick()}, "null",
+         {{music("a.mp3"), stick("1_a.mp3")}, {music("b.mp3"), stick("2_b.mp3")}}, {}, {finished}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(stick());
+        fs::create_directory(stick());
+        std::vector<std::string> args = c.args;
+        args.push_back(music("a.mp3"));
+        args.push_back(music("b.mp3"));
+        const auto run = copy(args);
+        EXPECT_EQ(run.exit_code, 0) << c.args[0] << run.err;
+        EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
+                               (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
+                               ",\"copied\":" + pairs(c.copied) + ",\"skipped\":[],\"failed\":[],\"error_list\":" +
+                               strings(c.error_list) + ",\"messages\":" + strings(c.messages) + "}\n")
+            << c.args[0];
+    }
+    EXPECT_EQ(read_file(stick("1_a.mp3")), read_file(music("a.mp3")));
+}
+
+TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
+    dir_.write("stick/a.mp3", "older");
+    const auto run = copy({"all", "--target", stick(), music("a.mp3"), music("gone.mp3")});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_NE(run.out.find("\"skipped\":[{\"source\":\"" + music("a.mp3") + "\",\"destination\":\"" + stick("a.mp3") +
+                           "\",\"reason\":\"exists\"}]"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"failed\":[{\"source\":\"" + music("gone.mp3") + "\",\"destination\":\"" +
+                           stick("gone.mp3") + "\",\"error\":\"No such file or directory\"}]"),
+              std::string::npos);
+    EXPECT_EQ(read_file(stick("a.mp3")), "older");
+
+    const auto beside = copy({"all", "--overwrite", "--target", stick(), music("a.mp3")});
+    EXPECT_EQ(beside.exit_code, 0);
+    EXPECT_EQ(read_file(stick("a (2).mp3")), read_file(music("a.mp3")));
+
+    const auto no_playlist = copy({"with-playlist", "--target", stick(), "--playlist", stick("no/such.m3u"),
+                                   music("b.mp3")});
+    EXPECT_EQ(no_playlist.exit_code, 3);
+    EXPECT_FALSE(fs::exists(stick("b.mp3")));
+}
+
+TEST_F(CopyCommandTest, ListsDryRunsAndBadArguments) {
+    dir_.write("mix.m3u", "#EXTM3U\r\nMusic/Pop/b.mp3\r\nMusic/Pop/missing.mp3\r\n");
+    const auto listed = copy({"numbered", "--target", stick(), "--list", (dir_ / "mix.m3u").string()});
+    EXPECT_EQ(listed.exit_code, 0) << listed.err;
+    EXPECT_TRUE(fs::exists(stick("1_b.mp3")));
+
+    const auto dry = copy({"by-album", "--dry-run", "--target", stick(), music("a.mp3")});
+    EXPECT_EQ(dry.exit_code, 0);
+    EXPECT_EQ(dry.out, "{\"command\":\"by-album\",\"target\":\"" + stick() + "\",\"playlist\":\"" +
+                           stick("playlist.m3u") + "\",\"folders\":[{\"path\":\"" + stick("Best") +
+                           "\",\"refused\":false}],\"entries\":[{\"source\":\"" + music("a.mp3") +
+                           "\",\"destination\":\"" + stick("Best/a.mp3") +
+                           "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}]}\n");
+    EXPECT_FALSE(fs::exists(stick("Best")));
+    EXPECT_FALSE(fs::exists(stick("playlist.m3u")));
+
+    const std::vector<std::vector<std::string>> bad_calls = {
+        {},
+        {"sideways", "--target", stick()},
+        {"all", music("a.mp3")},
+        {"all", "--target", stick("missing"), music("a.mp3")},
+        {"all", "--target", stick(), "--playlist", "x", music("a.mp3")},
+        {"with-playlist", "--target", stick(), music("a.mp3")},
+        {"with-playlist", "--target", stick(), "--playlist", "x", "--unicode", music("a.mp3")},
+        {"selected", "--target", stick(), "--playlist", "x", "--select", "3", music("a.mp3")},
+        {"advanced", "--target", stick(), "--layout", "round", music("a.mp3")},
+        {"all", "--target", stick(), "--list", (dir_ / "none.m3u").string()},
+        {"all", "--target", stick(), "--list", (dir_ / "mix.m3u").string(), music("a.mp3")},
+    };
+    for (const auto& args : bad_calls) {
+        const auto run = copy(args);
+        EXPECT_EQ(run.exit_code, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(run.err, "");
+    }
+    EXPECT_FALSE(fs::exists(stick("a.mp3")));  // no bad call copied anything
+}
+
+}  // namespace

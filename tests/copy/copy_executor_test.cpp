@@ -1,0 +1,222 @@
+// Plans carried out on real folders: what lands where, what is never
+// replaced, and what the user is shown.
+#include "copy/copy_executor.h"
+
+#include <gtest/gtest.h>
+
+#include "copy/copy_end.h"
+#include "copy/copy_passes.h"
+#include "fake_seams.h"
+#include "platform/file_copy.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using copy::EntryOutcome;
+using playlists::WrittenFormat;
+using testing_support::read_file;
+
+class RecordingDisplay : public copy::CopyDisplay {
+public:
+    std::vector<std::string> counters;
+    int progress_calls = 0;
+    int break_after = -1;  // progress calls before the user breaks; -1: never
+    bool flushing = false;
+
+    void show_counter(std::size_t position, std::size_t total) override {
+        counters.push_back(std::to_string(position) + ":" + std::to_string(total));
+    }
+    void show_progress(std::int64_t, std::int64_t) override { ++progress_calls; }
+    void show_flushing() override { flushing = true; }
+    bool break_requested() override { return break_after >= 0 && progress_calls > break_after; }
+};
+
+class CopyExecutorTest : public testing::Test {
+protected:
+    CopyExecutorTest() {
+        fs::create_directory(stick());
+        for (const char* name : {"Pop/a.mp3", "Pop/b.mp3", "Rock/c.mp3", "Rock/d.mp3", "Rock/e.mp3"})
+            music_.write(std::string("Music/") + name, std::string("audio of ") + name);
+        music_.write("Music/Pop/folder.JPG", "front");
+    }
+
+    std::string source(const char* name) const { return (music_ / "Music" / name).string(); }
+    std::string stick() const { return (target_ / "stick").string(); }
+    fs::path at(const char* relative) const { return fs::path(stick()) / relative; }
+
+    copy::CopyReport run(const copy::CopyPlan& plan) {
+        copy::CopyContext context{dialogs_, display_, overwrite_, [this](const std::string& path) {
+                                      registered_.push_back(path);
+                                  }};
+        return copy::carry_out(plan, context);
+    }
+
+    testing_support::TempDir music_;
+    testing_support::TempDir target_;
+    testing_support::ScriptedDialogs dialogs_;
+    RecordingDisplay display_;
+    bool overwrite_ = false;
+    std::vector<std::string> registered_;
+};
+
+TEST_F(CopyExecutorTest, TagFoldersMadeFailedNestedAndEmpty) {
+    fs::create_directory(at("AC"));
+    const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/b.mp3"), source("Rock/c.mp3"),
+                                   source("Rock/d.mp3"), source("Rock/e.mp3")}, {}};
+    const auto plan = copy::plan_tag_copy(list, stick(), {"Pop", "AC/DC", "Missing/Sub", "", "../x"});
+    const auto report = run(plan);
+
+    EXPECT_EQ(read_file(at("Pop/a.mp3")), "audio of Pop/a.mp3");
+    EXPECT_TRUE(fs::exists(at("AC/DC/b.mp3")));
+    EXPECT_TRUE(fs::exists(at("c.mp3")));  // its folder could not be made
+    EXPECT_TRUE(fs::exists(at("d.mp3")));
+    EXPECT_TRUE(fs::exists(at("e.mp3")));  // its folder would lie outside
+    EXPECT_FALSE(fs::exists(target_ / "x"));
+    EXPECT_EQ(read_file(at("Pop/Folder.jpg")), "front");
+    EXPECT_EQ(read_file(at("playlist.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nPop/a.mp3\r\nAC/DC/b.mp3\r\nc.mp3\r\nd.mp3\r\ne.mp3\r\n");
+    EXPECT_EQ(read_file(at("error.txt")), source("Rock/c.mp3") + "\r\n" + source("Rock/e.mp3") + "\r\n");
+    EXPECT_EQ(report.error_list.size(), 2u);
+    EXPECT_EQ(display_.counters, (std::vector<std::string>{"1:5", "2:5", "3:5", "4:5", "5:5"}));
+    EXPECT_TRUE(display_.flushing);
+    EXPECT_EQ(report.playlist, at("playlist.m3u").string());
+    EXPECT_TRUE(registered_.empty());
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    // A second run reuses the folders and keeps every file that is there.
+    music_.write("Music/Pop/a.mp3", "changed");
+    const auto again = run(plan);
+    EXPECT_EQ(read_file(at("Pop/a.mp3")), "audio of Pop/a.mp3");
+    EXPECT_EQ(again.entries[0].outcome, EntryOutcome::Exists);
+    EXPECT_FALSE(fs::exists(at("Pop/a (2).mp3")));
+}
+
+TEST_F(CopyExecutorTest, OverwriteOptionCopiesBesideWhatIsThere) {
+    target_.write("stick/a.mp3", "older");
+    const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/a.mp3")}, {}};
+    overwrite_ = true;
+    const auto report = run(copy::plan_copy_all(list, stick()));
+    EXPECT_EQ(read_file(at("a.mp3")), "older");
+    EXPECT_EQ(read_file(at("a (2).mp3")), "audio of Pop/a.mp3");
+    EXPECT_EQ(report.entries[1].destination, at("a (3).mp3").string());
+    // Album art went beside the copies once, under the name the program writes.
+    EXPECT_EQ(read_file(at("Folder.jpg")), "front");
+    EXPECT_FALSE(fs::exists(at("folder.JPG")));
+}
+
+TEST_F(CopyExecutorTest, AlbumArtAlreadyThereInAnyCaseStays) {
+    target_.write("stick/FOLDER.jpg", "mine");
+    run(copy::plan_copy_all({{source("Pop/a.mp3")}, {}}, stick()));
+    EXPECT_EQ(read_file(at("FOLDER.jpg")), "mine");
+    EXPECT_FALSE(fs::exists(at("Folder.jpg")));
+}
+
+TEST_F(CopyExecutorTest, BreakStopsTheCopiesButThePlaylistIsComplete) {
+    music_.write_sized("Music/Rock/big.mp3", 3 * platform::copy_chunk_size);
+    const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Rock/big.mp3"), source("Rock/c.mp3")}, {}};
+    display_.break_after = 3;  // a's start and end, big's start: then a click lands
+    const auto report =
+        run(copy::plan_playlist_pass(list, stick(), {at("mix").string(), WrittenFormat::M3u}, false, nullptr));
+    EXPECT_TRUE(report.broken);
+    EXPECT_TRUE(fs::exists(at("a.mp3")));
+    EXPECT_FALSE(fs::exists(at("big.mp3")));
+    EXPECT_FALSE(fs::exists(at("c.mp3")));
+    EXPECT_EQ(report.entries[2].outcome, EntryOutcome::Cancelled);
+    EXPECT_EQ(read_file(at("mix.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
+    EXPECT_EQ(display_.counters, (std::vector<std::string>{"1:3", "2:3"}));
+}
+
+TEST_F(CopyExecutorTest, APlaylistThatCannotBeCreatedStopsBeforeAnything) {
+    const copy::ListSnapshot list{{source("Pop/a.mp3")}, {}};
+    const auto plan = copy::plan_tag_copy(list, (target_ / "gone").string(), {"Pop"});
+    EXPECT_THROW(run(plan), std::system_error);
+    EXPECT_FALSE(fs::exists(target_ / "gone"));
+
+    // Advanced copy goes on without its playlist.
+    const auto advanced = copy::plan_advanced_copy(list, {stick(), "sub/list.m3u", false, copy::AdvancedLayout::Flat}, {});
+    const auto report = run(advanced);
+    EXPECT_FALSE(report.playlist);
+    EXPECT_TRUE(fs::exists(at("a.mp3")));
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(CopyExecutorTest, KeepStructureBuildsTheChainOfFolders) {
+    const copy::ListSnapshot list{{source("Rock/c.mp3")}, {}};
+    run(copy::plan_advanced_copy(list, {stick(), "list.m3u", true, copy::AdvancedLayout::KeepStructure}, {}));
+    const std::string relative = source("Rock/1_c.mp3").substr(1);
+    EXPECT_TRUE(fs::exists(at(relative.c_str())));
+    EXPECT_EQ(read_file(at("list.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + relative + "\r\n");
+}
+
+TEST_F(CopyExecutorTest, PlaylistAloneIsOfferedToTheRecentListOnlyWhenItExists) {
+    const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/b.mp3")}, {}};
+    const fs::path playlist = target_ / "mix.wpl";
+    run(copy::plan_playlist_pass(list, "", {playlist.string(), WrittenFormat::Wpl}, true, nullptr));
+    EXPECT_EQ(registered_, std::vector<std::string>{playlist.string()});  // offered before it existed
+    EXPECT_NE(read_file(playlist).find("<media src=\"" + source("Pop/b.mp3") + "\"/>\r\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(stick()));
+}
+
+TEST_F(CopyExecutorTest, FailedCopiesAreToldTheUser) {
+    const copy::ListSnapshot list{{source("Pop/gone.mp3"), source("Pop/a.mp3")}, {}};
+    const auto report = run(copy::plan_copy_all(list, stick()));
+    EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Failed);
+    EXPECT_EQ(copy::failures_text(report), "1 file could not be copied:\r\n" + source("Pop/gone.mp3") +
+                                               ": No such file or directory");
+    EXPECT_TRUE(dialogs_.shown.empty());  // no space message for a missing source
+
+    // The second copy the overwrite option asks for shows its failure at once.
+    overwrite_ = true;
+    const auto shown = run(copy::plan_copy_all(list, stick()));
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].icon, seams::MessageIcon::Error);
+    EXPECT_EQ(copy::failures_text(shown), "");
+}
+
+TEST_F(CopyExecutorTest, AFileLargerThanTheFreeSpaceIsAnnouncedFirst) {
+    const auto free = platform::free_space(stick());
+    ASSERT_TRUE(free);
+    // Sparse: it takes no room, and the break at its first progress call copies nothing of it.
+    const fs::path huge = music_.write("huge.mp3", "");
+    fs::resize_file(huge, static_cast<std::uintmax_t>(*free) + (std::uintmax_t{1} << 30));
+    display_.break_after = 0;
+    const auto report = run(copy::plan_copy_all({{huge.string()}, {}}, stick()));
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{std::string(copy::not_enough_space_text)});
+    EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Cancelled);
+    EXPECT_FALSE(fs::exists(at("huge.mp3")));
+}
+
+TEST(CopyEnd, EndMessagesInTheirOrder) {
+    testing_support::TempDir app;
+    testing_support::ScriptedDialogs dialogs;
+    copy::CopyReport report;
+    report.error_list = {"/a.mp3", "/b.mp3"};
+    report.entries.push_back({0, "/c.mp3", "/t/c.mp3", EntryOutcome::Failed, "Input/output error", false});
+    copy::show_copy_end(report, false, dialogs, app.path());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Copy is finished",
+                                                         "2 file must be copy in the root folder, see error.txt",
+                                                         "1 file could not be copied:\r\n/c.mp3: Input/output error"}));
+    EXPECT_EQ(dialogs.shown[0].caption, "Description");
+    EXPECT_EQ(dialogs.shown[1].kind, "message");
+    EXPECT_EQ(copy::end_text(app.path(), true), "Break copy");
+}
+
+TEST(CopyDisplay, BarScalesSizesBeyondItsRange) {
+    const struct {
+        std::int64_t copied, total;
+        int maximum, value;
+    } cases[] = {{0, 0, 0, 0},
+                 {512, 1024, 1024, 512},
+                 {1, 2147483647, 2147483647, 1},
+                 {std::int64_t{1} << 31, std::int64_t{1} << 32, 1 << 30, 1 << 29},
+                 {std::int64_t{3} << 40, std::int64_t{5} << 40, 5 << 28, 3 << 28}};
+    for (const auto& c : cases) {
+        const auto position = copy::bar_position(c.copied, c.total);
+        EXPECT_EQ(position.maximum, c.maximum) << c.total;
+        EXPECT_EQ(position.value, c.value) << c.total;
+    }
+}
+
+}  // namespace
