@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 
 class QAction;
 class QActionGroup;
+class QByteArray;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -29,8 +31,10 @@ class QListView;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QWidget;
+class MenuChangeWatcher;
 
 namespace tracklist {
 class TrackListModel;
@@ -38,8 +42,16 @@ class TrackListModel;
 namespace playlists {
 struct LoadedPlaylist;
 }
+namespace playback {
+class InternalPlayback;
+class SoundDestination;
+struct PlayResult;
+}
 namespace copy {
 struct CopyReport;
+}
+namespace update {
+class UpdateDownload;
 }
 
 class TForm1 : public QMainWindow {
@@ -56,6 +68,7 @@ public:
     // The folder last chosen in the folder dialog, shared by the copy commands,
     // the ISO image and the folder scan; kept for the run, never saved.
     const std::string& target_folder() const { return target_folder_; }
+    void set_target_folder(std::string folder) { target_folder_ = std::move(folder); }
     int list_extent() const;
     // Music plays: the internal player is playing or a media player is being
     // followed. Deleting entries is refused meanwhile.
@@ -86,6 +99,19 @@ public:
     // when it is to be added as a track itself. The drop handler refreshes.
     bool load_dropped_playlist(const std::string& path);
 
+    // Playback: the internal player (main_window_playback.cpp) and the media
+    // player the program follows (main_window_remote.cpp).
+    void Button8Click();
+    void Button7Click();
+    void Timer1Timer();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+    void Button14Click();
+    void ImportplaylistfromOpenWinamp1Click();
+    // The whole list handed to the desktop's player (main_window_external_player.cpp).
+    void PlayallsongsinyourexternalPlayer1Click();
+    void PlayallsongsinyourexternalPlayerWINAMPM3UFormat1Click();
     // The "Copy/Sa&ve" commands (main_window_copy.cpp).
     void Copyfilesfromplaylist1Click();
     void Copy_file_playlist();
@@ -104,6 +130,21 @@ public:
     // The tag window (main_window_tags.cpp).
     void ViewMP3Infos1Click();
 
+    // Disc image of the target and plug-in launchers (main_window_iso.cpp, main_window_plugins.cpp).
+    void MakeISOfromTarget1Click();
+    void create_isoWriteDone();
+    void Discmill1Click();
+    void Tagsmith1Click();
+    void Discforge1Click();
+    void MainMenu1Change();
+
+    // Update check (main_window_update.cpp).
+    void CheckUpdate1Click();
+    void IEDownload1Progress(int status_code, qint64 progress, qint64 progress_max);
+    void IEDownload1Data(const QByteArray& answer);
+    void IEDownload1Complete(int result, const QString& description);
+    void Timer2Timer();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -120,7 +161,19 @@ private:
     void apply_language_captions();
     void apply_options_file();
     void append_loaded_playlist(playlists::LoadedPlaylist loaded);
+    void watch_main_menu();
+    void build_update_check();
 
+    void build_playback();
+    playback::PlayResult play_internal(const std::string& path);
+    void show_status(const std::string& text);
+    void ask_to_close_remote_player();
+    // Stop as by "Sto&p", without telling the followed media player.
+    void stop_playback();
+    // Stops what plays, also a sequence of files, because the program ends.
+    void end_playback();
+    seams::RemotePlayer& remote_player();
+    void hand_off_list(playlists::WrittenFormat format);
     // Copy commands (main_window_copy.cpp).
     friend class MainWindowCopyDisplay;
     // Runs one copy command on a snapshot of the list: nothing with an empty
@@ -156,6 +209,9 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
+    std::unique_ptr<playback::SoundDestination> default_sound_output_;
+    std::unique_ptr<playback::InternalPlayback> internal_playback_;
+    bool ending_playback_ = false;
     seams::DialogsErrorReporter error_reporter_{environment_.dialogs};
 
     // Copy state: the caption the break text replaced, and what SaveDialog1
@@ -177,6 +233,12 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QListView* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button13 = nullptr;
+    QPushButton* Button14 = nullptr;
+    QTimer* Timer1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* Label15 = nullptr;
@@ -196,4 +258,8 @@ private:
     QAction* Ifaudiopresentoverwriting1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
     QActionGroup* player_option_group_ = nullptr;
+
+    MenuChangeWatcher* main_menu_watcher_ = nullptr;
+    update::UpdateDownload* IEDownload1 = nullptr;
+    QTimer* Timer2 = nullptr;
 };
