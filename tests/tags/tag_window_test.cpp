@@ -288,6 +288,19 @@ TEST_F(TagWindowTest, SaveAfterEditingThePathByHandNeverCarriesTheOtherFilesFram
     EXPECT_EQ(read_id3v2(first).Title(), u"Song A");
 }
 
+TEST_F(TagWindowTest, NameThatIsNotUtf8KeepsItsBytesUntilTheUserEditsIt) {
+    // A name from a Windows-1252 collection: "café.mp3" with the byte E9.
+    const auto file = files_.write("caf\xE9.mp3", lame_ + id3v1_block("Caf\xE9", 0, 12));
+    open(file);
+    EXPECT_EQ(edit("Edit1"), (files_.path() / "caf\xEF\xBF\xBD.mp3").string())
+        << "shown with a replacement character";
+    EXPECT_EQ(edit("Lblv1Titel"), "Café");
+    set_edit("Lblv1Artist", "Someone");
+    click("BtnID3v1Write");
+    EXPECT_TRUE(dialogs_.shown.empty());
+    EXPECT_EQ(read_file(file).substr(lame_.size() + 33, 7), "Someone");
+}
+
 TEST_F(TagWindowTest, FailuresAreReportedAndTheShownValuesStay) {
     const auto file = files_.write("gone.mp3", id3_tag(3, window_frames(""), 16) + lame_);
     open(file);
