@@ -1,5 +1,7 @@
 #include "arguments.h"
 
+#include "platform/executable_path.h"
+
 namespace cli {
 
 Arguments parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& value_options,
@@ -22,6 +24,13 @@ Arguments parse_arguments(const std::vector<std::string>& args, const std::set<s
         }
     }
     return parsed;
+}
+
+std::filesystem::path app_dir_option(const Arguments& parsed) {
+    const auto it = parsed.options.find("--app-dir");
+    if (it == parsed.options.end()) return platform::executable_path().parent_path();
+    if (!std::filesystem::is_directory(it->second)) throw UsageError("no such folder: " + it->second);
+    return it->second;
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // Splits a command's arguments into positional words, options with a value
 // ("--app-dir DIR") and flags ("--json").
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -25,5 +26,9 @@ struct Arguments {
 // Throws UsageError for an unknown option or an option without its value.
 Arguments parse_arguments(const std::vector<std::string>& args, const std::set<std::string>& value_options,
                           const std::set<std::string>& flag_options);
+
+// The folder given with --app-dir (the folder that holds language.lng and
+// HTML.ini), or this program's own folder. Throws UsageError when it is not a folder.
+std::filesystem::path app_dir_option(const Arguments& parsed);
 
 }  // namespace cli

@@ -4,7 +4,6 @@
 #include "arguments.h"
 #include "command.h"
 #include "json_text.h"
-#include "platform/executable_path.h"
 #include "playlists/playlist_detection.h"
 
 namespace cli {
@@ -19,11 +18,7 @@ std::string json_array(const std::vector<std::string>& items) {
 int run_read(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {"--app-dir"}, {"--json"});
     if (parsed.positional.size() != 1) throw UsageError("expected one PLAYLIST");
-    std::filesystem::path app_dir = platform::executable_path().parent_path();
-    if (auto it = parsed.options.find("--app-dir"); it != parsed.options.end()) {
-        app_dir = it->second;
-        if (!std::filesystem::is_directory(app_dir)) throw UsageError("no such folder: " + it->second);
-    }
+    const std::filesystem::path app_dir = app_dir_option(parsed);
     const playlists::LoadedPlaylist loaded =
         playlists::read_playlist(playlists::playlist_request(parsed.positional.front(), app_dir));
 

@@ -4,7 +4,6 @@
 #include "texts/language_catalogue.h"
 #include "arguments.h"
 #include "command.h"
-#include "platform/executable_path.h"
 
 namespace cli {
 namespace {
@@ -13,11 +12,7 @@ int run_text(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const Arguments parsed = parse_arguments(args, {"--app-dir"}, {});
     if (parsed.positional.size() < 2 || parsed.positional.size() > 3)
         throw UsageError("expected SECTION KEY [DEFAULT]");
-    std::filesystem::path app_dir = platform::executable_path().parent_path();
-    if (auto it = parsed.options.find("--app-dir"); it != parsed.options.end()) {
-        app_dir = it->second;
-        if (!std::filesystem::is_directory(app_dir)) throw UsageError("no such folder: " + it->second);
-    }
+    const std::filesystem::path app_dir = app_dir_option(parsed);
     const std::string default_text = parsed.positional.size() == 3 ? parsed.positional[2] : std::string();
     out << texts::language_text(app_dir, parsed.positional[0], parsed.positional[1], default_text) << "\n";
     return 0;

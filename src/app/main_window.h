@@ -22,6 +22,7 @@
 
 class QAction;
 class QActionGroup;
+class QByteArray;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -29,8 +30,10 @@ class QListView;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QWidget;
+class MenuChangeWatcher;
 
 namespace tracklist {
 class TrackListModel;
@@ -40,6 +43,9 @@ struct LoadedPlaylist;
 }
 namespace copy {
 struct CopyReport;
+}
+namespace update {
+class UpdateDownload;
 }
 
 class TForm1 : public QMainWindow {
@@ -56,6 +62,7 @@ public:
     // The folder last chosen in the folder dialog, shared by the copy commands,
     // the ISO image and the folder scan; kept for the run, never saved.
     const std::string& target_folder() const { return target_folder_; }
+    void set_target_folder(std::string folder) { target_folder_ = std::move(folder); }
     int list_extent() const;
     // Music plays: the internal player is playing or a media player is being
     // followed. Deleting entries is refused meanwhile.
@@ -104,6 +111,21 @@ public:
     // The tag window (main_window_tags.cpp).
     void ViewMP3Infos1Click();
 
+    // Disc image of the target and plug-in launchers (main_window_iso.cpp, main_window_plugins.cpp).
+    void MakeISOfromTarget1Click();
+    void create_isoWriteDone();
+    void Discmill1Click();
+    void Tagsmith1Click();
+    void Discforge1Click();
+    void MainMenu1Change();
+
+    // Update check (main_window_update.cpp).
+    void CheckUpdate1Click();
+    void IEDownload1Progress(int status_code, qint64 progress, qint64 progress_max);
+    void IEDownload1Data(const QByteArray& answer);
+    void IEDownload1Complete(int result, const QString& description);
+    void Timer2Timer();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -120,6 +142,8 @@ private:
     void apply_language_captions();
     void apply_options_file();
     void append_loaded_playlist(playlists::LoadedPlaylist loaded);
+    void watch_main_menu();
+    void build_update_check();
 
     // Copy commands (main_window_copy.cpp).
     friend class MainWindowCopyDisplay;
@@ -196,4 +220,8 @@ private:
     QAction* Ifaudiopresentoverwriting1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
     QActionGroup* player_option_group_ = nullptr;
+
+    MenuChangeWatcher* main_menu_watcher_ = nullptr;
+    update::UpdateDownload* IEDownload1 = nullptr;
+    QTimer* Timer2 = nullptr;
 };

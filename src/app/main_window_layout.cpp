@@ -100,6 +100,7 @@ void TForm1::build_window() {
     connect(cbb1, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { cbb1Change(); }); });
 
     Label20 = label(client, "Label20", "", 0, 544);
+    build_update_check();
 }
 
 void TForm1::build_panel1(QWidget* client) {

@@ -55,7 +55,7 @@ void TForm1::build_menus() {
     add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayerWINAMPM3UFormat1",
              "Play all songs in your external Player (Windows Media Player)");
     add_separator(JvPopupMenu3, "N13");
-    add_item(JvPopupMenu3, "MakeISOfromTarget1", "Make ISO from Target");
+    add_item(JvPopupMenu3, "MakeISOfromTarget1", "Make ISO from Target", &TForm1::MakeISOfromTarget1Click);
 
     // The two player options are one radio group in which both may be off.
     JvPopupMenu1 = named_menu(this, "JvPopupMenu1");
@@ -90,7 +90,7 @@ void TForm1::build_menus() {
     add_item(PopupMenu2, "SpendenDonation1", "Spenden/Donation");
     add_item(PopupMenu2, "About1", "About");
     add_separator(PopupMenu2, "N11");
-    add_item(PopupMenu2, "CheckUpdate1", "Check Update");
+    add_item(PopupMenu2, "CheckUpdate1", "Check Update", &TForm1::CheckUpdate1Click);
 
     QMenuBar* MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -98,8 +98,11 @@ void TForm1::build_menus() {
     add_item(History, "Deletehistorylist1", "Delete history list", &TForm1::Deletehistorylist1Click);
     MainMenu1->addMenu(History);
     QMenu* Plugins1 = named_menu(MainMenu1, "Plugins1", "Plugins");
-    for (const auto& [name, caption] : {std::pair{"Discmill1", "Discmill"}, std::pair{"Tagsmith1", "Tagsmith"},
-                                        std::pair{"Discforge1", "Discforge"}})
-        add_item(Plugins1, name, caption)->setVisible(false);
+    const struct { const char* name; const char* caption; void (TForm1::*handler)(); } plugins[] = {
+        {"Discmill1", "Discmill", &TForm1::Discmill1Click},
+        {"Tagsmith1", "Tagsmith", &TForm1::Tagsmith1Click},
+        {"Discforge1", "Discforge", &TForm1::Discforge1Click}};
+    for (const auto& plugin : plugins) add_item(Plugins1, plugin.name, plugin.caption, plugin.handler)->setVisible(false);
     MainMenu1->addMenu(Plugins1);
+    watch_main_menu();
 }

@@ -1,46 +1,21 @@
 // The main window driven headless: menu actions triggered, dialogs answered
 // by script, labels, list and files checked.
-#include "app/main_window.h"
-
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QListView>
-#include <QLocale>
 #include <QMenu>
-#include <QTest>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
+#include "main_window_fixture.h"
 #include "texts/language_catalogue.h"
-#include "fake_seams.h"
-#include "temp_dir.h"
 
 namespace {
 
 using seams::MessageIcon;
 using testing_support::read_file;
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public testing_support::MainWindowFixture {
 protected:
-    MainWindowTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-
-    TForm1& open_window() {
-        window_ = std::make_unique<TForm1>(
-            app::AppEnvironment{app_dir_ / "zumarotrackferry", {}, dialogs_, shell_, pump_, settings_});
-        return *window_;
-    }
-
-    template <typename T>
-    T* child(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     QString text_of(const char* name) {
         if (auto* action = window_->findChild<QAction*>(QString::fromUtf8(name))) return action->text();
         if (auto* button = window_->findChild<QAbstractButton*>(QString::fromUtf8(name))) return button->text();
@@ -50,13 +25,6 @@ protected:
     }
     bool checked(const char* name) { return child<QAction>(name)->isChecked(); }
     std::filesystem::path options_file() const { return app_dir_ / "zumarotrackferry.cfg"; }
-
-    testing_support::TempDir app_dir_;
-    testing_support::ScriptedDialogs dialogs_;
-    testing_support::RecordingShell shell_;
-    testing_support::CountingEventPump pump_;
-    testing_support::MemorySettingsStore settings_;
-    std::unique_ptr<TForm1> window_;
 };
 
 TEST_F(MainWindowTest, StartsWithTitleDesignerCaptionsAndAllMenus) {

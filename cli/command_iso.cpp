@@ -1,0 +1,44 @@
+// trackferry iso: the disc image that "Make ISO from Target" writes.
+#include <csignal>
+
+#include "arguments.h"
+#include "command.h"
+#include "copy/iso_image.h"
+
+namespace cli {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+int run_iso(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+    const Arguments parsed = parse_arguments(args, {"--target", "--out"}, {});
+    const auto target = parsed.options.find("--target");
+    const auto out = parsed.options.find("--out");
+    if (!parsed.positional.empty() || target == parsed.options.end() || out == parsed.options.end())
+        throw UsageError("expected --target DIR --out FILE");
+
+    // Ctrl-C stops the image like the window's cancel: no partial file stays behind.
+    std::signal(SIGINT, [](int) { interrupted = 1; });
+    std::signal(SIGTERM, [](int) { interrupted = 1; });
+    const auto result =
+        copy::write_iso_image(target->second, out->second, [](std::uint64_t, std::uint64_t) { return !interrupted; });
+    if (result == copy::IsoWriteResult::Cancelled) {
+        err << "trackferry iso: interrupted, no image written\n";
+        return 130;
+    }
+    return 0;
+}
+
+const Command iso_command{"iso", "write an ISO 9660 image of a folder",
+                          "Usage: trackferry iso --target DIR --out FILE\n"
+                          "Writes the disc image that \"Make ISO from Target\" makes: everything below\n"
+                          "DIR under the image's root, with Joliet and Rock Ridge long names beside the\n"
+                          "ISO 9660 names, volume and application id \"ZumaroTrackferry\". FILE is used\n"
+                          "as given and replaced when it exists. The image takes its name only when it\n"
+                          "is complete, so a failure or an interrupt leaves no partial file; the error\n"
+                          "goes to standard error and the exit code is 1 (130 when interrupted).\n",
+                          run_iso};
+const RegisterCommand registered{iso_command};
+
+}  // namespace
+}  // namespace cli

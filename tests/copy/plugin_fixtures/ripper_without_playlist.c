@@ -1,0 +1,2 @@
+/* A library that loads but has no "playlist" export. */
+void rip(void) {}
