@@ -9,12 +9,6 @@
 namespace cli {
 namespace {
 
-std::string json_array(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + json_string(items[i]);
-    return out + "]";
-}
-
 int run_read(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {"--app-dir"}, {"--json"});
     if (parsed.positional.size() != 1) throw UsageError("expected one PLAYLIST");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -60,6 +61,13 @@ inline std::string json_string(std::string_view bytes) {
         bytes.remove_prefix(length == 0 ? 1 : length);
     }
     return out + "\"";
+}
+
+// A JSON array of 8-bit texts.
+inline std::string json_array(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + json_string(items[i]);
+    return out + "]";
 }
 
 }  // namespace cli

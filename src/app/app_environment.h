@@ -9,8 +9,13 @@
 
 #include "seams/dialogs.h"
 #include "seams/event_pump.h"
+#include "seams/remote_player.h"
 #include "seams/settings_store.h"
 #include "seams/shell.h"
+
+namespace playback {
+class SoundDestination;
+}
 
 namespace app {
 
@@ -25,6 +30,10 @@ struct AppEnvironment {
     // file), used when the program's folder is not writable, as after
     // installing into a system folder. Empty: always the program's folder.
     std::filesystem::path user_files_dir = {};
+    // The media player the program follows; none: no player can be reached.
+    seams::RemotePlayer* remote_player = nullptr;
+    // Where the internal player plays; none: the default sound device.
+    playback::SoundDestination* sound_output = nullptr;
 
     std::filesystem::path app_dir() const { return executable.parent_path(); }
 };

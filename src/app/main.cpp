@@ -3,12 +3,16 @@
 #include <QIcon>
 #include <QStandardPaths>
 
+#include <cstdlib>
+
 #include "app/main_window.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_event_pump.h"
 #include "app/qt_settings_store.h"
 #include "app/qt_shell.h"
 #include "platform/executable_path.h"
+#include "playback/mpris/session_remote_player.h"
+#include "playback/sound_destination.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -24,8 +28,17 @@ int main(int argc, char** argv) {
     // the settings the program keeps through QSettings.
     const QString user_files_dir =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zumaro");
-    app::AppEnvironment environment{platform::executable_path(), std::vector<std::string>(argv + 1, argv + argc),
-                                    dialogs, shell, event_pump, settings, user_files_dir.toStdString()};
+    const auto remote_player = playback::connect_remote_player();
+    const auto sound_output = playback::sound_destination(std::getenv(playback::wav_output_variable));
+    app::AppEnvironment environment{platform::executable_path(),
+                                    std::vector<std::string>(argv + 1, argv + argc),
+                                    dialogs,
+                                    shell,
+                                    event_pump,
+                                    settings,
+                                    user_files_dir.toStdString(),
+                                    remote_player.get(),
+                                    sound_output.get()};
 
     TForm1 Form1(environment);
     dialogs.set_window(&Form1);

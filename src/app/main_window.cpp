@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include "playback/internal_playback.h"
+#include "playback/wave_output.h"
 #include "texts/character_sets.h"
 #include "texts/language_catalogue.h"
 #include "texts/version.h"
@@ -111,15 +113,12 @@ void TForm1::cbb1Change() {
 
 void TForm1::Label1Click() { break_flag_ = true; }
 
-bool TForm1::playback_runs() const { return false; }  // no player exists yet
-
-void TForm1::JvxSpeedButton4Click() { close(); }
-
 void TForm1::FormCloseQuery() { HistoryList1.SaveToRegistry(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A copy still running stops: nobody is left to see it end.
     if (copy_running_) break_flag_ = true;
+    end_playback();
     guarded([this] { FormCloseQuery(); });
     event->accept();
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ class TrackListModel;
 }
 namespace playlists {
 struct LoadedPlaylist;
+}
+namespace playback {
+class InternalPlayback;
+class SoundDestination;
+struct PlayResult;
 }
 namespace copy {
 struct CopyReport;
@@ -93,6 +99,19 @@ public:
     // when it is to be added as a track itself. The drop handler refreshes.
     bool load_dropped_playlist(const std::string& path);
 
+    // Playback: the internal player (main_window_playback.cpp) and the media
+    // player the program follows (main_window_remote.cpp).
+    void Button8Click();
+    void Button7Click();
+    void Timer1Timer();
+    void Button11Click();
+    void Button12Click();
+    void Button13Click();
+    void Button14Click();
+    void ImportplaylistfromOpenWinamp1Click();
+    // The whole list handed to the desktop's player (main_window_external_player.cpp).
+    void PlayallsongsinyourexternalPlayer1Click();
+    void PlayallsongsinyourexternalPlayerWINAMPM3UFormat1Click();
     // The "Copy/Sa&ve" commands (main_window_copy.cpp).
     void Copyfilesfromplaylist1Click();
     void Copy_file_playlist();
@@ -145,6 +164,16 @@ private:
     void watch_main_menu();
     void build_update_check();
 
+    void build_playback();
+    playback::PlayResult play_internal(const std::string& path);
+    void show_status(const std::string& text);
+    void ask_to_close_remote_player();
+    // Stop as by "Sto&p", without telling the followed media player.
+    void stop_playback();
+    // Stops what plays, also a sequence of files, because the program ends.
+    void end_playback();
+    seams::RemotePlayer& remote_player();
+    void hand_off_list(playlists::WrittenFormat format);
     // Copy commands (main_window_copy.cpp).
     friend class MainWindowCopyDisplay;
     // Runs one copy command on a snapshot of the list: nothing with an empty
@@ -180,6 +209,9 @@ private:
     bool break_flag_ = false;
     std::string target_folder_;
     tracklist::TrackListModel* model_ = nullptr;
+    std::unique_ptr<playback::SoundDestination> default_sound_output_;
+    std::unique_ptr<playback::InternalPlayback> internal_playback_;
+    bool ending_playback_ = false;
     seams::DialogsErrorReporter error_reporter_{environment_.dialogs};
 
     // Copy state: the caption the break text replaced, and what SaveDialog1
@@ -201,6 +233,12 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QListView* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QPushButton* Button13 = nullptr;
+    QPushButton* Button14 = nullptr;
+    QTimer* Timer1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QWidget* Panel1 = nullptr;
     QLabel* Label15 = nullptr;

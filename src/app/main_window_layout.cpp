@@ -90,6 +90,7 @@ void TForm1::build_window() {
     const struct { const char* name; const char* caption; int left; } remote_buttons[] = {
         {"Button11", ">>", 88}, {"Button12", "<<", 117}, {"Button13", "+", 152}, {"Button14", "-", 184}};
     for (const auto& b : remote_buttons) place(new QPushButton(text(b.caption), client), b.name, b.left, 440, 29, 25)->hide();
+    build_playback();
 
     Label16 = label(client, "Label16", "", 8, 478);
 

@@ -35,7 +35,8 @@ void TForm1::build_menus() {
     add_separator(JvPopupMenu2, "N10");
     add_item(JvPopupMenu2, "AudiofilesCompletefolderinclsubfolder1", "Audio files (Complete folder incl. subfolder)");
     add_separator(JvPopupMenu2, "N12");
-    add_item(JvPopupMenu2, "ImportplaylistfromOpenWinamp1", "Import playlist from currently running Winamp");
+    add_item(JvPopupMenu2, "ImportplaylistfromOpenWinamp1", "Import playlist from currently running Winamp",
+             &TForm1::ImportplaylistfromOpenWinamp1Click);
 
     JvPopupMenu3 = named_menu(this, "JvPopupMenu3");
     add_item(JvPopupMenu3, "Copyfilesfromplaylist1", "&Copy files from playlist", &TForm1::Copyfilesfromplaylist1Click);
@@ -51,9 +52,11 @@ void TForm1::build_menus() {
     add_item(JvPopupMenu3, "onumberserially1", "To number serially (NO Playlist)", &TForm1::onumberserially1Click);
     add_separator(JvPopupMenu3, "N9");
     add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayer1",
-             "Play all songs in your external Player (WINAMP -> M3U Format)");
+             "Play all songs in your external Player (WINAMP -> M3U Format)",
+             &TForm1::PlayallsongsinyourexternalPlayer1Click);
     add_item(JvPopupMenu3, "PlayallsongsinyourexternalPlayerWINAMPM3UFormat1",
-             "Play all songs in your external Player (Windows Media Player)");
+             "Play all songs in your external Player (Windows Media Player)",
+             &TForm1::PlayallsongsinyourexternalPlayerWINAMPM3UFormat1Click);
     add_separator(JvPopupMenu3, "N13");
     add_item(JvPopupMenu3, "MakeISOfromTarget1", "Make ISO from Target", &TForm1::MakeISOfromTarget1Click);
 

@@ -29,16 +29,6 @@ namespace fs = std::filesystem;
 using seams::FilePick;
 using testing_support::read_file;
 
-// Lets a test act where the window handles its pending events: in the middle
-// of a copy.
-class ScriptedEventPump : public seams::EventPump {
-public:
-    std::function<void()> on_pump;
-    void process_pending() override {
-        if (on_pump) on_pump();
-    }
-};
-
 std::string mp3_with_album(const std::string& album) {
     return mpeg_fixtures::cbr_frames(6) + id3v1_fixtures::id3v1_block("Title", 0, '\xFF', "", album);
 }
@@ -96,7 +86,7 @@ protected:
     testing_support::TempDir target_;
     testing_support::ScriptedDialogs dialogs_;
     testing_support::RecordingShell shell_;
-    ScriptedEventPump pump_;
+    testing_support::CountingEventPump pump_;
     testing_support::MemorySettingsStore settings_;
     std::unique_ptr<TForm1> window_;
 };
@@ -104,7 +94,7 @@ protected:
 TEST_F(MainWindowCopyTest, CopyFilesFromPlaylistShowsTheBreakTextAndEndsIdle) {
     open_window({song("Pop/a.mp3"), song("Pop/b.mp3")});
     std::vector<std::string> seen;
-    pump_.on_pump = [&] { seen.push_back(label("Label1") + "|" + label("Label18")); };
+    pump_.on_pending = [&] { seen.push_back(label("Label1") + "|" + label("Label18")); };
     dialogs_.folders = {stick()};
     trigger("Copyfilesfromplaylist1");
 
@@ -185,7 +175,7 @@ TEST_F(MainWindowCopyTest, ExportSelectedCountsPositionsOfTheWholeList) {
     open_window(entries);
     window_->track_list().set_selection({2, 8, 14});
     std::vector<std::string> counters;
-    pump_.on_pump = [&] {
+    pump_.on_pending = [&] {
         if (counters.empty() || counters.back() != label("Label18")) counters.push_back(label("Label18"));
     };
     dialogs_.folders = {stick()};
@@ -201,7 +191,7 @@ TEST_F(MainWindowCopyTest, ExportSelectedCountsPositionsOfTheWholeList) {
 TEST_F(MainWindowCopyTest, BreakByClickingTheSongCount) {
     open_window({song("Pop/a.mp3"), music_.write_sized("Music/Pop/big.mp3", 4 << 20).string(), song("Pop/c.mp3")});
     int pumps = 0;
-    pump_.on_pump = [&] {
+    pump_.on_pending = [&] {
         if (++pumps == 4) QTest::mouseClick(window_->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
     };
     dialogs_.folders = {stick()};
@@ -276,7 +266,7 @@ TEST_F(MainWindowCopyTest, NumberSeriallyKeepsTheSongCountInLabel1) {
     for (int i = 1; i <= 12; ++i) entries.push_back(song("Pop/" + std::to_string(i) + ".mp3"));
     open_window(entries);
     std::set<std::string> captions;
-    pump_.on_pump = [&] { captions.insert(label("Label1")); };
+    pump_.on_pending = [&] { captions.insert(label("Label1")); };
     dialogs_.folders = {stick()};
     trigger("onumberserially1");
     EXPECT_TRUE(fs::exists(stick("01_1.mp3")));

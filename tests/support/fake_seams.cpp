@@ -73,8 +73,9 @@ std::vector<std::string> ScriptedDialogs::texts() const {
     return result;
 }
 
-bool RecordingShell::open(std::string_view target, std::string_view) {
+bool RecordingShell::open(std::string_view target, std::string_view working_folder) {
     opened.emplace_back(target);
+    working_folders.emplace_back(working_folder);
     return succeed;
 }
 

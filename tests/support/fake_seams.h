@@ -59,6 +59,7 @@ private:
 class RecordingShell : public seams::Shell {
 public:
     std::vector<std::string> opened;
+    std::vector<std::string> working_folders;  // one per opened target
     std::vector<std::pair<std::string, std::vector<std::string>>> started;
     bool succeed = true;
 
@@ -66,10 +67,16 @@ public:
     bool start_program(std::string_view program, const std::vector<std::string>& arguments) override;
 };
 
+// The window's message loop while long work runs: counts its turns and runs
+// what the test wants at each, such as a click in the middle of a copy.
 class CountingEventPump : public seams::EventPump {
 public:
     int calls = 0;
-    void process_pending() override { ++calls; }
+    std::function<void()> on_pending;
+    void process_pending() override {
+        ++calls;
+        if (on_pending) on_pending();
+    }
 };
 
 class MemorySettingsStore : public seams::SettingsStore {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -14,10 +15,28 @@ struct ProgramRun {
     std::string err;
 };
 
+// Variables set for a started program on top of the test's own environment.
+using EnvironmentSettings = std::vector<std::pair<std::string, std::string>>;
+
+// The test's own environment with `settings` applied, built before a fork
+// so the child only has to call execve.
+class EnvironmentBlock {
+public:
+    explicit EnvironmentBlock(const EnvironmentSettings& settings);
+    char** data() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+};
+
 // Starts `program` with `arguments` (passed as they are, no shell) in `working_folder`
 // and waits for it to end.
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& working_folder);
+                       const std::filesystem::path& working_folder, const EnvironmentSettings& environment = {});
+
+// The full path of a program on PATH; empty when there is none.
+std::filesystem::path find_on_path(const std::string& name);
 
 // A program of this build, found through TRACKFERRY_BIN_DIR.
 std::filesystem::path built_program(const std::string& name);

@@ -1,8 +1,6 @@
 #pragma once
 // MP3 audio as players meet it: a tone encoded by the lame encoder.
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -40,18 +38,7 @@ std::string wav(std::uint32_t frames, Sample sample) {
            little_endian(static_cast<std::uint32_t>(pcm.size()), 4) + pcm;
 }
 
-// The full path of a program on PATH; empty when there is none.
-inline std::filesystem::path find_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path == nullptr ? "" : path;
-    while (!folders.empty()) {
-        const std::size_t colon = std::min(folders.find(':'), folders.size());
-        const auto candidate = std::filesystem::path(folders.substr(0, colon)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        folders.remove_prefix(std::min(colon + 1, folders.size()));
-    }
-    return {};
-}
+using testing_support::find_on_path;
 
 // The encoded audio (no tags) of `seconds` of a two-tone stereo signal at
 // 128 kbit/s joint stereo. Throws when lame is missing or fails.

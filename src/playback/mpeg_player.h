@@ -1,0 +1,60 @@
+#pragma once
+// The internal MP3 player: one file, decoded on a thread of its own into a
+// wave output. The caller polls it; no call blocks except Stop.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "playback/mpg123_decoder.h"
+#include "playback/wave_output.h"
+
+namespace playback {
+
+class TMPEGPlayer {
+public:
+    TMPEGPlayer() = default;
+    ~TMPEGPlayer();  // stops the player if it still plays
+    TMPEGPlayer(const TMPEGPlayer&) = delete;
+    TMPEGPlayer& operator=(const TMPEGPlayer&) = delete;
+
+    // Opens the file and reads its first frame header. Throws FileOpenError
+    // or DecodeError.
+    void LoadFile(const std::string& path);
+    // The format the output must take: channels and rate of the first frame.
+    WaveFormat Format() const;
+    void SetOutput(std::unique_ptr<WaveOutput> output);
+
+    // Starts decoding on a new thread. Throws "TMPEGPlayer: Thread creation
+    // failed." when no thread can be made.
+    void Play();
+    // From Play until the file has ended or Stop ended it.
+    bool IsPlaying() const { return playing_.load(std::memory_order_acquire); }
+    // Whole seconds since Play, by the clock (0 before).
+    int Position() const;
+    // Playing time in whole seconds, rounded.
+    int Length() const;
+    // The first frame's bit rate in bits per second.
+    int Bitrate() const;
+    // Tells the decoder thread to end and waits until it has.
+    void Stop();
+
+    // Why decoding ended early, once IsPlaying is false.
+    std::optional<std::string> Failure() const;
+
+private:
+    void decode_to_output();
+
+    std::unique_ptr<Mpg123Decoder> decoder_;
+    std::unique_ptr<WaveOutput> output_;
+    std::thread thread_;
+    std::atomic<bool> playing_{false};
+    std::atomic<bool> stop_{false};
+    std::optional<std::chrono::steady_clock::time_point> started_;
+    std::optional<std::string> failure_;  // written by the decoder thread before playing_ turns false
+};
+
+}  // namespace playback
