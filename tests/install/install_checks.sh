@@ -60,7 +60,9 @@ check_desktop_files() {
 check_programs() {
   local bin=$1 share=$2
   local home=$work/home
-  [ "$(as_user "$bin/trackferry" --version)" = "trackferry 2.06" ] || fail "trackferry --version: $(as_user "$bin/trackferry" --version 2>&1)"
+  local version
+  version=$(as_user "$bin/trackferry" --version 2>&1) || true
+  [ "$version" = "trackferry 2.06" ] || fail "trackferry --version: $version"
 
   # An entity in a WPL entry is decoded through HTML.ini in the program folder.
   mkdir -p "$home/music"
@@ -80,7 +82,8 @@ check_programs() {
     fail "listwright wrote: $(cat -A "$home/playlist.m3u" 2>&1)"
 
   # The desktop entry's command line, as the file manager's "Open with" runs
-  # it on a playlist, under a virtual X server.
+  # it on a playlist, under a virtual X server. Taking the playlist from its
+  # command line makes the playlist's folder the program's current folder.
   local exec_line
   exec_line=$(sed -n 's/^Exec=//p' "$share/applications/$app_id.desktop")
   local -a command
@@ -95,5 +98,5 @@ check_programs() {
   grep -qx "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" <<<"$probe" ||
     fail "the window's class is not the desktop entry's StartupWMClass $wm_class: $probe"
   grep -q '^_NET_WM_ICON(CARDINAL) = ' <<<"$probe" || fail "the window found no icon $app_id: $probe"
-  grep -qx "cwd: $home/music" <<<"$probe" || fail "the playlist on the command line was not opened: $probe"
+  grep -qx "cwd: $home/music" <<<"$probe" || fail "the program did not take the playlist from its command line: $probe"
 }
