@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "app/main_window_progress.h"
 #include "playback/internal_playback.h"
 #include "playback/wave_output.h"
 #include "texts/character_sets.h"
@@ -144,11 +145,31 @@ void TForm1::update_song_count() {
 void TForm1::update_totals() { run_totals_pass(false); }
 
 void TForm1::update_list_extent() {
-    const QFontMetrics metrics(ListBox1->font());
+    // Measured on a copy while the window stays painted; when a command changed
+    // the entries meanwhile, the list is measured again as it is now.
     int widest = 0;
-    for (std::size_t row = 0; row < track_list_.size(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(model_->display_text(row)));
+    std::uint64_t revision = 0;
+    do {
+        revision = track_list_.content_revision();
+        const std::optional<int> measured = widest_entry(track_list_.entries());
+        if (!measured) return;  // the window is closing
+        widest = *measured;
+    } while (track_list_.content_revision() != revision);
     model_->set_extent(widest);
+}
+
+std::optional<int> TForm1::widest_entry(std::vector<std::string> entries) {
+    // Shaping a path takes about 10 microseconds: tens of thousands of them are long work.
+    const QFontMetrics metrics(ListBox1->font());
+    WorkProgress progress(*this, false);
+    int widest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(model_->display_text(entries[i])));
+        if (!progress.step(QStringLiteral("LIST %1:%2").arg(i + 1).arg(entries.size()),
+                           static_cast<int>((i + 1) * 100 / entries.size())))
+            return std::nullopt;
+    }
+    return widest;
 }
 
 int TForm1::list_extent() const { return model_->extent(); }

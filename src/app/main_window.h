@@ -249,6 +249,9 @@ private:
     // Size and playtime of `entries` (a copy: the list may change meanwhile),
     // with progress; nothing when stopped.
     std::optional<tracklist::ListTotals> read_figures(std::vector<std::string> entries, bool stoppable);
+    // The width in pixels of the widest of `entries` as the list draws them, with
+    // progress; nothing when the window is closing.
+    std::optional<int> widest_entry(std::vector<std::string> entries);
     void show_selected_size();
     void create_companion_windows();
     void connect_list_events();

@@ -1,10 +1,11 @@
 #pragma once
-// Long passes on the GUI thread (a folder search, the totals of a long list)
-// keep the window painted: between items, every 40 ms at most, they let the
-// window handle what is waiting, and once a pass has run that long it shows
-// its progress in the copy counter (Label18) and the progress bar. Both show
-// what they showed before when the pass ends, so a pass that runs inside
-// another one, or inside a copy, leaves the outer display as it was.
+// Long passes on the GUI thread (a folder search, the totals of a long list,
+// measuring its entries' width) keep the window painted: between items, every
+// 40 ms at most, they let the window handle what is waiting, and once a pass
+// has run that long it shows its progress in the copy counter (Label18) and
+// the progress bar. Both show what they showed before when the pass ends, so a
+// pass that runs inside another one, or inside a copy, leaves the outer
+// display as it was.
 //
 // While the window handles events, the user may change the list or start
 // another command; a pass therefore reads a copy of what it works on and

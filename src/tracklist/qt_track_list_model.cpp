@@ -19,13 +19,13 @@ int TrackListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant TrackListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= list_.size()) return {};
-    if (role == Qt::DisplayRole) return display_text(static_cast<std::size_t>(index.row()));
+    if (role == Qt::DisplayRole) return display_text(list_.entry(static_cast<std::size_t>(index.row())));
     if (role == Qt::SizeHintRole) return QSize(extent_, row_height_);
     return {};
 }
 
-QString TrackListModel::display_text(std::size_t row) const {
-    return QString::fromStdString(texts::entry_display_text(list_.entry(row), encoding_));
+QString TrackListModel::display_text(const std::string& entry) const {
+    return QString::fromStdString(texts::entry_display_text(entry, encoding_));
 }
 
 void TrackListModel::set_encoding(const char* encoding) {

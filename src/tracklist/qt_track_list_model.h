@@ -22,7 +22,8 @@ public:
 
     // Entry bytes are decoded with this iconv encoding for display.
     void set_encoding(const char* encoding);
-    QString display_text(std::size_t row) const;
+    // An entry as its row shows it.
+    QString display_text(const std::string& entry) const;
 
     void set_extent(int pixels);
     int extent() const { return extent_; }

@@ -216,6 +216,25 @@ TEST_F(AddingFiles, EditsDuringTheFolderCommandLeaveTheListAndItsFiguresRight) {
     EXPECT_EQ(window_->size_total(), 9 * 1048576);
 }
 
+TEST_F(AddingFiles, TheScrollRangeFitsTheListAsItIsAfterEditsWhileItWasMeasured) {
+    const std::string long_name = file("a rather long file name that needs the list to scroll sideways.wav");
+    const std::string short_name = file("s.wav");
+    open_window();
+    // Adding the long name: its totals pass pumps first, then its measuring.
+    at_pump_[pump_.calls + 2] = [&] {
+        dialogs_.answers.push_back(MessageAnswer::Yes);
+        trigger("DeleteAll1");
+        dialogs_.file_picks.push_back(FilePick{{short_name}, 1});
+        trigger("AddAudiofile1");
+    };
+    dialogs_.file_picks.push_back(FilePick{{long_name}, 1});
+    trigger("AddAudiofile1");
+    ASSERT_TRUE(at_pump_.empty());
+    EXPECT_EQ(entries(), (std::vector<std::string>{short_name}));
+    EXPECT_EQ(window_->list_extent(),
+              QFontMetrics(list_view()->font()).horizontalAdvance(QString::fromStdString(short_name)));
+}
+
 TEST_F(AddingFiles, AClickOnTheSongCountStopsTheFolderCommand) {
     for (int i = 0; i < 5; ++i) file(("Music/" + std::to_string(i) + ".wav").c_str());
     open_window();
