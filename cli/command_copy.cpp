@@ -276,7 +276,7 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!list.entries.empty()) {
         try {
             report = copy::carry_out(plan, context);
-            if (command != "playlist-only") copy::show_copy_end(report, report.broken, dialogs, app_dir);
+            if (command != "playlist-only") copy::show_copy_end(report, dialogs, app_dir);
         } catch (const std::system_error& error) {
             dialogs.show_error(error.what());
             stopped = true;
@@ -285,7 +285,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     print_report(report, command, target, dialogs.messages, json, out, err);
     const bool failed = std::any_of(report.entries.begin(), report.entries.end(),
                                     [](const auto& entry) { return entry.outcome == copy::EntryOutcome::Failed; });
-    return stopped || failed ? 3 : 0;
+    const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty();
+    return stopped || failed || incomplete ? 3 : 0;
 }
 
 const Command copy_command{
@@ -317,8 +318,9 @@ const Command copy_command{
     "                null), copied [{source, destination}], skipped [{source,\n"
     "                destination, reason}], failed [{source, destination, error}],\n"
     "                error_list, messages (what the window would show, in order)\n"
-    "Exit code 0 when every entry was copied or skipped by rule, 3 when a copy or\n"
-    "the playlist failed, 2 for bad arguments or an unreadable list.\n",
+    "Exit code 0 when every entry was copied or skipped by rule, 3 when a copy, the\n"
+    "playlist or the final flush to the medium failed, 2 for bad arguments or an\n"
+    "unreadable list.\n",
     run_copy};
 const RegisterCommand registered{copy_command};
 

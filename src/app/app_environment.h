@@ -21,7 +21,7 @@ namespace app {
 
 struct AppEnvironment {
     std::filesystem::path executable;  // the program's own file; its folder holds language.lng and the .cfg
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments = {};
     seams::Dialogs& dialogs;
     seams::Shell& shell;
     seams::EventPump& event_pump;

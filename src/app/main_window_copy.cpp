@@ -43,9 +43,12 @@ public:
         window_.ProgressBar1->show();
     }
     void show_flushing() override {
-        set_label_text(window_.Label18, QStringLiteral("Writing to the target..."));
-        window_.ProgressBar1->setRange(0, 0);  // busy, without an end to show
-        window_.ProgressBar1->show();
+        const QString flushing = QStringLiteral("Writing to the target...");
+        if (window_.Label18->text() != flushing) {
+            set_label_text(window_.Label18, flushing);
+            window_.ProgressBar1->setRange(0, 0);  // busy, without an end to show
+            window_.ProgressBar1->show();
+        }
         window_.environment_.event_pump.process_pending();
     }
     bool break_requested() override {
@@ -128,10 +131,10 @@ void TForm1::settle_copy_controls() {
 }
 
 void TForm1::finish_copy_command(const copy::CopyReport& report) {
-    const bool broken = break_flag_ || report.broken;
+    // A click that came after the last copy (while the data was flushed) broke nothing.
     break_flag_ = false;
     settle_copy_controls();
-    copy::show_copy_end(report, broken, environment_.dialogs, environment_.app_dir());
+    copy::show_copy_end(report, environment_.dialogs, environment_.app_dir());
 }
 
 void TForm1::run_copy_command(const std::function<void(const copy::ListSnapshot&)>& command) {

@@ -14,6 +14,8 @@ std::string error_list_text(std::size_t count) {
                               {static_cast<std::int64_t>(count)});
 }
 
+std::string playlist_error_text(const std::string& error) { return "The playlist was not written: " + error; }
+
 std::string failures_text(const CopyReport& report) {
     constexpr std::size_t most_listed = 10;
     std::string list;
@@ -27,11 +29,13 @@ std::string failures_text(const CopyReport& report) {
     return texts::format_text("%d file could not be copied:", {static_cast<std::int64_t>(count)}) + list;
 }
 
-void show_copy_end(const CopyReport& report, bool broken, seams::Dialogs& dialogs,
-                   const std::filesystem::path& app_dir) {
-    dialogs.message_box(end_text(app_dir, broken), "Description", seams::MessageIcon::Information,
+void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std::filesystem::path& app_dir) {
+    dialogs.message_box(end_text(app_dir, report.broken), "Description", seams::MessageIcon::Information,
                         seams::MessageButtons::Ok);
     if (!report.error_list.empty()) dialogs.show_message(error_list_text(report.error_list.size()));
+    if (!report.playlist_error.empty())
+        dialogs.message_box(playlist_error_text(report.playlist_error), "Description", seams::MessageIcon::Error,
+                            seams::MessageButtons::Ok);
     if (const std::string failures = failures_text(report); !failures.empty())
         dialogs.message_box(failures, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
 }

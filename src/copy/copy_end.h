@@ -1,7 +1,8 @@
 #pragma once
 // How a copy command ends for the user: the end message, then the entries
-// that went into the target instead of their folder, then the copies that
-// failed without having been shown, each through the Dialogs seam.
+// that went into the target instead of their folder, the playlist that could
+// not be written, and the copies that failed without having been shown, each
+// through the Dialogs seam.
 
 #include <filesystem>
 #include <string>
@@ -21,9 +22,11 @@ std::string error_list_text(std::size_t count);
 // up to ten of them with the reason; empty when there are none.
 std::string failures_text(const CopyReport& report);
 
-// Shows the end message with `broken` choosing its text, then the two
-// messages above where they apply.
-void show_copy_end(const CopyReport& report, bool broken, seams::Dialogs& dialogs,
-                   const std::filesystem::path& app_dir);
+// A playlist the pass went on without (Advanced copy's) and why.
+std::string playlist_error_text(const std::string& error);
+
+// Shows the end message (its text says whether the user broke the copy), then
+// the messages above where they apply.
+void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std::filesystem::path& app_dir);
 
 }  // namespace copy

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <system_error>
 
 #include "copy/album_art.h"
@@ -14,6 +16,8 @@ namespace copy {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds flush_display_interval{40};
 
 bool make_folder(const PlannedFolder& folder) {
     if (folder.refused) return false;
@@ -37,9 +41,12 @@ public:
     PassRunner(const CopyPlan& plan, CopyContext& context) : plan_(plan), context_(context) {}
 
     CopyReport run() {
-        const bool with_playlist = plan_.playlist && create_playlist(*plan_.playlist);
+        const bool optional_playlist = plan_.playlist && plan_.playlist->optional;
+        bool with_playlist = plan_.playlist && !optional_playlist && create_playlist(*plan_.playlist);
         std::vector<bool> folder_made;
         for (const PlannedFolder& folder : plan_.folders) folder_made.push_back(make_folder(folder));
+        // A playlist the pass can do without may lie in a target the folders above have just made.
+        if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
         std::vector<const Placement*> placements;
         for (const PlannedEntry& entry : plan_.entries) placements.push_back(&place(entry, folder_made));
         if (with_playlist) write_playlist(placements);
@@ -57,9 +64,10 @@ private:
         if (playlist.register_recent && context_.register_recent) context_.register_recent(playlist.path.string());
         try {
             platform::write_whole_file(playlist.path, "");
-        } catch (const std::system_error&) {
-            if (playlist.optional) return false;
-            throw;
+        } catch (const std::system_error& error) {
+            if (!playlist.optional) throw;
+            report_.playlist_error = error.what();
+            return false;
         }
         return true;
     }
@@ -83,9 +91,10 @@ private:
         try {
             platform::write_whole_file(playlist.path,
                                        playlists::playlist_text(playlist.format, lines, playlist.full_header));
-        } catch (const std::system_error&) {
-            if (playlist.optional) return;
-            throw;
+        } catch (const std::system_error& error) {
+            if (!playlist.optional) throw;
+            report_.playlist_error = error.what();
+            return;
         }
         report_.playlist = playlist.path.string();
     }
@@ -160,20 +169,24 @@ private:
         }
     }
 
-    // The end message must mean that the data is on the medium.
+    // The end message must mean that the data is on the medium. On a slow
+    // stick that can take long, so the flush runs beside the display, which
+    // keeps the window alive meanwhile.
     void flush() {
         std::vector<fs::path> folders;
         if (!plan_.target.empty()) folders.emplace_back(plan_.target);
         if (report_.playlist) folders.push_back(fs::path(*report_.playlist).parent_path());
         std::error_code ec;
-        bool shown = false;
         for (const fs::path& folder : folders) {
             if (!fs::is_directory(folder, ec)) continue;
-            if (!shown) context_.display.show_flushing();
-            shown = true;
-            if (const std::error_code error = platform::flush_file_system(folder)) {
-                context_.dialogs.message_box("Writing to the target failed: " + error.message(), "Description",
-                                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
+            std::future<std::error_code> flushed = std::async(std::launch::async, platform::flush_file_system, folder);
+            do {
+                context_.display.show_flushing();
+            } while (flushed.wait_for(flush_display_interval) != std::future_status::ready);
+            if (const std::error_code error = flushed.get()) {
+                report_.flush_error = "Writing to the target failed: " + error.message();
+                context_.dialogs.message_box(report_.flush_error, "Description", seams::MessageIcon::Error,
+                                             seams::MessageButtons::Ok);
                 return;
             }
         }

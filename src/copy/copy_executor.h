@@ -47,9 +47,11 @@ struct EntryReport {
 
 struct CopyReport {
     std::optional<std::string> playlist;  // the playlist written
+    std::string playlist_error;           // why a playlist the pass could do without was not written
     std::vector<EntryReport> entries;     // one per entry that was to be copied
     std::vector<std::string> error_list;  // sources whose folder could not be made
     bool broken = false;                  // the user broke the copy
+    std::string flush_error;              // the data may not have reached the medium (shown at once)
 };
 
 // The fixed text shown when a file is larger than the free space left.

@@ -48,6 +48,7 @@ void TForm1::show_status(const std::string& text) {
 
 void TForm1::Button8Click() {
     if (song_count_ == 0) return;
+    ListBox1Click();
     if (remote_player().present()) Timer1->start();
     if (Checkbox1->isChecked()) Timer1->stop();
 

@@ -204,6 +204,19 @@ TEST_F(MainWindowCopyTest, BreakByClickingTheSongCount) {
     EXPECT_FALSE(fs::exists(stick("c.mp3")));
     expect_idle_after("Break copy");
     EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
+
+    // A click while the copies are being flushed to the medium breaks nothing.
+    fs::remove_all(stick());
+    fs::create_directory(stick());
+    pump_.on_pending = [&] {
+        if (label("Label18") == "Writing to the target...")
+            QTest::mouseClick(window_->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+    };
+    dialogs_.folders = {stick()};
+    answer_save_dialog(stick("mix"), 1);
+    trigger("Copyfilesplaylist1");
+    EXPECT_TRUE(fs::exists(stick("c.mp3")));
+    expect_idle_after("Copy is finished");
 }
 
 TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {

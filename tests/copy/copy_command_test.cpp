@@ -120,6 +120,13 @@ TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
                                    music("b.mp3")});
     EXPECT_EQ(no_playlist.exit_code, 3);
     EXPECT_FALSE(fs::exists(stick("b.mp3")));
+
+    // Advanced copy goes on without a playlist it cannot write, and says so.
+    const auto without = copy({"advanced", "--target", stick(), "--playlist", "no/such.m3u", music("b.mp3")});
+    EXPECT_EQ(without.exit_code, 3);
+    EXPECT_TRUE(fs::exists(stick("b.mp3")));
+    EXPECT_NE(without.out.find("\"The playlist was not written: " + stick("no/such.m3u")), std::string::npos)
+        << without.out;
 }
 
 TEST_F(CopyCommandTest, ListsDryRunsAndBadArguments) {

@@ -134,20 +134,23 @@ TEST_F(CopyExecutorTest, APlaylistThatCannotBeCreatedStopsBeforeAnything) {
     EXPECT_THROW(run(plan), std::system_error);
     EXPECT_FALSE(fs::exists(target_ / "gone"));
 
-    // Advanced copy goes on without its playlist.
+    // Advanced copy goes on without its playlist, and says why at the end.
     const auto advanced = copy::plan_advanced_copy(list, {stick(), "sub/list.m3u", false, copy::AdvancedLayout::Flat}, {});
     const auto report = run(advanced);
     EXPECT_FALSE(report.playlist);
+    EXPECT_EQ(report.playlist_error, at("sub/list.m3u").string() + ": No such file or directory");
     EXPECT_TRUE(fs::exists(at("a.mp3")));
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
-TEST_F(CopyExecutorTest, KeepStructureBuildsTheChainOfFolders) {
+TEST_F(CopyExecutorTest, KeepStructureBuildsTheChainOfFoldersAndThePlaylistInANewTarget) {
     const copy::ListSnapshot list{{source("Rock/c.mp3")}, {}};
-    run(copy::plan_advanced_copy(list, {stick(), "list.m3u", true, copy::AdvancedLayout::KeepStructure}, {}));
+    const auto report =
+        run(copy::plan_advanced_copy(list, {at("new").string(), "list.m3u", true, copy::AdvancedLayout::KeepStructure}, {}));
     const std::string relative = source("Rock/1_c.mp3").substr(1);
-    EXPECT_TRUE(fs::exists(at(relative.c_str())));
-    EXPECT_EQ(read_file(at("list.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + relative + "\r\n");
+    EXPECT_TRUE(fs::exists(at("new") / relative));
+    EXPECT_EQ(read_file(at("new/list.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + relative + "\r\n");
+    EXPECT_EQ(report.playlist_error, "");
 }
 
 TEST_F(CopyExecutorTest, PlaylistAloneIsOfferedToTheRecentListOnlyWhenItExists) {
@@ -193,13 +196,16 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
     testing_support::ScriptedDialogs dialogs;
     copy::CopyReport report;
     report.error_list = {"/a.mp3", "/b.mp3"};
+    report.playlist_error = "/t/list.m3u: Read-only file system";
     report.entries.push_back({0, "/c.mp3", "/t/c.mp3", EntryOutcome::Failed, "Input/output error", false});
-    copy::show_copy_end(report, false, dialogs, app.path());
+    copy::show_copy_end(report, dialogs, app.path());
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Copy is finished",
                                                          "2 file must be copy in the root folder, see error.txt",
+                                                         "The playlist was not written: /t/list.m3u: Read-only file system",
                                                          "1 file could not be copied:\r\n/c.mp3: Input/output error"}));
     EXPECT_EQ(dialogs.shown[0].caption, "Description");
     EXPECT_EQ(dialogs.shown[1].kind, "message");
+    EXPECT_EQ(dialogs.shown[2].icon, seams::MessageIcon::Error);
     EXPECT_EQ(copy::end_text(app.path(), true), "Break copy");
 }
 

@@ -95,6 +95,7 @@ TEST_F(MainWindowPlaybackTest, SelectedEntriesPlayInListOrderAndStopEndsOnlyTheC
     start();
 
     EXPECT_TRUE(ran_while_playing);
+    EXPECT_EQ(child<QLabel>("Label19")->text().toStdString(), "Playtime: 0:1 min");  // the panel shows a
     ASSERT_GE(statuses_.size(), 3u) << testing::PrintToString(statuses_);
     EXPECT_EQ(statuses_[0], "Playing: 0:00 of 0:01 (64 KBps)");
     EXPECT_EQ(statuses_[1], "Playing: 0:00 of 0:03 (128 KBps)");

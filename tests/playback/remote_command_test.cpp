@@ -55,9 +55,14 @@ TEST_F(RemoteCommandTest, StatusSeekVolumeAndStopOnMpv) {
     EXPECT_EQ(wait_for(mpv, "Volume", "0.95"), "0.95");
     EXPECT_EQ(remote({"stop"}).exit_code, 0);
     EXPECT_EQ(wait_for(mpv, "PlaybackStatus", "\"Stopped\""), "\"Stopped\"");
-    const ProgramRun tracks = remote({"tracks", "--json"});
-    EXPECT_EQ(tracks.exit_code, 0);
-    EXPECT_EQ(tracks.out, "[]\n");
+    // mpv refuses the track list; the command ends right after that refusal,
+    // which must leave nothing on the console (it once did, now and then).
+    for (int run = 0; run < 8; ++run) {
+        const ProgramRun tracks = remote({"tracks", "--json"});
+        EXPECT_EQ(tracks.exit_code, 0);
+        EXPECT_EQ(tracks.out, "[]\n");
+        EXPECT_EQ(tracks.err, "");
+    }
 }
 
 TEST_F(RemoteCommandTest, TracksListsVlcsPlaylistAsTheImportWouldAddIt) {

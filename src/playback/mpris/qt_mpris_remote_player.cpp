@@ -116,7 +116,10 @@ public:
           connection_name_(next_connection_name()),
           bus_(bus_address ? QDBusConnection::connectToBus(qt_text(*bus_address), connection_name_)
                            : QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection_name_)) {}
-    ~MprisRemotePlayer() override { QDBusConnection::disconnectFromBus(connection_name_); }
+    ~MprisRemotePlayer() override {
+        settle();
+        QDBusConnection::disconnectFromBus(connection_name_);
+    }
     MprisRemotePlayer(const MprisRemotePlayer&) = delete;
     MprisRemotePlayer& operator=(const MprisRemotePlayer&) = delete;
 
@@ -207,6 +210,18 @@ private:
         QDBusMessage message = QDBusMessage::createMethodCall(destination, object_path, interface, method);
         message.setArguments(arguments);
         return bus_.call(message, QDBus::Block, timeout_ms);
+    }
+
+    // Qt finishes a refused call on its D-Bus thread after the waiting caller
+    // has gone on; a program that ends right then tears Qt down under that
+    // thread, which then warns on the console. The bus answers calls in
+    // order, so one more round trip lets the refused call finish first.
+    void settle() {
+        if (!bus_.isConnected()) return;
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        bus_.call(ping, QDBus::Block, answer_timeout_ms);
     }
 
     // The player followed: the one playing, else the first by name.
