@@ -104,7 +104,14 @@ void TForm1::DropFileTarget1Drop(const std::vector<std::string>& paths) {
 }
 
 void TForm1::add_dropped_files(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
+    // Each dropped file is opened to see whether it is a playlist: thousands of
+    // them are long work.
+    WorkProgress progress(*this, false);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!progress.step(QStringLiteral("DROP %1:%2").arg(i).arg(paths.size()),
+                           static_cast<int>(i * 100 / paths.size())))
+            return;  // the window is closing
+        const std::string& path = paths[i];
         std::error_code ec;
         const auto status = std::filesystem::status(path, ec);
         if (std::filesystem::is_directory(status)) {

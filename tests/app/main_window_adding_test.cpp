@@ -154,6 +154,21 @@ TEST_F(AddingFiles, AFileThatCannotBeReadEndsTheDropButWhatCameBeforeIsCounted) 
     EXPECT_EQ(label("Label15"), "Complete Size: 1.00 MB");
 }
 
+TEST_F(AddingFiles, ALongDropKeepsTheWindowUsable) {
+    const std::vector<std::string> dropped{file("a.wav"), file("b.wav"), file("c.wav")};
+    const std::string other = file("other.wav");
+    open_window();
+    at_pump_[pump_.calls + 1] = [&] {
+        dialogs_.file_picks.push_back(FilePick{{other}, 1});
+        trigger("AddAudiofile1");
+    };
+    window_->DropFileTarget1Drop(dropped);
+    ASSERT_TRUE(at_pump_.empty());
+    EXPECT_EQ(names(), (std::vector<std::string>{"other.wav", "a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(label("Label1"), "Altogether : 4 songs");
+    EXPECT_EQ(label("Label15"), "Complete Size: 4.00 MB");
+}
+
 TEST_F(AddingFiles, FilesDroppedFromTheDesktopArriveOnceTheDropIsOver) {
     const std::string a = file("a.mp3");
     open_window();
