@@ -112,19 +112,19 @@ bool TForm1::ListBox1KeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ListBox1) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::ShortcutOverride && opens_toolbar_menu(*key)) {
+    if (watched == ListBox1 && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (!opens_toolbar_menu(*key)) return false;
             // The list, not the buttons' mnemonics, takes these keys while it has the focus.
             event->accept();
             return true;
         }
-        if (event->type() == QEvent::KeyPress) {
-            bool used = false;
-            guarded([&] { used = ListBox1KeyDown(key->key(), key->modifiers()); });
-            return used;
-        }
-    } else if (watched == ListBox1->viewport() && handle_drop_event(event)) {
+        bool used = false;
+        guarded([&] { used = ListBox1KeyDown(key->key(), key->modifiers()); });
+        return used;
+    }
+    if (watched == ListBox1->viewport() && handle_drop_event(event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -39,6 +39,10 @@ for program in "$work/unpacked/usr/lib/$package/"*; do
     grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner (for $library): $depends"
   done
 done
+# libout123 loads its sound outputs at run time, so no program links them.
+owner=$(dpkg -S "/usr/lib/$multiarch/mpg123/output_alsa.so" 2>/dev/null | sed -n '1s/[:,].*//p')
+[ -n "$owner" ] || fail "no installed package holds libout123's ALSA output"
+grep -qxF "$owner" <<<"$depended" || fail "Depends lacks $owner (libout123's sound outputs): $depends"
 
 # One run at a time on this machine: another one would install and remove the
 # same package under this one's feet.
