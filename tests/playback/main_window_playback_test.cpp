@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "fake_seams.h"
+#include "named_child.h"
 #include "playback/device_output.h"
 #include "playback/wav_file_output.h"
 #include "sound_files.h"
@@ -50,7 +51,7 @@ protected:
 
     template <typename T>
     T* child(const char* name) {
-        return window_->findChild<T*>(QString::fromUtf8(name));
+        return testing_support::named_child<T>(*window_, name);
     }
     std::string status() { return child<QLabel>("Label2")->text().toStdString(); }
     void start() { child<QToolButton>("Button8")->click(); }

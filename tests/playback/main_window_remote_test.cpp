@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "fake_seams.h"
+#include "named_child.h"
 #include "media_players.h"
 #include "playback/mpris/session_remote_player.h"
 #include "playback/wav_file_output.h"
@@ -45,7 +46,7 @@ protected:
 
     template <typename T>
     T* child(const char* name) {
-        return window_->findChild<T*>(QString::fromUtf8(name));
+        return testing_support::named_child<T>(*window_, name);
     }
     std::string label(const char* name) { return child<QLabel>(name)->text().toStdString(); }
     bool remote_buttons_hidden() {

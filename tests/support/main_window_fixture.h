@@ -19,6 +19,7 @@
 
 #include "app/main_window.h"
 #include "fake_seams.h"
+#include "named_child.h"
 #include "temp_dir.h"
 
 namespace testing_support {
@@ -37,9 +38,7 @@ protected:
 
     template <typename T>
     T* child(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return testing_support::named_child<T>(*window_, name);
     }
     void trigger(const char* action) { child<QAction>(action)->trigger(); }
     std::string label(const char* name) { return child<QLabel>(name)->text().toStdString(); }

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "fake_seams.h"
+#include "named_child.h"
 #include "id3v1_fixtures.h"
 #include "id3v2_fixtures.h"
 #include "lame_mp3.h"
@@ -69,9 +70,7 @@ protected:
 
     template <typename T>
     T* child(const char* name) {
-        T* found = window_->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return testing_support::named_child<T>(*window_, name);
     }
     std::string edit(const char* name) { return child<QLineEdit>(name)->text().toStdString(); }
     void set_edit(const char* name, const char* value) {
