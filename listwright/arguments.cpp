@@ -27,6 +27,11 @@ std::string current_folder() {
 
 }  // namespace
 
+bool asks_for_usage(const std::vector<std::string>& arguments) {
+    const std::string first = word(arguments, 0);
+    return first == "--help" || first == "-h" || first == "/?";
+}
+
 Arguments read_arguments(const std::vector<std::string>& arguments) {
     const std::string first = word(arguments, 0);
     if (is_existing_folder(first))

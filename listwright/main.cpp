@@ -22,7 +22,7 @@ int fail(const std::string& message) {
 }
 
 int run(const std::vector<std::string>& words) {
-    if (words.empty()) print_usage();
+    if (words.empty() || asks_for_usage(words)) print_usage();
     const Arguments arguments = read_arguments(words);
     std::vector<std::string> list;
     collect_files(arguments.folder, arguments.mask, list, arguments.recursive);

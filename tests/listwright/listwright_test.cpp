@@ -47,21 +47,27 @@ protected:
     TempDir dir;
 };
 
-TEST_F(ListwrightTest, WithoutArgumentsPrintsUsageAndWritesNothing) {
-    const ProgramRun result = run({});
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(result.out.starts_with("Listwright Commandline version 0.01"));
-    const std::string from_line_2 = result.out.substr(result.out.find('\n') + 1);
-    EXPECT_TRUE(from_line_2.starts_with("Visist: ")) << result.out;
-    EXPECT_TRUE(from_line_2.find(" for newer version\n"
-                                 "Playlist folder *.mp3 /r [playlist]\n"
-                                 "*.mp3 All MP3 or *.* for all\n"
-                                 "/r -> Recursive\n"
-                                 "[playlist] at this time winamp only\n"
-                                 "Sample: playlist *.mp3 /r winamp\n") != std::string::npos)
-        << result.out;
-    EXPECT_FALSE(fs::exists(playlist()));
+TEST_F(ListwrightTest, WithoutArgumentsOrAskedForHelpPrintsUsageAndWritesNothing) {
+    dir.write("program/playlist.m3u", "earlier list\r\n");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"--help"}, {"-h"}, {"/?"}, {"-h", "*.*"}}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const ProgramRun result = run(arguments);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out.starts_with("Listwright Commandline version 0.01"));
+        const std::string from_line_2 = result.out.substr(result.out.find('\n') + 1);
+        EXPECT_TRUE(from_line_2.starts_with("Visist: ")) << result.out;
+        EXPECT_TRUE(from_line_2.find(" for newer version\n"
+                                     "Playlist folder *.mp3 /r [playlist]\n"
+                                     "*.mp3 All MP3 or *.* for all\n"
+                                     "/r -> Recursive\n"
+                                     "[playlist] at this time winamp only\n"
+                                     "Sample: playlist *.mp3 /r winamp\n") != std::string::npos)
+            << result.out;
+        EXPECT_EQ(read_file(playlist()), "earlier list\r\n");
+        EXPECT_FALSE(fs::exists(dir / "playlist.m3u"));
+    }
 }
 
 TEST_F(ListwrightTest, RecursesOnlyWithTheROption) {
