@@ -83,8 +83,9 @@ void apply(const Id3v2Edit& edit, TID3v2Tag& tag) {
         {edit.album, FrameKind::Album},       {edit.year, FrameKind::Year},
         {edit.genre, FrameKind::ContentType}, {edit.track, FrameKind::TrackNumber},
     };
-    for (const auto& [text, kind] : texts)
-        apply_if(text, [&](const std::u16string& v) { tag.SetText(kind, v); });
+    // No structured binding here: clang 14 refuses to capture one in a lambda.
+    for (const auto& entry : texts)
+        apply_if(entry.first, [&](const std::u16string& v) { tag.SetText(entry.second, v); });
     apply_if(edit.comment, [&](const std::u16string& v) { tag.SetComment("*", u"", v); });
 
     apply_if(edit.file_id_comment,
