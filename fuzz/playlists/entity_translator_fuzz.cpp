@@ -1,19 +1,16 @@
 // Input: left delimiter, right delimiter, then a dictionary and a text
 // separated by the first zero byte. Both directions translate the text.
-#include <unistd.h>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "platform/text_file.h"
 #include "playlists/entity_to_char_translator.h"
+#include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    static const std::string dictionary_file =
-        (std::filesystem::temp_directory_path() / ("trackferry-fuzz-" + std::to_string(getpid()) + ".ini"))
-            .string();
+    static const std::string dictionary_file = (scratch_folder() / "dictionary.ini").string();
     const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
     const std::size_t split = input.find('\0');
     const std::string_view dictionary = input.substr(0, split);

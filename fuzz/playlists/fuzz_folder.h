@@ -2,17 +2,14 @@
 // A folder, made once per fuzzing process, holding a few files and folders so
 // that playlist entries can name existing files, climb with "..", and meet a
 // folder where a file is expected.
-#include <unistd.h>
-
 #include <filesystem>
-#include <string>
 
 #include "platform/text_file.h"
+#include "scratch_folder.h"
 
 inline const std::filesystem::path& fuzz_folder() {
     static const std::filesystem::path folder = [] {
-        const auto root =
-            std::filesystem::temp_directory_path() / ("trackferry-fuzz-" + std::to_string(getpid()));
+        const auto& root = scratch_folder();
         const auto lists = root / "Lists";
         std::filesystem::create_directories(lists / "Sub");
         std::filesystem::create_directories(root / "Music");

@@ -1,13 +1,12 @@
 // Input: a WPL playlist, read against a folder that holds a few files so that
 // existing sources are resolved too.
-#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "platform/text_file.h"
 #include "playlists/wpl_reader.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -16,8 +15,7 @@ struct Setting {
     playlists::TEntityToCharTranslator translator;
 
     Setting() {
-        const auto root =
-            std::filesystem::temp_directory_path() / ("trackferry-fuzz-wpl-" + std::to_string(getpid()));
+        const auto& root = scratch_folder();
         folder = root / "lists";
         std::filesystem::create_directories(folder / "sub");
         platform::write_whole_file(folder / "a.mp3", "");

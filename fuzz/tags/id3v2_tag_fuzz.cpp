@@ -1,7 +1,5 @@
 // Any bytes as the start of an MP3 file: reading the ID3v2 tag, every
 // accessor, and writing the tag back, which must read back to the same frames.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,17 +8,14 @@
 #include <iterator>
 #include <string>
 
+#include "scratch_folder.h"
 #include "tags/id3v2_tag.h"
 #include "tags/id3v2_tag_header.h"
 
 namespace {
 
 const std::filesystem::path& work_file() {
-    static const std::filesystem::path file = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "id3v2-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return std::filesystem::path(pattern) / "file.mp3";
-    }();
+    static const std::filesystem::path file = scratch_folder() / "file.mp3";
     return file;
 }
 

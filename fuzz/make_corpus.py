@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of fuzz/corpus/<target>/.
+
+Each seed is a small input built from an edge case of the format its target
+reads, so a campaign starts past the format's first checks and the replay test
+of every target runs those cases. Run it from anywhere; it rewrites only the
+seeds named here and leaves every other file (crash inputs) alone.
+"""
+import pathlib
+import struct
+
+CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
+
+
+def seed(target, name, data):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data.encode("utf-8") if isinstance(data, str) else data)
+
+
+# Playlist readers run against this folder (fuzz/playlists/fuzz_folder.h):
+#   Lists/a.mp3, Lists/Sub/b.mp3, Music/é.mp3, the playlist being in Lists/.
+# "\xE9" below is é in Windows-1252, as 8-bit playlists written on Windows hold it.
+
+
+def playlist_text_seeds():
+    seed("fuzz_m3u_reader", "extended_crlf.m3u",
+         b"#EXTM3U\r\n#EXTINF:215,Artist - Title\r\na.mp3\r\n#EXTINF:-1,\r\nSub\\b.mp3\r\n")
+    seed("fuzz_m3u_reader", "climbing_windows_1252.m3u",
+         b"..\\Music\\\xE9.mp3\n../Music/\xC3\xA9.mp3\n..\n../..\n./a.mp3\nSub\n")
+    seed("fuzz_m3u_reader", "drive_and_absolute.m3u",
+         b"C:\\Music\\a.mp3\r\n\\\\server\\share\\a.mp3\r\n/tmp\r\n/\r\n\r\n\r\n")
+    seed("fuzz_m3u_reader", "cr_inside_and_eof_mark.m3u",
+         b"a.\rmp3\r\rSub/b.mp3\n\x1Aa.mp3\n")
+    seed("fuzz_m3u_reader", "bom_no_newline.m3u", b"\xEF\xBB\xBFa.mp3")
+
+    seed("fuzz_pls_reader", "numbered_entries.pls",
+         b"[playlist]\r\nNumberOfEntries=3\r\nFile1=a.mp3\r\nTitle1=A\r\nLength1=-1\r\n"
+         b"File2=\"Sub\\b.mp3\"\r\nFile3=..\\Music\\\xE9.mp3\r\nVersion=2\r\n")
+    seed("fuzz_pls_reader", "case_quotes_blanks.pls",
+         b"; comment\n[PLAYLIST]\n  file1 =  'a.mp3'  \nFILE2=\"unterminated\nfile3=\n")
+    seed("fuzz_pls_reader", "gap_and_two_sections.pls",
+         b"[playlist]\nFile1=a.mp3\nFile3=Sub/b.mp3\n[other]\nFile2=a.mp3\n[playlist]\nFile2=a.mp3\n")
+    seed("fuzz_pls_reader", "absolute_and_drive.pls",
+         b"[playlist]\nFile1=/tmp\nFile2=C:\\a.mp3\nFile3=..\nFile4=Sub\n")
+
+    seed("fuzz_mpc_reader", "numbered_lines.mpcpl",
+         b"MPCPLAYLIST\r\n1,type,0\r\n1,filename,a.mp3\r\n2,type,0\r\n2,filename,Sub\\b.mp3\r\n"
+         b"3,filename,..\\Music\\\xE9.mp3\r\n")
+    seed("fuzz_mpc_reader", "broken_keys.mpcpl",
+         b"MPCPLAYLIST\n,filename,a.mp3\n1,filename\n1,FILENAME,a.mp3\n007,filename,a.mp3\n"
+         b"4,filename,\n5,filename,/tmp\n")
+
+    doctype = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+               '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
+               '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n')
+    location = "\t\t\t<key>Location</key><string>file://localhost/"
+    seed("fuzz_itunes_reader", "library_export.xml",
+         doctype + '<plist version="1.0">\n<dict>\n\t<key>Tracks</key>\n\t<dict>\n'
+         + location + "tmp/My%20Song.mp3</string>\n"
+         + location + "Music/%C3%A9%2520x.mp3</string>\n"
+         + location + "folder/</string>\n"
+         + "\t</dict>\n</dict>\n</plist>\n")
+    seed("fuzz_itunes_reader", "short_escapes.xml",
+         location + "a%2</string>\r\n" + location + "%</string>\r\n" + location + "</string>\r\n"
+         + location + "%zz%4g.mp3\r\n" + "<key>Location</key><string>file://localhost/</str")
+
+    seed("fuzz_profile_string", "quotes_and_sections.ini",
+         "[MISC]section key\r\n[misc]\r\nNOWINAMP = \"Not a list\" \r\n[Playlist]\r\n"
+         "File1='a.mp3'\r\nfile1=second\r\nFile2=\"\"\r\nFile3='mixed\"\r\n"
+         "NumberOfEntries=  2  \r\n")
+    seed("fuzz_profile_string", "long_value.ini",
+         "[playlist]\nFile1=\"" + "x" * 2100 + "\"\nFile2=" + "y" * 2047 + "\n")
+    seed("fuzz_profile_string", "odd_lines.ini",
+         b"no section=1\n[unclosed\nkey=v\n[]\n=empty key\n[ playlist ]\nFile1\n;File2=c\n"
+         b"File2==a=b\n[playlist]\nFile2=later\n\x00[x]\n")
+
+
+def wpl_seeds():
+    # Read against lists/{a.mp3, R&B.mp3, sub/b.mp3} with the dictionary of
+    # fuzz/playlists/wpl_reader_fuzz.cpp (&amp; &lt; &#47; &#92;).
+    head = '<?wpl version="1.0"?>\r\n<smil>\r\n<head><title>List</title></head>\r\n<body>\r\n<seq>\r\n'
+    tail = "</seq>\r\n</body>\r\n</smil>\r\n"
+    seed("fuzz_wpl_reader", "media_with_entities.wpl",
+         head
+         + '<media src="R&amp;B.mp3"/>\r\n'
+         + '<media src="sub&#92;b.mp3" tid="{01234567-89AB-CDEF-0123-456789ABCDEF}"/>\r\n'
+         + '<media src="sub&#47;b.mp3" cid="{00000000-0000-0000-0000-000000000000}" '
+           'tid="{11111111-1111-1111-1111-111111111111}"/>\r\n'
+         + '<media src="..\\lists\\a.mp3"/>\r\n'
+         + tail)
+    seed("fuzz_wpl_reader", "broken_media.wpl",
+         b'<media src="a.mp3"\n<media src=""/>\n<media src="a.mp3 tid="{\n'
+         b'tid="{<media src="a.mp3"/>\n<media src="&unknown;&amp&lt;.mp3"/>\n'
+         b'<media src="\xE9.mp3"/>\n<media src="/tmp"/>\n')
+
+    seed("fuzz_entity_translator", "html_dictionary",
+         b"&;" + b"&amp;=&\n&lt;=<\r\n&gt;=>\n&#47;=/\r\n&quot;=\"\nno equals\n=empty key\n"
+         + b"\x00" + b"R&amp;B &lt;tag&gt; &unknown; &#47;path & lone &amp")
+    seed("fuzz_entity_translator", "same_delimiters",
+         b"%%" + b"%=percent\n%%=double\n\x00" + b"100% sure, %% and %")
+    seed("fuzz_entity_translator", "no_text", b"[]" + b"[a]=A\r\n[b]=")
+
+
+def fpl_string(text):
+    data = text.encode("utf-8") if isinstance(text, str) else text
+    return struct.pack("<I", len(data)) + data
+
+
+def fpl_track(location, groups):
+    """A track: its location, the 28 bytes the reader skips, then each group's
+    pair count and its key/value strings; a last count of zero ends the track."""
+    body = fpl_string(location) + bytes(28)
+    for pairs in groups:
+        body += struct.pack("<I", len(pairs))
+        for key, value in pairs:
+            body += fpl_string(key) + fpl_string(value)
+    return body + struct.pack("<I", 0)
+
+
+def fpl_header_rest(count):
+    # The target supplies the four signature bytes; these are header bytes 4..27
+    # with the track count at byte 20.
+    return bytes(16) + struct.pack("<I", count) + bytes(4)
+
+
+def fpl_seeds():
+    two_tracks = (
+        fpl_track("file://Sub/b.mp3", [[("Artist", "Some \xe9 one"), ("Title", "B")],
+                                       [("tracknumber", "2"), ("date", "1999"), ("codec", "MP3")]])
+        + fpl_track("file:///tmp/a.mp3", [[("Album", "X"), ("Genre", "Rock"), ("Comment", "")]])
+    )
+    seed("fuzz_fpl_file", "two_tracks.fpl", fpl_header_rest(2) + two_tracks)
+    seed("fuzz_fpl_file", "count_below_tracks.fpl", fpl_header_rest(1) + two_tracks)
+    seed("fuzz_fpl_file", "empty_first_group.fpl",
+         fpl_header_rest(1) + fpl_string("file://a.mp3") + bytes(28) + struct.pack("<II", 0, 1)
+         + fpl_string("samplerate") + fpl_string("44100") + fpl_string(b"Artist") + fpl_string(b"\xff\xfe"))
+    seed("fuzz_fpl_file", "length_past_end.fpl",
+         fpl_header_rest(0xFFFFFFFF) + fpl_string("before the first track")
+         + struct.pack("<I", 0xFFFFFFF0) + b"file://")
+
+    # The scan looks for "file://" from byte 20 of the file, the four signature
+    # bytes included, and reads each location up to a zero byte or 990 bytes.
+    seed("fuzz_fpl_scan", "zero_ended_locations.fpl",
+         b"file://skipped\x00" + bytes(1) + b"\x10\x00\x00\x00file://Sub/b.mp3\x00\x00\x00"
+         + b"file:///tmp/a.mp3\x00file://\xe9.mp3\x00file://")
+    seed("fuzz_fpl_scan", "location_past_window.fpl",
+         bytes(16) + b"file://" + b"d/" * 600 + b"a.mp3\x00file://a.mp3")
+
+
+def detection_seeds():
+    # The first byte picks the file name: 0 .m3u, 1 .pls, 2 .fpl, 3 .xml, 4 .wpl, 5 .mpcpl.
+    seed("fuzz_playlist_detection", "m3u_as_m3u", b"\x00#EXTM3U\r\na.mp3\r\n")
+    seed("fuzz_playlist_detection", "bare_entry_first_line", b"\x00a.mp3\nSub\\b.mp3\n")
+    seed("fuzz_playlist_detection", "pls_as_pls", b"\x01[playlist]\r\nFile1=a.mp3\r\nNumberOfEntries=1\r\n")
+    seed("fuzz_playlist_detection", "fpl_file", b"\x02\xC8\xC8\xC8\x45" + fpl_header_rest(1)
+         + fpl_track("file://a.mp3", [[("Title", "A")]]))
+    seed("fuzz_playlist_detection", "fpl_scan", b"\x02\xE1\xA0\x9C\x91" + bytes(16) + b"file://a.mp3\x00")
+    seed("fuzz_playlist_detection", "itunes_as_xml",
+         b'\x03<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
+         b'"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n'
+         b"<key>Location</key><string>file://localhost/tmp/a%20b.mp3</string>\n")
+    seed("fuzz_playlist_detection", "wpl_as_wpl", b'\x04<?wpl version="1.0"?>\n<media src="a.mp3"/>\n')
+    seed("fuzz_playlist_detection", "mpc_as_mpcpl", b"\x05MPCPLAYLIST\n1,filename,a.mp3\n")
+    seed("fuzz_playlist_detection", "mpc_header_in_pls", b"\x07MPCPLAYLIST\n1,filename,a.mp3\n")
+
+
+# Tags and MPEG audio.
+
+
+def id3v1_block(title, artist, album, year, comment, genre, track=None):
+    def field(text, size):
+        return text[:size].ljust(size, b"\x00")
+    if track is None:
+        tail = field(comment, 30)
+    else:
+        tail = field(comment, 28) + b"\x00" + bytes([track])
+    return b"TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) + tail + bytes([genre])
+
+
+def id3v1_seeds():
+    seed("fuzz_id3v1_read", "v11_track_byte",
+         b"audio" + id3v1_block(b"Caf\xe9", b"Artist", b"Album", b"2001", b"comment", 17, track=7))
+    seed("fuzz_id3v1_read", "v10_full_comment",
+         id3v1_block(b"T" * 30, b"A" * 30, b"B" * 30, b"19x9", b"C" * 30, 255))
+    seed("fuzz_id3v1_read", "track_byte_zero", id3v1_block(b"", b"", b"", b"", b"x" * 28, 0, track=0))
+    seed("fuzz_id3v1_read", "tag_not_at_end", b"TAG" + bytes(130))
+    seed("fuzz_id3v1_read", "short", b"TAGshort")
+
+
+def syncsafe(n):
+    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+
+
+def frame(version, fid, body, flags=b"\x00\x00", size=None):
+    size = len(body) if size is None else size
+    if version == 2:
+        return fid + size.to_bytes(3, "big") + body
+    field = size.to_bytes(4, "big") if version == 3 else syncsafe(size)
+    return fid + field + flags + body
+
+
+def tag(version, frames, flags=0, padding=0, extended=b""):
+    area = extended + frames + bytes(padding)
+    return b"ID3" + bytes([version, 0, flags]) + syncsafe(len(area)) + area
+
+
+def unsynchronise(data):
+    out = bytearray()
+    for i, b in enumerate(data):
+        out.append(b)
+        if b == 0xFF and (i + 1 == len(data) or data[i + 1] == 0 or data[i + 1] >= 0xE0):
+            out.append(0)
+    return bytes(out)
+
+
+UTF16_TEXT = b"\x01\xff\xfeA\x00\xe9\x00"  # encoding 1, little-endian BOM, "Aé"
+
+
+def id3v2_frame_seeds():
+    # The first byte picks the version: 0 → 2.2, 1 → 2.3, 2 → 2.4.
+    t = "fuzz_id3v2_frame"
+    seed(t, "v22_text", b"\x00" + frame(2, b"TT2", b"\x00Caf\xe9"))
+    seed(t, "v22_picture", b"\x00" + frame(2, b"PIC", b"\x00JPG\x03cover\x00\xff\xd8\xff\xe0"))
+    seed(t, "v23_utf16_text", b"\x01" + frame(3, b"TIT2", UTF16_TEXT))
+    seed(t, "v23_comment", b"\x01" + frame(3, b"COMM", b"\x00engdescription\x00the text"))
+    seed(t, "v23_compressed", b"\x01" + frame(3, b"TALB", b"\x00\x00\x00\x10x\x9c", flags=b"\x00\x80"))
+    seed(t, "v23_grouped_rating", b"\x01" + frame(3, b"POPM", b"\x07me@x\x00\xc4\x00\x00\x01\x00",
+                                                flags=b"\x00\x20"))
+    seed(t, "v24_unsync_length", b"\x02" + frame(4, b"APIC",
+                                               syncsafe(14) + unsynchronise(b"\x03image/jpeg\x00\x03\x00\xff\xe0"),
+                                               flags=b"\x00\x03"))
+    seed(t, "v24_user_url", b"\x02" + frame(4, b"WXXX", b"\x03site\x00http://example.invalid/\x01"))
+    seed(t, "v24_utf8_counter", b"\x02" + frame(4, b"PCNT", b"\x00\x00\x01\x00\x05"))
+    seed(t, "v24_size_past_end", b"\x02" + frame(4, b"TPE1", b"\x03Artist", size=0x7F))
+
+
+def id3v2_tag_seeds():
+    t = "fuzz_id3v2_tag"
+    audio = b"\xff\xfb\x10\xc4" + bytes(8)
+    seed(t, "v22_frames", tag(2, frame(2, b"TT2", b"\x00Title") + frame(2, b"COM", b"\x00eng\x00Hi")
+                                 + frame(2, b"TCO", b"\x00(17)"), padding=8) + audio)
+    seed(t, "v22_compressed_flag", tag(2, frame(2, b"TT2", b"\x00T"), flags=0x40))
+    v23_frames = frame(3, b"TIT2", UTF16_TEXT) + frame(3, b"APIC", b"\x00image/png\x00\x03\x00\xff\x00\xff\xe0")
+    seed(t, "v23_unsync", tag(3, unsynchronise(v23_frames), flags=0x80, padding=4) + audio)
+    seed(t, "v23_extended_header",
+         tag(3, frame(3, b"TPE1", b"\x00Artist"), flags=0x40, extended=b"\x00\x00\x00\x06" + bytes(6)))
+    seed(t, "v24_extended_footer",
+         tag(4, frame(4, b"TIT2", b"\x03T\xc3\xa9") + frame(4, b"USLT", b"\x00engX\x00words"),
+             flags=0x50, extended=syncsafe(6) + b"\x01\x00") + b"3DI\x04\x00\x10" + bytes(4) + audio)
+    seed(t, "v24_frame_flags",
+         tag(4, frame(4, b"TALB", b"\x00\x00\x00\x02\x00A", flags=b"\x00\x01")
+             + frame(4, b"TXXX", b"\x00grp\x00x", flags=b"\x40\x40")
+             + frame(4, b"TCON", b"x\x9c", flags=b"\x00\x08"), padding=16))
+    seed(t, "size_past_end", b"ID3\x03\x00\x00" + syncsafe(5000) + frame(3, b"TIT2", b"\x00T"))
+    seed(t, "unsupported_version", b"ID3\x05\x00\x00\x00\x00\x00\x00" + audio)
+
+
+def mpeg_frame(header, length, payload=b""):
+    return (header + payload).ljust(length, b"\x00")
+
+
+def xing(frames, flags=0x0F):
+    return b"Xing" + struct.pack(">II", flags, frames) + bytes(100)
+
+
+def mpeg_search_seeds():
+    # The first byte picks where the search starts (modulo the stream size plus one).
+    t = "fuzz_mpeg_search"
+    mpeg1 = b"\xff\xfb\x14\x44"  # MPEG-1 layer III, 32 kbit/s, 48 kHz, joint stereo: 96 bytes
+    mpeg1_mono = b"\xff\xfb\x14\xc4"  # the same in mono, whose Xing header sits earlier
+    mpeg2 = b"\xff\xf3\x18\xc4"  # MPEG-2 layer III, 8 kbit/s, 16 kHz, mono: 36 bytes
+    three = b"".join(mpeg_frame(mpeg1, 96) for _ in range(3))
+    seed(t, "cbr_frames", b"\x00" + three)
+    seed(t, "xing_first_frame", b"\x00" + mpeg_frame(mpeg1, 96, bytes(32) + xing(40)[:60]) + three)
+    seed(t, "xing_mono_zero_frames", b"\x00" + mpeg_frame(mpeg1_mono, 96, bytes(17) + xing(0)[:60]) + three)
+    seed(t, "vbri_first_frame",
+         b"\x00" + mpeg_frame(mpeg1, 96, bytes(32) + b"VBRI\x00\x01\x04\x00\x00\x00\x10\x00\x00\x00\x00\x28") + three)
+    seed(t, "mpeg2_after_false_syncs",
+         b"\x03" + b"\xff\xfb\xff\xff\xe0\x00ID3" + b"".join(mpeg_frame(mpeg2, 36) for _ in range(3)))
+    # Free format (bitrate index 0) in layers II and III, a layer II rate that
+    # stereo may not use, then layer II mono frames.
+    seed(t, "layer2_and_free_format",
+         b"\x00" + b"\xff\xfd\x04\xc0" + bytes(8) + b"\xff\xfb\x04\x00" + bytes(8) + b"\xff\xfd\x14\x00"
+         + bytes(8) + b"".join(mpeg_frame(b"\xff\xfd\x14\xc0", 96) for _ in range(3)))
+    seed(t, "frame_at_end", b"\x00" + bytes(5) + mpeg_frame(mpeg1, 96) + mpeg1)
+
+
+if __name__ == "__main__":
+    playlist_text_seeds()
+    wpl_seeds()
+    fpl_seeds()
+    detection_seeds()
+    id3v1_seeds()
+    id3v2_frame_seeds()
+    id3v2_tag_seeds()
+    mpeg_search_seeds()
