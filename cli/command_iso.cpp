@@ -1,14 +1,11 @@
 // trackferry iso: the disc image that "Make ISO from Target" writes.
-#include <csignal>
-
 #include "arguments.h"
 #include "command.h"
 #include "copy/iso_image.h"
+#include "interrupt.h"
 
 namespace cli {
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
 
 int run_iso(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {"--target", "--out"}, {});
@@ -18,10 +15,9 @@ int run_iso(const std::vector<std::string>& args, std::ostream&, std::ostream& e
         throw UsageError("expected --target DIR --out FILE");
 
     // Ctrl-C stops the image like the window's cancel: no partial file stays behind.
-    std::signal(SIGINT, [](int) { interrupted = 1; });
-    std::signal(SIGTERM, [](int) { interrupted = 1; });
+    break_on_interrupt();
     const auto result =
-        copy::write_iso_image(target->second, out->second, [](std::uint64_t, std::uint64_t) { return !interrupted; });
+        copy::write_iso_image(target->second, out->second, [](std::uint64_t, std::uint64_t) { return !interrupted(); });
     if (result == copy::IsoWriteResult::Cancelled) {
         err << "trackferry iso: interrupted, no image written\n";
         return 130;

@@ -10,6 +10,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 
 #include "app/main_window_progress.h"
 #include "playback/internal_playback.h"
@@ -77,7 +79,13 @@ void TForm1::apply_language_captions() {
 }
 
 void TForm1::apply_options_file() {
-    const auto options = app::read_options_file(options_file());
+    std::optional<app::Options> options;
+    try {
+        options = app::read_options_file(options_file());
+    } catch (const std::system_error& error) {
+        // A file that cannot be read (a pipe, no permission) leaves the options as they start.
+        environment_.dialogs.show_error(error.what());
+    }
     if (!options) return;
     SizefromselectMP3s1->setChecked(options->size_from_selection);
     Checkbox1->setChecked(options->internal_player);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "copy/iso_image_library.h"
+#include "platform/safe_file_writer.h"
 
 namespace copy {
 namespace {
@@ -29,60 +30,31 @@ constexpr std::size_t application_id_size = 128;
 constexpr std::size_t copyright_file_id_offset = 702;
 constexpr std::size_t copyright_file_id_size = 37;
 
-[[noreturn]] void throw_system_error(const fs::path& file) {
-    throw IsoError(file.string() + ": " + std::generic_category().message(errno));
+[[noreturn]] void throw_system_error(const fs::path& file, std::error_code error) {
+    throw IsoError(file.string() + ": " + error.message());
 }
 
-// The image under a temporary name beside the chosen one; it takes the chosen
-// name only on commit and is removed otherwise.
+// The image under the safe writer's temporary name beside the chosen one: it
+// takes the chosen name only on commit, flushed first, since nothing flushes
+// it later.
 class ImageOutput {
 public:
-    explicit ImageOutput(fs::path image_file) : image_file_(std::move(image_file)) {
-        for (int counter = 1; fd_ < 0; ++counter) {
-            temporary_ = image_file_;
-            temporary_ += counter == 1 ? std::string(".part") : ".part" + std::to_string(counter);
-            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) throw_system_error(image_file_);
-        }
+    explicit ImageOutput(const fs::path& image_file) : writer_(image_file, platform::WriteMode::Replace) {
+        if (!writer_.ok()) throw_system_error(image_file, writer_.error());
     }
-    ~ImageOutput() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(temporary_.c_str());
-    }
-    ImageOutput(const ImageOutput&) = delete;
-    ImageOutput& operator=(const ImageOutput&) = delete;
 
     void write(const unsigned char* data, std::size_t size) {
-        while (size > 0) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) throw_system_error(image_file_);
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
+        if (!writer_.write(std::string_view(reinterpret_cast<const char*>(data), size)))
+            throw_system_error(writer_.destination(), writer_.error());
     }
 
-    // Flushes the image to the medium and gives it its name.
     void commit() {
-        if (::fsync(fd_) != 0) throw_system_error(image_file_);
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 || ::rename(temporary_.c_str(), image_file_.c_str()) != 0)
-            throw_system_error(image_file_);
-        committed_ = true;
-        const fs::path folder = image_file_.parent_path();
-        const int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder_fd >= 0) {
-            ::fsync(folder_fd);
-            ::close(folder_fd);
-        }
+        if (::fsync(writer_.fd()) != 0) writer_.fail({errno, std::generic_category()});
+        if (const std::error_code error = writer_.commit()) throw_system_error(writer_.destination(), error);
     }
 
 private:
-    fs::path image_file_;
-    fs::path temporary_;
-    int fd_ = -1;
-    bool committed_ = false;
+    platform::SafeFileWriter writer_;
 };
 
 void put_identifier(unsigned char* field, std::size_t size, std::string_view identifier) {

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/regular_file.h"
+#include "platform/safe_file_writer.h"
+
 namespace platform {
 namespace {
 
@@ -24,12 +27,6 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    // Closes now, so that a write error the file system reports only at close is seen.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
 
 private:
     int fd_;
@@ -99,52 +96,40 @@ CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::f
                                const CopyProgress& progress) {
     CopyResult result;
     result.destination = destination;
-    // Not blocking: a pipe given as source must fail, not wait for a writer.
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!in.valid()) {
-        result.error = last_error();
+    const RegularFile in(source);
+    if (!in.ok()) {
+        result.error = in.error();
         return result;
     }
     struct stat status {};
-    if (::fstat(in.get(), &status) != 0) {
-        result.error = last_error();
+    ::fstat(in.fd(), &status);
+    // Found before any data moves; the final rename still guards against a
+    // file that appears while the copy runs.
+    struct stat existing {};
+    if (::lstat(destination.c_str(), &existing) == 0) {
+        result.outcome = CopyOutcome::Exists;
         return result;
     }
-    if (!S_ISREG(status.st_mode)) {
-        result.error = std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory
-                                                                     : std::errc::invalid_argument);
-        return result;
-    }
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(in.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    FileDescriptor out(::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                              status.st_mode & 0777));
-    if (!out.valid()) {
-        if (errno == EEXIST) {
-            result.outcome = CopyOutcome::Exists;
-        } else {
-            result.error = last_error();
-        }
-        return result;
+    SafeFileWriter out(destination, WriteMode::New, status.st_mode & 0777);
+    bool cancelled = false;
+    if (out.ok()) {
+        cancelled = !progress(0, status.st_size);
+        if (!cancelled && !copy_data(in.fd(), out.fd(), status.st_size, progress, cancelled) && !cancelled)
+            out.fail(last_error());
     }
-
-    bool cancelled = !progress(0, status.st_size);
-    bool done = !cancelled && copy_data(in.get(), out.get(), status.st_size, progress, cancelled);
-    if (done) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-        done = ::futimens(out.get(), times) == 0;
+    if (cancelled) {
+        result.outcome = CopyOutcome::Cancelled;
+        return result;  // the writer removes its temporary file
     }
-    if (!done && !cancelled) result.error = last_error();
-    if (out.close() != 0 && done) {
-        done = false;
-        result.error = last_error();
-    }
-    if (done) {
+    out.set_modification_time(status.st_mtim);
+    result.error = out.commit();
+    if (!result.error) {
         result.outcome = CopyOutcome::Copied;
-    } else {
-        // The name was created by this copy, so removing it loses nothing of the user's.
-        ::unlink(destination.c_str());
-        result.outcome = cancelled ? CopyOutcome::Cancelled : CopyOutcome::Failed;
+    } else if (result.error == std::errc::file_exists) {
+        result.outcome = CopyOutcome::Exists;
+        result.error.clear();
     }
     return result;
 }

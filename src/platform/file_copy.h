@@ -1,9 +1,10 @@
 #pragma once
-// Copying one file without ever losing data: the destination is created
-// exclusively (an existing file, folder or link of that name is never
-// replaced), the data moves in large chunks with a progress call after each,
-// the source's modification time is kept, and a cancelled or failed copy
-// leaves nothing behind.
+// Copying one file without ever losing data: the data moves in large chunks
+// with a progress call after each into the safe writer's temporary name, the
+// source's modification time is kept, and only the complete copy takes the
+// destination's name, never replacing a file, folder or link already there.
+// A cancelled or failed copy, or one whose process was killed, leaves nothing
+// under the destination's name.
 
 #include <cstdint>
 #include <filesystem>

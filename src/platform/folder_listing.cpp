@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/name_order.h"
+#include "platform/safe_file_writer.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,10 @@ FolderListing list_folder(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        (names_a_folder(folder, *entry) ? listing.folders : listing.files).emplace_back(name);
+        const bool folder_entry = names_a_folder(folder, *entry);
+        // A file the program is writing, or one a killed run left, is never music.
+        if (!folder_entry && is_temporary_name(name)) continue;
+        (folder_entry ? listing.folders : listing.files).emplace_back(name);
     }
     sort_by_name(listing.files);
     sort_by_name(listing.folders);

@@ -10,7 +10,8 @@ namespace platform {
 
 struct FolderListing {
     bool readable = false;             // false: the folder could not be searched
-    std::vector<std::string> files;    // names of every entry that is no folder
+    std::vector<std::string> files;    // names of every entry that is no folder, but for
+                                       // the safe writer's temporary files
     std::vector<std::string> folders;  // names of folders; a link counts as what it points at
 };
 

@@ -11,14 +11,17 @@ namespace platform {
 
 // The file's first `limit` bytes (all of them by default). Throws
 // std::system_error with the system's text and the path when the file cannot
-// be opened or read (a folder cannot).
+// be opened or read (a folder, pipe, socket or device cannot: they are
+// refused at once, never waited on).
 std::string read_file(const std::filesystem::path& file, std::size_t limit = std::string().max_size());
 
 // The file's bytes, or nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& file);
 
-// Creates or replaces the file with these bytes. Throws std::system_error
-// with the system's text (and the path) when it cannot be written.
+// Creates or replaces the file with these bytes, through the safe writer: the
+// old file or the complete new one, never anything in between. Throws
+// std::system_error with the system's text (and the path) when it cannot be
+// written.
 void write_whole_file(const std::filesystem::path& file, std::string_view bytes);
 
 // Creates the file with these bytes only when no file, folder or link of that

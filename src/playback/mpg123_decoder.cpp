@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 namespace playback {
 
 Mpg123Decoder::FileCloser::~FileCloser() {
@@ -20,7 +22,11 @@ void Mpg123Decoder::HandleDeleter::operator()(mpg123_handle_struct* handle) cons
 }
 
 Mpg123Decoder::Mpg123Decoder(const std::string& path) {
-    file_.descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe or device under a song's name is refused, never waited on; not
+    // blocking also covers one that takes the name after the check.
+    if (const std::error_code error = platform::regular_file_check(path))
+        throw FileOpenError("Cannot open file " + path + ": " + error.message());
+    file_.descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file_.descriptor < 0) throw FileOpenError("Cannot open file " + path + ": " + std::strerror(errno));
 
     int error = MPG123_OK;

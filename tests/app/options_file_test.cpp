@@ -1,6 +1,7 @@
 #include "app/options_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -44,6 +45,12 @@ TEST(OptionsFile, OnlyExactTrueTurnsAnOptionOn) {
 TEST(OptionsFile, MissingFileGivesNothing) {
     TempDir dir;
     EXPECT_FALSE(app::read_options_file(dir / "zumarotrackferry.cfg").has_value());
+}
+
+TEST(OptionsFile, APipeUnderItsNameIsRefusedNotWaitedOn) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "zumarotrackferry.cfg").c_str(), 0600), 0);
+    EXPECT_THROW(app::read_options_file(dir / "zumarotrackferry.cfg"), std::system_error);
 }
 
 TEST(OptionsFile, WritesThreeLinesWithCrLf) {

@@ -9,9 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "platform/safe_file_writer.h"
+#include "program_run.h"
 #include "temp_dir.h"
 
 namespace {
@@ -29,16 +34,6 @@ std::string pattern_bytes(std::size_t size) {
 }
 
 const platform::CopyProgress keep_going = [](std::int64_t, std::int64_t) { return true; };
-
-// Runs `body` in a child process and returns its exit code, so a test can
-// change limits or mounts that must not outlive it.
-int in_child(const std::function<int()>& body) {
-    const pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(FileCopy, CopiesInChunksAndKeepsTheModificationTime) {
     TempDir dir;
@@ -97,6 +92,50 @@ TEST(FileCopy, SourcesThatAreNoFileFailWithoutADestination) {
     }
 }
 
+// Names in `folder`, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Copies `source` to `destination` in a child process that is killed in the
+// middle of the chunk loop, as a pulled cable or kill -9 would end it.
+void copy_killed_midway(const fs::path& source, const fs::path& destination) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int chunks = 0;
+        platform::copy_file_exclusive(source, destination, [&](std::int64_t, std::int64_t) {
+            if (++chunks == 3) std::raise(SIGKILL);
+            return true;
+        });
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(FileCopy, AKilledCopyLeavesNothingUnderTheFinalNameAndIsCleanedUpLater) {
+    TempDir dir;
+    const std::string bytes = pattern_bytes(4 * platform::copy_chunk_size);
+    const fs::path source = dir.write("music/big.mp3", bytes);
+    fs::create_directory(dir / "stick");
+
+    copy_killed_midway(source, dir / "stick" / "big.mp3");
+    EXPECT_EQ(names_in(dir / "stick"), std::vector<std::string>{".big.mp3.trackferry-part"});
+    EXPECT_EQ(platform::remove_stale_temporary_files(dir / "stick"), 1);
+    EXPECT_TRUE(names_in(dir / "stick").empty());
+
+    // The copy of the same file after a kill takes the left-over's place.
+    copy_killed_midway(source, dir / "stick" / "big.mp3");
+    ASSERT_EQ(platform::copy_file_exclusive(source, dir / "stick" / "big.mp3", keep_going).outcome,
+              CopyOutcome::Copied);
+    EXPECT_EQ(names_in(dir / "stick"), std::vector<std::string>{"big.mp3"});
+    EXPECT_EQ(read_file(dir / "stick" / "big.mp3"), bytes);
+}
+
 TEST(FileCopy, CollisionCopyTakesTheFirstFreeNumberedName) {
     TempDir dir;
     const fs::path source = dir.write("music/a.mp3", "new");
@@ -119,7 +158,7 @@ TEST(FileCopy, AFullMediumLeavesNoPartialFile) {
     // to a copy, without needing one.
     TempDir dir;
     const fs::path source = dir.write("music/big.mp3", pattern_bytes(3 * platform::copy_chunk_size));
-    const int code = in_child([&] {
+    const int code = testing_support::run_in_child([&] {
         const rlimit limit{platform::copy_chunk_size, platform::copy_chunk_size};
         std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
@@ -137,7 +176,7 @@ TEST(FileCopy, AFullFileSystemReportsNoSpaceAndLeavesNoPartialFile) {
     const fs::path source = dir.write("music/big.mp3", pattern_bytes(3 * platform::copy_chunk_size));
     fs::create_directory(dir / "stick");
     // The mount lives in the child's own mount namespace and ends with it.
-    const int code = in_child([&] {
+    const int code = testing_support::run_in_child([&] {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", (dir / "stick").c_str(), "tmpfs", 0, "size=1m") != 0)
             return 77;

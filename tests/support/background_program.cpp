@@ -50,6 +50,7 @@ bool BackgroundProgram::running() {
     if (ended_) return false;
     int status = 0;
     const pid_t result = waitpid(pid_, &status, WNOHANG);
+    if (result == pid_) exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (result == pid_ || result < 0) ended_ = true;
     return !ended_;
 }

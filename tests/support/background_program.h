@@ -34,10 +34,13 @@ public:
     bool running();
     // True when the program ended within `timeout`.
     bool wait_for_exit(std::chrono::milliseconds timeout);
+    // The exit code once the program ended normally; -1 when a signal ended it.
+    std::optional<int> exit_code() const { return exit_code_; }
 
 private:
     pid_t pid_ = -1;
     bool ended_ = false;
+    std::optional<int> exit_code_;
 };
 
 }  // namespace testing_support

@@ -72,6 +72,14 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
     return run;
 }
 
+int run_in_child(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::filesystem::path find_on_path(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string_view folders = path == nullptr ? "" : path;

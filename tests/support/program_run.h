@@ -3,6 +3,7 @@
 // console, and keeps what it printed.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,11 @@ private:
 // and waits for it to end.
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                        const std::filesystem::path& working_folder, const EnvironmentSettings& environment = {});
+
+// Runs `body` in a forked child process and returns its exit code (-1 when a
+// signal ended it), so a test can change limits or mounts that must not
+// outlive it.
+int run_in_child(const std::function<int()>& body);
 
 // The full path of a program on PATH; empty when there is none.
 std::filesystem::path find_on_path(const std::string& name);
