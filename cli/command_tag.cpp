@@ -2,6 +2,7 @@
 // save buttons of the tag window.
 #include <charconv>
 #include <optional>
+#include <system_error>
 
 #include "arguments.h"
 #include "command.h"
@@ -41,9 +42,13 @@ std::optional<std::uint8_t> rating_option(const Arguments& parsed, const std::st
 std::optional<std::string> cover_option(const Arguments& parsed) {
     const auto found = parsed.options.find("--cover");
     if (found == parsed.options.end()) return std::nullopt;
-    std::optional<std::string> picture = platform::read_whole_file(found->second);
-    if (!picture) throw UsageError("cannot read the picture " + found->second);
-    if (!tags::looks_like_jpeg(*picture)) throw UsageError(found->second + " is no JPEG picture");
+    std::string picture;
+    try {
+        picture = platform::read_file(found->second);
+    } catch (const std::system_error& error) {
+        throw UsageError("cannot read the picture " + std::string(error.what()));
+    }
+    if (!tags::looks_like_jpeg(picture)) throw UsageError(found->second + " is no JPEG picture");
     return picture;
 }
 
@@ -127,12 +132,13 @@ int run_set(const std::vector<std::string>& args, std::ostream& err) {
     bool all_done = true;
     for (const std::string& file : parsed.positional) {
         tags::FileTags file_tags(errors);
-        // The ID3v1 tag first, so a rewrite for the ID3v2 tag sizes its padding
-        // with the ID3v1 tag in place.
-        if (edits.v1)
+        if (edits.v1 && edits.v2)
+            all_done &= succeeded(err, tags::TagChange::WriteBoth, file,
+                                  file_tags.save_both(file, *edits.v1, *edits.v2));
+        else if (edits.v1)
             all_done &=
                 succeeded(err, tags::TagChange::WriteId3v1, file, file_tags.save_id3v1(file, *edits.v1));
-        if (edits.v2)
+        else if (edits.v2)
             all_done &=
                 succeeded(err, tags::TagChange::WriteId3v2, file, file_tags.save_id3v2(file, *edits.v2));
     }

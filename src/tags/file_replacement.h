@@ -1,7 +1,8 @@
 #pragma once
 // Replacing a file by a new head followed by a piece of its old content,
 // without ever leaving it damaged: the complete new file is written beside
-// the old one under a temporary name, flushed, and renamed over it.
+// the old one under the safe writer's hidden temporary name, flushed, and
+// renamed over it.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,15 +18,11 @@ enum class ReplacementResult {
     RenameFailed,  // the new file could not take the old one's place
 };
 
-// The first name "TagTemp.t" + a hexadecimal counter of at least two digits
-// (from 00 upwards) that does not exist in `folder`.
-std::filesystem::path temporary_name(const std::filesystem::path& folder, std::uint64_t counter);
-
 // Replaces `file` (open as `source` for reading) by `head` followed by the
-// `length` bytes of the old file that start at `from`. The new file keeps the
+// `length` bytes of the old file that start at `from`, and then `tail`. The new file keeps the
 // old one's mode and, where allowed, its owner. On any failure the old file
 // stays as it was and the temporary file is removed.
 ReplacementResult replace_file(const std::filesystem::path& file, int source, std::string_view head,
-                               std::uint64_t from, std::uint64_t length);
+                               std::uint64_t from, std::uint64_t length, std::string_view tail = {});
 
 }  // namespace tags

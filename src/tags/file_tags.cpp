@@ -54,10 +54,19 @@ TagResult FileTags::save_id3v2(const std::string& path, const Id3v2Edit& edit) {
     return v2.WriteToFile(path);
 }
 
+TagResult FileTags::save_both(const std::string& path, const Id3v1Edit& id3v1, const Id3v2Edit& id3v2) {
+    if (const TagResult result = read_unless_current(path); result != TagResult::Success) return result;
+    if (id3v2_read_ == TagResult::CompressedV22) return id3v2_read_;
+    apply(id3v1, v1);
+    apply(id3v2, v2);
+    return v2.WriteToFile(path, v1.Render());
+}
+
 std::string failure_text(TagChange change, const std::string& path, TagResult result) {
     const char* what = change == TagChange::WriteId3v1    ? "The ID3v1 tag of \"%s\" was not written"
                        : change == TagChange::RemoveId3v1 ? "The ID3v1 tag of \"%s\" was not removed"
-                                                          : "The ID3v2 tag of \"%s\" was not written";
+                       : change == TagChange::WriteId3v2  ? "The ID3v2 tag of \"%s\" was not written"
+                                                          : "The tags of \"%s\" were not written (both are unchanged)";
     std::string text(what);
     text.replace(text.find("%s"), 2, path);
     return text + ": " + std::string(meaning(result)) + " (result " + std::to_string(code(result)) + ").";

@@ -29,6 +29,8 @@ public:
     // the one read last is read first, so no other file's frames reach it.
     TagResult save_id3v1(const std::string& path, const Id3v1Edit& edit);
     TagResult save_id3v2(const std::string& path, const Id3v2Edit& edit);
+    // Both in one write: the file gets both changed tags or keeps both old ones.
+    TagResult save_both(const std::string& path, const Id3v1Edit& id3v1, const Id3v2Edit& id3v2);
 
     // The file the objects were read from; empty before the first read.
     const std::string& path() const { return path_; }
@@ -46,7 +48,7 @@ private:
     TagResult id3v2_read_ = TagResult::NoTag;
 };
 
-enum class TagChange { WriteId3v1, RemoveId3v1, WriteId3v2 };
+enum class TagChange { WriteId3v1, RemoveId3v1, WriteId3v2, WriteBoth };
 
 // The sentence that tells the user a change of a file's tags failed.
 std::string failure_text(TagChange change, const std::string& path, TagResult result);

@@ -64,7 +64,7 @@ public:
     }
 
     // Bytes written at `offset`, fewer only when the device refuses more.
-    std::size_t write_at(const Block& block, off_t offset) {
+    std::size_t write_at(std::string_view block, off_t offset) {
         std::size_t written = 0;
         while (written < block.size()) {
             const ssize_t n = ::pwrite(fd_, block.data() + written, block.size() - written,
@@ -157,21 +157,25 @@ TagResult TID3v1Tag::ReadFromStream(std::istream& stream) {
     }
 }
 
+std::string TID3v1Tag::Render() const {
+    std::string block(block_size, '\0');
+    block.replace(0, 3, "TAG");
+    title_.copy(block.data() + 3, title_.size());
+    artist_.copy(block.data() + 33, artist_.size());
+    album_.copy(block.data() + 63, album_.size());
+    year_.copy(block.data() + 93, year_.size());
+    comment_.copy(block.data() + 97, comment_.size());
+    if (track_ != 0) {
+        block[125] = 0;
+        block[126] = static_cast<char>(track_);
+    }
+    block[127] = static_cast<char>(genre_);
+    return block;
+}
+
 TagResult TID3v1Tag::WriteToFile(const std::string& file_name) {
     return change_file(file_name, errors_, [this](TagFile& file) {
-        Block block{};
-        std::memcpy(block.data(), "TAG", 3);
-        title_.copy(block.data() + 3, title_.size());
-        artist_.copy(block.data() + 33, artist_.size());
-        album_.copy(block.data() + 63, album_.size());
-        year_.copy(block.data() + 93, year_.size());
-        comment_.copy(block.data() + 97, comment_.size());
-        if (track_ != 0) {
-            block[125] = 0;
-            block[126] = static_cast<char>(track_);
-        }
-        block[127] = static_cast<char>(genre_);
-
+        const std::string block = Render();
         const off_t size = file.size();
         const off_t offset = file.ends_with_tag(size) ? size - static_cast<off_t>(block_size) : size;
         return file.write_at(block, offset) < block_size ? TagResult::WriteError : TagResult::Success;

@@ -29,6 +29,8 @@ public:
     // Replaces the file's tag, or appends one when it has none: Success,
     // FileNotFound, CannotOpen, WriteError or UnexpectedError.
     TagResult WriteToFile(const std::string& file_name);
+    // The 128-byte block that WriteToFile puts at the end of a file.
+    std::string Render() const;
     // Cuts the tag off the file: Success, FileNotFound, CannotOpen, NoTag or
     // UnexpectedError.
     TagResult RemoveFromFile(const std::string& file_name);

@@ -41,7 +41,11 @@ public:
     // Writes the tag in front of the file's audio: in place when the old tag
     // has room to spare, otherwise by writing a complete new file beside the
     // old one and renaming it over it, so a failure never harms the audio.
-    TagResult WriteToFile(const std::filesystem::path& file);
+    // With `id3v1_block` (a rendered ID3v1 tag) the file's ID3v1 tag is
+    // replaced in the same write: in place only when both tags fit where the
+    // old ones are, otherwise in the one rewrite, so the file gets both new
+    // tags or keeps both old ones.
+    TagResult WriteToFile(const std::filesystem::path& file, std::string_view id3v1_block = {});
 
     std::u16string Title() const { return GetText(FrameKind::Title); }
     std::u16string Artist() const { return GetText(FrameKind::LeadArtist); }

@@ -85,7 +85,7 @@ std::string TID3v2Tag::assemble_tag() {
     return tag;
 }
 
-TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file) {
+TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file, std::string_view id3v1_block) {
     try {
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) return TagResult::FileNotFound;
@@ -108,9 +108,14 @@ TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file) {
         // A tag that claims more than the file holds leaves no telling where
         // the audio begins; replacing it could drop the audio with it.
         if (old_size > file_size) return TagResult::WriteError;
-        const bool in_place =
-            UsePadding && old_size > std::uint64_t{NewTagSize} + 30 && old_size <= largest_tag_size;
-        const std::uint64_t audio_length = file_size - old_size;
+        const bool has_id3v1 =
+            file_size >= old_size + id3v1_reserve && open_file.read(file_size - id3v1_reserve, 3) == "TAG";
+        const bool with_id3v1 = !id3v1_block.empty();
+        // A new ID3v1 tag fits in place only over an old one: appending could
+        // fail for space after the ID3v2 tag was changed.
+        const bool in_place = UsePadding && old_size > std::uint64_t{NewTagSize} + 30 &&
+                              old_size <= largest_tag_size && (!with_id3v1 || has_id3v1);
+        const std::uint64_t audio_length = file_size - old_size - (with_id3v1 && has_id3v1 ? id3v1_reserve : 0);
 
         if (!UsePadding) {
             Padding = 0;
@@ -119,9 +124,7 @@ TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file) {
         } else {
             // End the file on a cluster boundary, counting an ID3v1 tag that may
             // be added later.
-            const bool has_id3v1 =
-                file_size >= id3v1_reserve && open_file.read(file_size - id3v1_reserve, 3) == "TAG";
-            const std::uint64_t total = NewTagSize + audio_length + (has_id3v1 ? 0 : id3v1_reserve);
+            const std::uint64_t total = NewTagSize + file_size - old_size + (has_id3v1 ? 0 : id3v1_reserve);
             const std::uint32_t cluster = UseClusterSize && FileName.is_absolute()
                                               ? platform::cluster_size(FileName.parent_path())
                                               : default_cluster_size;
@@ -132,8 +135,11 @@ TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file) {
         write_syncsafe(&tag[6], TagSize - 10);
         tag.append(Padding, '\0');
 
-        if (in_place) return open_file.write(tag, 0) ? TagResult::Success : TagResult::WriteError;
-        return replacement_result(replace_file(target, open_file.fd(), tag, old_size, audio_length));
+        if (in_place) {
+            if (with_id3v1 && !open_file.write(id3v1_block, file_size - id3v1_reserve)) return TagResult::WriteError;
+            return open_file.write(tag, 0) ? TagResult::Success : TagResult::WriteError;
+        }
+        return replacement_result(replace_file(target, open_file.fd(), tag, old_size, audio_length, id3v1_block));
     } catch (const std::exception& failure) {
         return report(failure);
     }

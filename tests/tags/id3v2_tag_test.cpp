@@ -4,10 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "fake_seams.h"
 #include "id3v2_fixtures.h"
@@ -365,21 +368,19 @@ TEST(ID3v2Tag, RewriteKeepsTheFileModeAndWritesThroughSymbolicLinks) {
     EXPECT_EQ(audio_of(read_file(file)), audio(300));
 }
 
-TEST(ID3v2Tag, TemporaryNamesSkipNamesThatExist) {
+TEST(ID3v2Tag, RewriteRemovesWhatAKilledRewriteLeftAndNothingElse) {
     TempDir dir;
-    EXPECT_EQ(temporary_name(dir.path(), 2).filename(), "TagTemp.t02");
-    EXPECT_EQ(temporary_name(dir.path(), 255).filename(), "TagTemp.tFF");
-    EXPECT_EQ(temporary_name(dir.path(), 256).filename(), "TagTemp.t100");
-
+    dir.write(".b.mp3.trackferry-part", "left by a killed rewrite");
     dir.write("TagTemp.t00", "someone else's");
-    std::filesystem::create_directory(dir / "TagTemp.t01");
     const auto file = dir.write("a.mp3", audio(300));
     TID3v2Tag tag;
     tag.SetText(FrameKind::Title, u"Song");
     ASSERT_EQ(tag.WriteToFile(file), TagResult::Success);
-    EXPECT_EQ(read_file(dir / "TagTemp.t00"), "someone else's");
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "TagTemp.t01"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "TagTemp.t02"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"TagTemp.t00", "a.mp3"}));
 }
 
 // Lets writes fail beyond `limit` bytes a file, as on a full disk; root is

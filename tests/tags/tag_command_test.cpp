@@ -1,4 +1,6 @@
 // `trackferry tag` run as a process on lame-made files with tags built in the test.
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -130,13 +132,37 @@ TEST_F(TagCommandTest, FailingWriteExitsWithTheReasonAndLeavesTheFile) {
     }
     const auto run = testing_support::run_program(program, arguments, dir_.path());
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err,
-              "trackferry tag: The ID3v1 tag of \"" + file.string() +
-                  "\" was not written: the file cannot be opened for reading and writing (result 4).\n"
-                  "trackferry tag: The ID3v2 tag of \"" +
-                  file.string() +
-                  "\" was not written: the file cannot be opened for reading and writing (result 4).\n");
+    EXPECT_EQ(run.err, "trackferry tag: The tags of \"" + file.string() +
+                           "\" were not written (both are unchanged): the file cannot be opened for reading and "
+                           "writing (result 4).\n");
     EXPECT_EQ(read_file(file), original);
+}
+
+TEST_F(TagCommandTest, BothTagsChangeTogetherOrNotAtAllOnAFullMedium) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    // Too large to be rewritten beside itself on a 1 MiB medium.
+    const std::string original = id3_tag(3, frame3("TIT2", latin1("Old")), 50) + lame_ + audio(600000) + "TAG" +
+                                 "Old" + std::string(122, '\0');
+    dir_.write("cover.jpg", "\xFF\xD8\xFF\xE0"s + audio(100000));
+    std::filesystem::create_directory(dir_ / "stick");
+    const auto file = dir_ / "stick" / "a.mp3";
+    // The mount lives in the child's own mount namespace and ends with it.
+    const int code = testing_support::run_in_child([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", (dir_ / "stick").c_str(), "tmpfs", 0, "size=1m") != 0)
+            return 77;
+        dir_.write("stick/a.mp3", original);
+        const auto run = tag({"set", file.string(), "--title", "New", "--cover", "cover.jpg", "--both"});
+        if (run.exit_code != 1 || run.err.find("were not written (both are unchanged)") == std::string::npos)
+            return 10;
+        if (read_file(file) != original) return 11;
+        // Where both fit, both change.
+        const auto small = tag({"set", file.string(), "--title", "New", "--both"});
+        if (small.exit_code != 0 || id3v1(file).Title() != u"New" || id3v2(file).Title() != u"New") return 12;
+        return audio_of(file) == lame_ + audio(600000) ? 0 : 13;
+    });
+    if (code == 77) GTEST_SKIP() << "this machine does not allow a private mount";
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(TagCommandTest, CompressedVersion2TagIsNotReplaced) {
