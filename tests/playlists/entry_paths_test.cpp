@@ -1,6 +1,7 @@
 #include "playlists/entry_paths.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 
 #include "temp_dir.h"
 
@@ -55,10 +56,60 @@ TEST(EntryPaths, OnlyExistingFilesCount) {
     for (const auto& c : cases) EXPECT_EQ(names_existing_file(c.entry, dir.path()), c.exists) << c.entry;
 }
 
-TEST(EntryPaths, WindowsPlaylistLinesBecomeUtf8Paths) {
+TEST(EntryPaths, BackslashesSeparateFolders) {
     EXPECT_EQ(backslashes_to_slashes("..\\Music\\a.mp3"), "../Music/a.mp3");
-    EXPECT_EQ(utf8_or_windows_1252("Beyonc\xE9 \x80"), "Beyonc\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(utf8_or_windows_1252("Beyonc\xC3\xA9"), "Beyonc\xC3\xA9");
+}
+
+TEST(EntryPaths, LineBytesComeFirstThenTheirWindows1252Reading) {
+    TempDir dir;
+    dir.write("Music/caf\xE9.mp3", "");                       // a name that is not UTF-8
+    dir.write("Music/Beyonc\xC3\xA9 \xE2\x82\xAC.mp3", "");  // "Beyoncé €.mp3"
+    dir.write("Music/\xE9t\xE9.mp3", "");
+    dir.write("Music/\xC3\xA9t\xC3\xA9.mp3", "");
+    const auto lists = dir / "Lists";
+    std::filesystem::create_directory(lists);
+    const auto music = std::filesystem::canonical(dir / "Music").string();
+    const struct {
+        std::string line;
+        std::optional<std::string> entry;
+    } cases[] = {
+        {"..\\Music\\caf\xE9.mp3", music + "/caf\xE9.mp3"},
+        {music + "/caf\xE9.mp3", music + "/caf\xE9.mp3"},
+        {"..\\Music\\Beyonc\xE9 \x80.mp3", music + "/Beyonc\xC3\xA9 \xE2\x82\xAC.mp3"},
+        {"../Music/\xE9t\xE9.mp3", music + "/\xE9t\xE9.mp3"},  // both readings name a file
+        {"../Music/Beyonc\xC3\xA9 \xE2\x82\xAC.mp3", music + "/Beyonc\xC3\xA9 \xE2\x82\xAC.mp3"},
+        {"../Music/caf\xC3\xA9.mp3", std::nullopt},  // UTF-8 is not read as Windows-1252
+        {"../Music/na\xEFve.mp3", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(existing_playlist_entry(c.line, lists), c.entry) << testing::PrintToString(c.line);
+}
+
+TEST(EntryPaths, PathsUpToTheSystemsLimitCount) {
+    TempDir dir;
+    // Folders of 200 bytes down to a file whose path is one byte shorter than
+    // the system takes (PATH_MAX counts the ending zero byte).
+    const std::string root = std::filesystem::canonical(dir.path()).string();
+    std::string path = root;
+    while (PATH_MAX - 1 - path.size() > 256) path += "/" + std::string(200, 'd');
+    path += "/" + std::string(PATH_MAX - 2 - path.size(), 'f');
+    ASSERT_EQ(path.size(), std::size_t{PATH_MAX - 1});
+    dir.write(path.substr(root.size() + 1), "");
+    dir.write("a.mp3", "");
+    std::string repeated_folders;
+    while (repeated_folders.size() < PATH_MAX) repeated_folders += "./";
+    const struct {
+        std::string line;
+        std::optional<std::string> entry;
+    } cases[] = {
+        {path, path},
+        {repeated_folders + "a.mp3", std::nullopt},  // too long, though its folders lead to a file
+        {std::string(2 * PATH_MAX, '\xE9'), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(existing_playlist_entry(c.line, dir.path()), c.entry) << c.line.size();
+        EXPECT_EQ(names_existing_file(c.line, dir.path()), c.entry.has_value()) << c.line.size();
+    }
 }
 
 TEST(EntryPaths, ExistingPlaylistEntryKeepsAbsoluteAndResolvesRelative) {

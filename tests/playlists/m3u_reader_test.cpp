@@ -57,11 +57,28 @@ TEST(M3uReader, PlaylistWrittenOnWindowsLoads) {
     TempDir dir;
     dir.write("Music/a.mp3", "");
     dir.write("Music/Beyonc\xC3\xA9.mp3", "");
+    dir.write("Music/caf\xE9.mp3", "");
     const auto playlist = dir.write("Lists/mix.m3u",
                                     "#EXTM3U\r\n..\\Music\\a.mp3\r\n..\\Music\\Beyonc\xE9.mp3\r\n"
-                                    "C:\\Music\\a.mp3\r\n\\\\server\\share\\a.mp3\r\n");
+                                    "C:\\Music\\a.mp3\r\n\\\\server\\share\\a.mp3\r\n..\\Music\\caf\xE9.mp3\r\n");
     const auto music = std::filesystem::canonical(dir / "Music").string();
-    EXPECT_THAT(read(playlist).entries, ElementsAre(music + "/a.mp3", music + "/Beyonc\xC3\xA9.mp3"));
+    EXPECT_THAT(read(playlist).entries,
+                ElementsAre(music + "/a.mp3", music + "/Beyonc\xC3\xA9.mp3", music + "/caf\xE9.mp3"));
+}
+
+TEST(M3uReader, LinesOfMillionsOfFoldersNameNothing) {
+    TempDir dir;
+    const auto a = dir.write("a.mp3", "").string();
+    std::string slashes;
+    std::string backslashes;
+    for (int n = 0; n < 1000000; ++n) {
+        slashes += "a/";
+        backslashes += "\xE9\\";  // not UTF-8 either
+    }
+    for (const std::string& line : {slashes + "a.mp3", backslashes + "a.mp3"}) {
+        const auto result = read(dir.write("list.m3u", line + "\r\na.mp3\r\n"));
+        EXPECT_THAT(result.entries, ElementsAre(a));
+    }
 }
 
 TEST(M3uReader, AbsoluteEntriesStayAsWritten) {

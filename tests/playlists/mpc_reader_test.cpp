@@ -54,8 +54,12 @@ TEST(MpcReader, ReadsEntriesWhateverTheirNumber) {
 TEST(MpcReader, BareNamesAndAbsolutePaths) {
     TempDir dir;
     const auto a = dir.write("a.mp3", "").string();
-    const auto result = read_mpc_text("MPCPLAYLIST\n1,filename,a.mp3\n2,filename," + a + "\n", dir.path());
-    EXPECT_THAT(result.entries, ElementsAre(a, a));
+    const auto cafe = dir.write("caf\xE9.mp3", "").string();
+    const auto beyonce = dir.write("Beyonc\xC3\xA9.mp3", "").string();
+    const auto result = read_mpc_text("MPCPLAYLIST\n1,filename,a.mp3\n2,filename," + a +
+                                          "\n3,filename,caf\xE9.mp3\n4,filename,Beyonc\xE9.mp3\n",
+                                      dir.path());
+    EXPECT_THAT(result.entries, ElementsAre(a, a, cafe, beyonce));
     EXPECT_THAT(read_mpc_text("MPCPLAYLIST\n", dir.path()).entries, IsEmpty());
 }
 

@@ -50,11 +50,13 @@ TEST(PlsReader, PlaylistWrittenOnWindowsLoads) {
     TempDir dir;
     dir.write("Music/a.mp3", "");
     dir.write("Music/\xC3\xA9.mp3", "");
+    dir.write("Music/caf\xE9.mp3", "");
     const auto playlist = dir.write("Lists/mix.pls",
                                     "[playlist]\r\nFile1=..\\Music\\a.mp3\r\nFile2=C:\\Music\\a.mp3\r\n"
-                                    "File3=..\\Music\\\xE9.mp3\r\n");
+                                    "File3=..\\Music\\\xE9.mp3\r\nFile4=..\\Music\\caf\xE9.mp3\r\n");
     const auto music = std::filesystem::canonical(dir / "Music").string();
-    EXPECT_THAT(read(playlist).entries, ElementsAre(music + "/a.mp3", music + "/\xC3\xA9.mp3"));
+    EXPECT_THAT(read(playlist).entries,
+                ElementsAre(music + "/a.mp3", music + "/\xC3\xA9.mp3", music + "/caf\xE9.mp3"));
 }
 
 TEST(PlsReader, UnreadablePlaylistGivesNothing) {
