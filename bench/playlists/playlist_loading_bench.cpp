@@ -3,9 +3,12 @@
 // Measured: reading alone, and reading plus the totals pass that follows every
 // load. Entries are absolute (as the program writes them) or relative with a
 // folder part (as other programs write them, each resolved on its own).
+// Besides, one line of 10 million folders ("a/a/a/…", 20 MB): it names no file,
+// and its cost should be that of reading 20 MB, not of its components.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int entry_count = 100000;
 constexpr int folder_count = 100;
+constexpr int long_line_folders = 10000000;
 
 class Library {
 public:
@@ -41,6 +45,10 @@ public:
         }
         platform::write_whole_file(absolute_playlist(), absolute);
         platform::write_whole_file(relative_playlist(), relative);
+        std::string long_line;
+        long_line.reserve(2 * long_line_folders + 5);
+        for (int n = 0; n < long_line_folders; ++n) long_line += "a/";
+        platform::write_whole_file(long_line_playlist(), long_line + "a.mp3");
     }
     ~Library() {
         std::error_code ec;
@@ -49,6 +57,7 @@ public:
 
     std::filesystem::path absolute_playlist() const { return root_ / "absolute.m3u"; }
     std::filesystem::path relative_playlist() const { return root_ / "relative.m3u"; }
+    std::filesystem::path long_line_playlist() const { return root_ / "long_line.m3u"; }
 
 private:
     std::filesystem::path root_;
@@ -90,7 +99,18 @@ void read_and_totals(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * entry_count);
 }
 
+void read_long_line(benchmark::State& state) {
+    const auto playlist = library().long_line_playlist();
+    for (auto _ : state) {
+        auto result = playlists::read_m3u_playlist({playlist, playlist.parent_path(), {}});
+        if (!result.entries.empty()) state.SkipWithError("a line of no file gave an entry");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{2 * long_line_folders});
+}
+
 BENCHMARK(read_only)->ArgName("relative")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(read_and_totals)->ArgName("relative")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(read_long_line)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
