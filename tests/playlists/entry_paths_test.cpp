@@ -76,7 +76,7 @@ TEST(EntryPaths, LineBytesComeFirstThenTheirWindows1252Reading) {
         {"..\\Music\\caf\xE9.mp3", music + "/caf\xE9.mp3"},
         {music + "/caf\xE9.mp3", music + "/caf\xE9.mp3"},
         {"..\\Music\\Beyonc\xE9 \x80.mp3", music + "/Beyonc\xC3\xA9 \xE2\x82\xAC.mp3"},
-        {"../Music/\xE9t\xE9.mp3", music + "/\xE9t\xE9.mp3"},  // both readings name a file
+        {"../Music/\xE9t\xE9.mp3", music + "/\xE9t\xE9.mp3"},  // both readings name a file: the bytes win
         {"../Music/Beyonc\xC3\xA9 \xE2\x82\xAC.mp3", music + "/Beyonc\xC3\xA9 \xE2\x82\xAC.mp3"},
         {"../Music/caf\xC3\xA9.mp3", std::nullopt},  // UTF-8 is not read as Windows-1252
         {"../Music/na\xEFve.mp3", std::nullopt},

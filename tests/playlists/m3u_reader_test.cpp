@@ -60,7 +60,8 @@ TEST(M3uReader, PlaylistWrittenOnWindowsLoads) {
     dir.write("Music/caf\xE9.mp3", "");
     const auto playlist = dir.write("Lists/mix.m3u",
                                     "#EXTM3U\r\n..\\Music\\a.mp3\r\n..\\Music\\Beyonc\xE9.mp3\r\n"
-                                    "C:\\Music\\a.mp3\r\n\\\\server\\share\\a.mp3\r\n..\\Music\\caf\xE9.mp3\r\n");
+                                    "C:\\Music\\a.mp3\r\n\\\\server\\share\\a.mp3\r\n"
+                                    "..\\Music\\caf\xE9.mp3\r\n");
     const auto music = std::filesystem::canonical(dir / "Music").string();
     EXPECT_THAT(read(playlist).entries,
                 ElementsAre(music + "/a.mp3", music + "/Beyonc\xC3\xA9.mp3", music + "/caf\xE9.mp3"));
