@@ -10,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -18,8 +19,8 @@ namespace {
 
 enum ReplayResult { Replayed = 0, BadInput = 1, NoInputs = 2 };
 
-// The files to replay, or an empty list after naming what could not be found.
-std::vector<std::filesystem::path> inputs_of(int argc, char** argv) {
+// The files to replay, or nothing after naming an argument that is neither.
+std::optional<std::vector<std::filesystem::path>> inputs_of(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path argument = argv[i];
@@ -34,7 +35,7 @@ std::vector<std::filesystem::path> inputs_of(int argc, char** argv) {
             inputs.push_back(argument);
         } else {
             std::cerr << "replay: no such file or folder: " << argument.string() << '\n';
-            return {};
+            return std::nullopt;
         }
     }
     return inputs;
@@ -43,7 +44,9 @@ std::vector<std::filesystem::path> inputs_of(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::filesystem::path> inputs = inputs_of(argc, argv);
+    const std::optional<std::vector<std::filesystem::path>> found = inputs_of(argc, argv);
+    if (!found) return BadInput;
+    const std::vector<std::filesystem::path>& inputs = *found;
     if (inputs.empty()) {
         std::cerr << "replay: no inputs (usage: " << argv[0] << " FILE|FOLDER...)\n";
         return NoInputs;
