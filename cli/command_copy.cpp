@@ -149,6 +149,8 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
     if (command == "advanced") {
         const copy::AdvancedChoice choice{request.target, option(parsed, "--playlist"), parsed.has("--number"),
                                           advanced_layout(option(parsed, "--layout"))};
+        if (!choice.playlist_name.empty() && !copy::is_playlist_name_in_target(choice.playlist_name))
+            throw UsageError(copy::refused_playlist_name_text(choice.playlist_name));
         std::vector<std::string> albums;
         if (choice.layout == copy::AdvancedLayout::AlbumFolders)
             albums = tag_values(request.list.entries, copy::TagField::Album, err);
@@ -171,7 +173,12 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
             } else if (entry.copy) {
                 out << "copy " << entry.source << " -> " << entry.placement.destination << "\n";
             }
-            if (plan.playlist && entry.refusal.empty()) out << "line " << entry.placement.line << "\n";
+            if (!plan.playlist || !entry.refusal.empty()) continue;
+            if (entry.placement.line) {
+                out << "line " << *entry.placement.line << "\n";
+            } else {
+                out << "left out of the playlist " << entry.source << "\n";
+            }
         }
         return;
     }
@@ -185,7 +192,7 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
         const auto& entry = plan.entries[i];
         out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
             << ",\"destination\":" << json_string(entry.copy ? entry.placement.destination : "")
-            << ",\"line\":" << json_string(entry.placement.line) << ",\"refusal\":" << json_string(entry.refusal)
+            << ",\"line\":" << json_or_null(entry.placement.line) << ",\"refusal\":" << json_string(entry.refusal)
             << "}";
     }
     out << "]}\n";
@@ -226,11 +233,9 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     list("copied", [](EntryOutcome o) { return o == EntryOutcome::Copied; }, nullptr);
     list("skipped", [](EntryOutcome o) { return o != EntryOutcome::Copied && o != EntryOutcome::Failed; }, "reason");
     list("failed", [](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error");
-    out << ",\"error_list\":[";
-    for (std::size_t i = 0; i < report.error_list.size(); ++i) out << (i ? "," : "") << json_string(report.error_list[i]);
-    out << "],\"messages\":[";
-    for (std::size_t i = 0; i < messages.size(); ++i) out << (i ? "," : "") << json_string(messages[i]);
-    out << "]}\n";
+    out << ",\"error_list\":" << json_array(report.error_list)
+        << ",\"left_out_of_playlist\":" << json_array(report.left_out_of_playlist)
+        << ",\"messages\":" << json_array(messages) << "}\n";
 }
 
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -276,7 +281,11 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!list.entries.empty()) {
         try {
             report = copy::carry_out(plan, context);
-            if (command != "playlist-only") copy::show_copy_end(report, dialogs, app_dir);
+            if (command == "playlist-only") {
+                copy::show_left_out_of_playlist(report, dialogs);
+            } else {
+                copy::show_copy_end(report, dialogs, app_dir);
+            }
         } catch (const std::system_error& error) {
             dialogs.show_error(error.what());
             stopped = true;
@@ -305,7 +314,8 @@ const Command copy_command{
     "  by-album | by-artist | by-genre --target DIR\n"
     "                                           Copy via Album, Artist or Genre\n"
     "  advanced --target DIR --layout tree|flat|album [--playlist NAME] [--number]\n"
-    "                                           Advanced copy (no --playlist: no playlist)\n"
+    "                                           Advanced copy (no --playlist: no playlist;\n"
+    "                                           NAME lies inside DIR, e.g. Lists/mix.m3u)\n"
     "  numbered --target DIR                    To number serially\n"
     "Common options:\n"
     "  --overwrite   a file already at the destination stays and the copy goes beside\n"
@@ -317,7 +327,9 @@ const Command copy_command{
     "  --json        print one object: command, target, playlist (path written or\n"
     "                null), copied [{source, destination}], skipped [{source,\n"
     "                destination, reason}], failed [{source, destination, error}],\n"
-    "                error_list, messages (what the window would show, in order)\n"
+    "                error_list, left_out_of_playlist (entries whose name holds a\n"
+    "                line break: copied, but not listed), messages (what the\n"
+    "                window would show, in order)\n"
     "Exit code 0 when every entry was copied or skipped by rule, 3 when a copy, the\n"
     "playlist or the final flush to the medium failed, 2 for bad arguments or an\n"
     "unreadable list.\n",

@@ -174,7 +174,9 @@ void TForm1::Copy_playlist_only() {
         show_break_caption();
         const auto* unicode = unicode_form(*playlist);
         // No end message: nothing is copied.
-        run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, true, unicode));
+        const copy::CopyReport report =
+            run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, true, unicode));
+        copy::show_left_out_of_playlist(report, environment_.dialogs);
     });
 }
 
@@ -208,6 +210,11 @@ void TForm1::AdvancedCopy1Click() {
         environment_.dialogs.show_window("Advanced_copy", [&dialog] { dialog.exec(); });
         const copy::AdvancedChoice choice = dialog.choice();
         if (dialog.aborted || choice.target.empty()) return;
+        if (!choice.playlist_name.empty() && !copy::is_playlist_name_in_target(choice.playlist_name)) {
+            environment_.dialogs.message_box(copy::refused_playlist_name_text(choice.playlist_name), "Description",
+                                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
+            return;
+        }
 
         target_folder_ = choice.target;
         show_break_caption();

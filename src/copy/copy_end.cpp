@@ -16,17 +16,36 @@ std::string error_list_text(std::size_t count) {
 
 std::string playlist_error_text(const std::string& error) { return "The playlist was not written: " + error; }
 
-std::string failures_text(const CopyReport& report) {
+namespace {
+
+// The line that counts them, then up to ten of the items, one a line.
+std::string counted_list(std::string_view count_pattern, const std::vector<std::string>& items) {
     constexpr std::size_t most_listed = 10;
-    std::string list;
-    std::size_t count = 0;
+    if (items.empty()) return {};
+    std::string text = texts::format_text(count_pattern, {static_cast<std::int64_t>(items.size())});
+    for (std::size_t i = 0; i < items.size() && i < most_listed; ++i) text += "\r\n" + items[i];
+    if (items.size() > most_listed) text += "\r\n...";
+    return text;
+}
+
+}  // namespace
+
+std::string failures_text(const CopyReport& report) {
+    std::vector<std::string> failures;
     for (const EntryReport& entry : report.entries) {
-        if (entry.outcome != EntryOutcome::Failed || entry.shown) continue;
-        if (++count <= most_listed) list += "\r\n" + entry.source + ": " + entry.reason;
+        if (entry.outcome == EntryOutcome::Failed && !entry.shown) failures.push_back(entry.source + ": " + entry.reason);
     }
-    if (count == 0) return {};
-    if (count > most_listed) list += "\r\n...";
-    return texts::format_text("%d file could not be copied:", {static_cast<std::int64_t>(count)}) + list;
+    return counted_list("%d file could not be copied:", failures);
+}
+
+std::string left_out_text(const CopyReport& report) {
+    return counted_list("%d file left out of the playlist (a line break in its name would split its line):",
+                        report.left_out_of_playlist);
+}
+
+void show_left_out_of_playlist(const CopyReport& report, seams::Dialogs& dialogs) {
+    if (const std::string left_out = left_out_text(report); !left_out.empty())
+        dialogs.message_box(left_out, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
 }
 
 void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std::filesystem::path& app_dir) {
@@ -36,6 +55,7 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
     if (!report.playlist_error.empty())
         dialogs.message_box(playlist_error_text(report.playlist_error), "Description", seams::MessageIcon::Error,
                             seams::MessageButtons::Ok);
+    show_left_out_of_playlist(report, dialogs);
     if (const std::string failures = failures_text(report); !failures.empty())
         dialogs.message_box(failures, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
 }

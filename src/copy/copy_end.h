@@ -1,8 +1,8 @@
 #pragma once
 // How a copy command ends for the user: the end message, then the entries
 // that went into the target instead of their folder, the playlist that could
-// not be written, and the copies that failed without having been shown, each
-// through the Dialogs seam.
+// not be written, the entries left out of the playlist, and the copies that
+// failed without having been shown, each through the Dialogs seam.
 
 #include <filesystem>
 #include <string>
@@ -21,6 +21,14 @@ std::string error_list_text(std::size_t count);
 // The copies that failed and were not shown while copying: the count, then
 // up to ten of them with the reason; empty when there are none.
 std::string failures_text(const CopyReport& report);
+
+// The entries left out of the playlist: the count, then up to ten of them;
+// empty when there are none.
+std::string left_out_text(const CopyReport& report);
+
+// Shows left_out_text where it applies: after the end message, or alone when
+// only a playlist was written.
+void show_left_out_of_playlist(const CopyReport& report, seams::Dialogs& dialogs);
 
 // A playlist the pass went on without (Advanced copy's) and why.
 std::string playlist_error_text(const std::string& error);

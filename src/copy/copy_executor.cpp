@@ -85,7 +85,12 @@ private:
     void write_playlist(const std::vector<const Placement*>& placements) {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-            if (plan_.entries[i].refusal.empty()) lines.push_back(placements[i]->line);
+            if (!plan_.entries[i].refusal.empty()) continue;
+            if (const auto& line = placements[i]->line) {
+                lines.push_back(*line);
+            } else {
+                report_.left_out_of_playlist.push_back(plan_.entries[i].source);
+            }
         }
         const PlannedPlaylist& playlist = *plan_.playlist;
         try {

@@ -50,6 +50,8 @@ struct CopyReport {
     std::string playlist_error;           // why a playlist the pass could do without was not written
     std::vector<EntryReport> entries;     // one per entry that was to be copied
     std::vector<std::string> error_list;  // sources whose folder could not be made
+    // Sources left out of the playlist, as their line would not fit on one line (their copy is made all the same).
+    std::vector<std::string> left_out_of_playlist;
     bool broken = false;                  // the user broke the copy
     std::string flush_error;              // the data may not have reached the medium (shown at once)
 };

@@ -3,6 +3,7 @@
 // the user chose, and touches nothing.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "copy/copy_plan.h"
@@ -34,25 +35,34 @@ CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
 CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist);
 
 // "Copy via Album/Artist/Genre": each entry into target/<its tag value>
-// (one level; "/" in a value names a nested folder whose parent must exist),
-// or flat when the value is empty; target/playlist.m3u points at the copies;
-// entries whose folder cannot be made go flat and into error.txt.
-// `tag_values` holds one value per entry.
+// (one level; the value becomes a folder as tag_folder says, so a "\" in it
+// names a nested folder whose parent must exist), or flat when the value is
+// empty; target/playlist.m3u points at the copies; entries whose folder cannot
+// be made go flat and into error.txt. `tag_values` holds one value per entry.
 CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target, const std::vector<std::string>& tag_values);
 
 enum class AdvancedLayout { KeepStructure = 0, Flat = 1, AlbumFolders = 2 };
 
 struct AdvancedChoice {
     std::string target;
-    std::string playlist_name;  // in the target, as typed; empty: no playlist
+    std::string playlist_name;  // in the target, as typed (see is_playlist_name_in_target); empty: no playlist
     bool number_all_files = false;
     AdvancedLayout layout = AdvancedLayout::Flat;
 };
 
 // "Advanced copy". `albums` holds one album per entry (only the album-folder
-// layout reads it).
+// layout reads it, as tag_folder says). A playlist in a folder inside the
+// target gets that folder made with every missing level, and its lines lead
+// back from there ("../Pop/a.mp3").
 CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choice,
                             const std::vector<std::string>& albums);
+
+// Whether Advanced copy's playlist name names a file inside the target:
+// "mix.m3u" and "Playlists/mix.m3u" do; an absolute name, a ".." part or an
+// empty part does not. The front ends refuse such a name, with the text
+// below, before anything is planned.
+bool is_playlist_name_in_target(std::string_view name);
+std::string refused_playlist_name_text(std::string_view name);
 
 // "To number serially (NO Playlist)": every entry flat under its numbered name.
 CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target);

@@ -24,7 +24,7 @@ PlannedEntry& PlanBuilder::add_entry(std::size_t position, std::string source, s
         entry.refusal = "no usable file name";
         return entry;
     }
-    entry.placement = {path_in(plan_.target, name), std::string(name)};
+    entry.placement = {path_in(plan_.target, name), line_to(name)};
     entry.in_target = entry.placement;
     return entry;
 }
@@ -34,7 +34,7 @@ PlannedEntry& PlanBuilder::add_line(std::size_t position, std::string source, st
     entry.position = position;
     entry.source = std::move(source);
     entry.copy = false;
-    entry.placement.line = std::move(line);
+    entry.placement.line = playlist_line(std::move(line));
     return entry;
 }
 
@@ -43,7 +43,20 @@ void PlanBuilder::place_in_folder(PlannedEntry& entry, std::string_view relative
     const std::string folder = path_in(plan_.target, relative);
     const bool inside = stays_inside(relative);
     entry.folder = add_folder({folder, whole_chain, !inside});
-    if (inside) entry.placement = {path_in(folder, entry.in_target.line), path_in(relative, entry.in_target.line)};
+    if (!inside) return;
+    const std::string_view name = playlists::entry_file_name(entry.in_target.destination);
+    entry.placement = {path_in(folder, name), line_to(path_in(relative, name))};
+}
+
+void PlanBuilder::lines_from(std::string_view relative_folder) { way_back_ = way_back(relative_folder); }
+
+std::optional<std::string> PlanBuilder::line_to(std::string_view relative) const {
+    return playlist_line(way_back_ + std::string(relative));
+}
+
+std::optional<std::string> playlist_line(std::string line) {
+    if (!playlists::fits_on_one_line(line)) return std::nullopt;
+    return line;
 }
 
 }  // namespace copy

@@ -40,10 +40,12 @@ struct PlannedFolder {
     bool operator==(const PlannedFolder&) const = default;
 };
 
-// Where an entry goes and the playlist line that points at it.
+// Where an entry goes and the playlist line that points at it. An entry
+// whose line would not fit on one line of the playlist (a line break in a
+// name) has none: it is copied, but left out of the playlist.
 struct Placement {
     std::string destination;
-    std::string line;
+    std::optional<std::string> line;
 
     bool operator==(const Placement&) const = default;
 };
@@ -89,11 +91,23 @@ public:
     // made one level deep, or with `whole_chain` every missing level. A folder
     // that would not stay inside the target is planned as refused.
     void place_in_folder(PlannedEntry& entry, std::string_view relative, bool whole_chain);
+
+    // The lines of the entries added from here on point at their copies from
+    // target/`relative_folder`, where the playlist lies ("../Pop/a.mp3").
+    void lines_from(std::string_view relative_folder);
+
     CopyPlan& plan() { return plan_; }
 
 private:
+    // `relative` (to the target) as a line of the playlist.
+    std::optional<std::string> line_to(std::string_view relative) const;
+
     CopyPlan plan_;
     std::unordered_map<std::string, std::size_t> folder_index_;
+    std::string way_back_;  // from the playlist's folder to the target
 };
+
+// `line` as a placement's line: nothing when it does not fit on one line.
+std::optional<std::string> playlist_line(std::string line);
 
 }  // namespace copy

@@ -32,7 +32,7 @@ CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
         }
         PlannedEntry& entry = builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i]));
         if (!entry.refusal.empty()) continue;
-        entry.placement.line = entry.in_target.line = std::string(entry_file_name(lines[i]));
+        entry.placement.line = entry.in_target.line = playlist_line(std::string(entry_file_name(lines[i])));
         entry.counter = true;
         entry.album_art = playlist.format == WrittenFormat::Wpl;
     }

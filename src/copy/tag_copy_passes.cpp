@@ -16,7 +16,8 @@ CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target, cons
         PlannedEntry& entry = builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i]));
         entry.counter = true;
         entry.album_art = true;
-        if (i < tag_values.size() && !tag_values[i].empty()) builder.place_in_folder(entry, tag_values[i], false);
+        if (i < tag_values.size() && !tag_values[i].empty())
+            builder.place_in_folder(entry, tag_folder(tag_values[i]), false);
     }
     return std::move(builder.plan());
 }
@@ -25,8 +26,14 @@ CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choi
                             const std::vector<std::string>& albums) {
     const std::size_t count = list.entries.size();
     PlanBuilder builder(choice.target, count);
-    if (!choice.playlist_name.empty())
+    // The front ends refuse a name that leads out of the target; should one
+    // come here all the same, no playlist is written.
+    const bool with_playlist = is_playlist_name_in_target(choice.playlist_name);
+    const std::string playlist_folder = with_playlist ? rebuilt_folder(choice.playlist_name) : std::string();
+    if (with_playlist) {
         builder.plan().playlist = PlannedPlaylist{.path = path_in(choice.target, choice.playlist_name), .optional = true};
+        builder.lines_from(playlist_folder);
+    }
     builder.plan().writes_error_list = true;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& source = list.entries[i];
@@ -39,10 +46,22 @@ CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choi
             if (const std::string folder = rebuilt_folder(source); !folder.empty())
                 builder.place_in_folder(entry, folder, true);
         } else if (choice.layout == AdvancedLayout::AlbumFolders && i < albums.size() && !albums[i].empty()) {
-            builder.place_in_folder(entry, albums[i], false);
+            builder.place_in_folder(entry, tag_folder(albums[i]), false);
         }
     }
+    // Planned after the entries' folders, so that an album folder of the same
+    // name is still made one level deep and its failure still counts.
+    if (!playlist_folder.empty()) builder.add_folder({path_in(choice.target, playlist_folder), true});
     return std::move(builder.plan());
+}
+
+bool is_playlist_name_in_target(std::string_view name) {
+    return stays_inside(name) && is_file_name(entry_file_name(name));
+}
+
+std::string refused_playlist_name_text(std::string_view name) {
+    return "The playlist name must name a file inside the target folder (no \"..\", not absolute): " +
+           std::string(name);
 }
 
 }  // namespace copy

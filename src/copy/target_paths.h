@@ -16,6 +16,17 @@ std::string path_in(std::string_view folder, std::string_view relative);
 // its end), no ".." part and no zero byte.
 bool stays_inside(std::string_view relative_folder);
 
+// The folder a tag value names, relative to the target. A "\" separates
+// folders, as "/" does in a path ("Rock\Live" -> "Rock/Live"); a "/" is part
+// of a name ("AC/DC" -> "AC_DC"); a part that starts with "." gets "_" for
+// that dot, since such folders are hidden. Empty and ".." parts are kept as
+// they are, so that stays_inside refuses the folder.
+std::string tag_folder(std::string_view value);
+
+// "../" for each level of a folder inside the target ("." parts count
+// none): the way from that folder back to the target.
+std::string way_back(std::string_view relative_folder);
+
 // Whether a file name can be given to a copy: not empty, not "." or "..", no
 // zero byte.
 bool is_file_name(std::string_view name);

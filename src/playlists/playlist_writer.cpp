@@ -30,6 +30,8 @@ std::string with_written_extension(std::string_view path, WrittenFormat format) 
     return result;
 }
 
+bool fits_on_one_line(std::string_view line) { return line.find_first_of("\r\n") == std::string_view::npos; }
+
 std::string_view entry_file_name(std::string_view entry) {
     const std::size_t slash = entry.rfind('/');
     return slash == std::string_view::npos ? entry : entry.substr(slash + 1);

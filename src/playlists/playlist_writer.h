@@ -24,6 +24,11 @@ std::string_view written_extension(WrittenFormat format);
 // "mix.M3U" -> "mix.M3U.m3u", "mix.m3u" stays.
 std::string with_written_extension(std::string_view path, WrittenFormat format);
 
+// Whether a line can be written as one line of a playlist: a CR or LF in it
+// would split it in two, and neither half names the file. Lines that cannot
+// are left out of a playlist, and whoever writes it says so.
+bool fits_on_one_line(std::string_view line);
+
 // The part of an entry after its last "/".
 std::string_view entry_file_name(std::string_view entry);
 

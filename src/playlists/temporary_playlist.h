@@ -18,7 +18,9 @@ namespace playlists {
 std::string temporary_playlist_name(WrittenFormat format, int n);
 
 // Writes the lines (see playlist_only_lines) with the full header and returns
-// the path written. Throws std::system_error when no file can be created there.
+// the path written. A line that does not fit on one line is left out (the
+// caller finds which with fits_on_one_line, to say so). Throws
+// std::system_error when no file can be created there.
 std::filesystem::path write_temporary_playlist(const std::filesystem::path& temp_folder, WrittenFormat format,
                                                std::span<const std::string> lines);
 

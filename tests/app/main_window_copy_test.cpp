@@ -222,7 +222,7 @@ TEST_F(MainWindowCopyTest, BreakByClickingTheSongCount) {
 TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {
     fs::create_directory(stick("Blocked"));
     target_.write("stick/Blocked/Sub", "x");  // a file where a folder must go
-    open_window({song("Pop/a.mp3", mp3_with_album("Best")), song("Rock/b.mp3", mp3_with_album("Blocked/Sub")),
+    open_window({song("Pop/a.mp3", mp3_with_album("Best")), song("Rock/b.mp3", mp3_with_album("Blocked\\Sub")),
                  song("Rock/c.mp3")});
     dialogs_.folders = {stick()};
     trigger("Copyvia1");
@@ -232,7 +232,7 @@ TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {
     EXPECT_TRUE(fs::exists(stick("b.mp3")));
     EXPECT_EQ(read_file(stick("playlist.m3u")),
               "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nBest/a.mp3\r\nb.mp3\r\nc.mp3\r\n");
-    EXPECT_EQ(read_file(stick("error.txt")), song("Rock/b.mp3", mp3_with_album("Blocked/Sub")) + "\r\n");
+    EXPECT_EQ(read_file(stick("error.txt")), song("Rock/b.mp3", mp3_with_album("Blocked\\Sub")) + "\r\n");
     EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Copy is finished",
                                                           "1 file must be copy in the root folder, see error.txt"}));
     EXPECT_EQ(dialogs_.shown[1].kind, "message");
@@ -273,6 +273,51 @@ TEST_F(MainWindowCopyTest, AdvancedCopyThroughItsDialog) {
     });
     trigger("AdvancedCopy1");
     EXPECT_FALSE(fs::exists(stick()));
+}
+
+TEST_F(MainWindowCopyTest, AdvancedCopyKeepsItsPlaylistInsideTheTarget) {
+    open_window({song("Pop/a.mp3")});
+    auto answer_with_playlist = [&](const char* name) {
+        dialogs_.window_answers.push_back([this, name] {
+            auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+            dialog->Edit1->setText(QString::fromStdString(stick()));
+            dialog->Edit2->setText(QString::fromUtf8(name));
+            dialog->BitBtn1->click();
+        });
+    };
+    answer_with_playlist("../../x");
+    trigger("AdvancedCopy1");
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text,
+              "The playlist name must name a file inside the target folder (no \"..\", not absolute): ../../x");
+    EXPECT_EQ(dialogs_.shown[0].icon, seams::MessageIcon::Error);
+    EXPECT_TRUE(fs::is_empty(stick()));
+    EXPECT_FALSE(fs::exists(target_.path().parent_path() / "x"));
+    EXPECT_EQ(label("Label1"), "Altogether : 1 songs");
+
+    answer_with_playlist("Lists/mix.m3u");
+    trigger("AdvancedCopy1");
+    EXPECT_TRUE(fs::exists(stick("a.mp3")));
+    EXPECT_EQ(read_file(stick("Lists/mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../a.mp3\r\n");
+    expect_idle_after("Copy is finished");
+}
+
+TEST_F(MainWindowCopyTest, ANameWithALineBreakIsCopiedAndToldAfterTheEnd) {
+    open_window({song("Pop/a\nb.mp3"), song("Pop/c.mp3")});
+    const std::string left_out =
+        "1 file left out of the playlist (a line break in its name would split its line):\r\n" + song("Pop/a\nb.mp3");
+    dialogs_.folders = {stick()};
+    answer_save_dialog(stick("mix"), 1);
+    trigger("Copyfilesplaylist1");
+    EXPECT_EQ(read_file(stick("a\nb.mp3")), "audio of Pop/a\nb.mp3");
+    EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nc.mp3\r\n");
+    EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Copy is finished", left_out}));
+
+    // A playlist alone has no end message, but says so all the same.
+    answer_save_dialog(stick("only"), 1);
+    trigger("Copyplaylistonly1");
+    EXPECT_EQ(dialogs_.texts().back(), left_out);
+    EXPECT_EQ(dialogs_.shown.size(), 3u);
 }
 
 TEST_F(MainWindowCopyTest, NumberSeriallyKeepsTheSongCountInLabel1) {

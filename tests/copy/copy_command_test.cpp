@@ -72,8 +72,7 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         {{"by-album", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
          {{music("a.mp3"), stick("Best/a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
         {{"by-artist", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
-         {{music("a.mp3"), stick("a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {music("a.mp3")},
-         {finished, "1 file must be copy in the root folder, see error.txt"}},
+         {{music("a.mp3"), stick("AC_DC/a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
         {{"by-genre", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
          {{music("a.mp3"), stick("Pop/a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
         {{"advanced", "--target", stick(), "--layout", "flat", "--number", "--playlist", "list.m3u"},
@@ -93,7 +92,8 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
                                ",\"copied\":" + pairs(c.copied) + ",\"skipped\":[],\"failed\":[],\"error_list\":" +
-                               strings(c.error_list) + ",\"messages\":" + strings(c.messages) + "}\n")
+                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"messages\":" +
+                               strings(c.messages) + "}\n")
             << c.args[0];
     }
     EXPECT_EQ(read_file(stick("1_a.mp3")), read_file(music("a.mp3")));
@@ -122,6 +122,7 @@ TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
     EXPECT_FALSE(fs::exists(stick("b.mp3")));
 
     // Advanced copy goes on without a playlist it cannot write, and says so.
+    dir_.write("stick/no", "a file where the playlist's folder must go");
     const auto without = copy({"advanced", "--target", stick(), "--playlist", "no/such.m3u", music("b.mp3")});
     EXPECT_EQ(without.exit_code, 3);
     EXPECT_TRUE(fs::exists(stick("b.mp3")));
@@ -164,6 +165,62 @@ TEST_F(CopyCommandTest, ListsDryRunsAndBadArguments) {
         EXPECT_NE(run.err, "");
     }
     EXPECT_FALSE(fs::exists(stick("a.mp3")));  // no bad call copied anything
+}
+
+TEST_F(CopyCommandTest, NamesFromOutsideStayInsideTheTarget) {
+    // Advanced copy's playlist name leads nowhere out of the target.
+    for (const std::string& name : {std::string("../../x"), std::string("Lists/../../x.m3u"), stick("x.m3u")}) {
+        const auto refused = copy({"advanced", "--target", stick(), "--layout", "tree", "--playlist", name, music("a.mp3")});
+        EXPECT_EQ(refused.exit_code, 2) << name;
+        EXPECT_NE(refused.err.find("The playlist name must name a file inside the target folder (no \"..\", not "
+                                   "absolute): " + name),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.out, "") << name;
+    }
+    EXPECT_TRUE(fs::is_empty(stick()));
+    EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "x"));
+
+    // A folder inside the target is made, and the lines lead back from it.
+    const auto apart = copy({"advanced", "--target", stick(), "--layout", "tree", "--playlist", "Lists/mix.m3u",
+                             music("a.mp3")});
+    EXPECT_EQ(apart.exit_code, 0) << apart.err;
+    const std::string tree = music("a.mp3").substr(1);
+    EXPECT_EQ(read_file(stick("Lists/mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../" + tree + "\r\n");
+    EXPECT_TRUE(fs::exists(stick(tree)));
+
+    // A backslash in a tag names folders, and is refused where "/" would be.
+    dir_.write("Music/Pop/up.mp3", tagged_mp3("..\\..\\bs", "Rock\\.Live", 13));
+    fs::remove_all(stick());
+    fs::create_directories(stick("Rock"));
+    const auto by_artist = copy({"by-artist", "--target", stick(), music("up.mp3")});
+    EXPECT_EQ(by_artist.exit_code, 0) << by_artist.err;
+    EXPECT_TRUE(fs::exists(stick("up.mp3")));
+    EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "bs"));
+    EXPECT_NE(by_artist.out.find("\"error_list\":[\"" + music("up.mp3") + "\"]"), std::string::npos) << by_artist.out;
+    const auto by_album = copy({"by-album", "--target", stick(), music("up.mp3")});
+    EXPECT_TRUE(fs::exists(stick("Rock/_Live/up.mp3"))) << by_album.out;
+    EXPECT_EQ(read_file(stick("playlist.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nRock/_Live/up.mp3\r\n");
+}
+
+TEST_F(CopyCommandTest, ANameWithALineBreakIsCopiedButLeftOutOfThePlaylist) {
+    const std::string broken = dir_.write("Music/Pop/a\nb.mp3", "two lines").string();
+    const std::string json_broken = (dir_ / "Music/Pop/a\\u000ab.mp3").string();
+    const std::vector<std::vector<std::string>> calls = {
+        {"with-playlist", "--target", stick(), "--playlist", stick("mix.m3u"), broken, music("b.mp3")},
+        {"playlist-only", "--playlist", stick("mix.m3u"), broken, music("b.mp3")},
+    };
+    for (const auto& call : calls) {
+        const auto run = copy(call);
+        EXPECT_EQ(run.exit_code, 0) << call[0] << run.err;
+        EXPECT_NE(run.out.find("\"left_out_of_playlist\":[\"" + json_broken + "\"]"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\"1 file left out of the playlist (a line break in its name would split its line):"
+                               "\\u000d\\u000a" + json_broken + "\""),
+                  std::string::npos)
+            << run.out;
+    }
+    EXPECT_EQ(read_file(stick("a\nb.mp3")), "two lines");
+    EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + music("b.mp3") + "\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "copy/copy_passes.h"
 #include "fake_seams.h"
 #include "platform/file_copy.h"
+#include "playlists/m3u_reader.h"
 #include "temp_dir.h"
 
 namespace {
@@ -36,7 +37,7 @@ class CopyExecutorTest : public testing::Test {
 protected:
     CopyExecutorTest() {
         fs::create_directory(stick());
-        for (const char* name : {"Pop/a.mp3", "Pop/b.mp3", "Rock/c.mp3", "Rock/d.mp3", "Rock/e.mp3"})
+        for (const char* name : {"Pop/a.mp3", "Pop/b.mp3", "Rock/c.mp3", "Rock/d.mp3", "Rock/e.mp3", "Rock/f.mp3"})
             music_.write(std::string("Music/") + name, std::string("audio of ") + name);
         music_.write("Music/Pop/folder.JPG", "front");
     }
@@ -44,6 +45,12 @@ protected:
     std::string source(const char* name) const { return (music_ / "Music" / name).string(); }
     std::string stick() const { return (target_ / "stick").string(); }
     fs::path at(const char* relative) const { return fs::path(stick()) / relative; }
+
+    // The files the playlist's lines name, as the program's own reader finds them.
+    std::vector<std::string> read_back(const fs::path& playlist) const {
+        return playlists::read_m3u_text(read_file(playlist), playlist.parent_path()).entries;
+    }
+    std::string found(const std::string& relative) const { return fs::canonical(fs::path(stick()) / relative).string(); }
 
     copy::CopyReport run(const copy::CopyPlan& plan) {
         copy::CopyContext context{dialogs_, display_, overwrite_, [this](const std::string& path) {
@@ -63,8 +70,8 @@ protected:
 TEST_F(CopyExecutorTest, TagFoldersMadeFailedNestedAndEmpty) {
     fs::create_directory(at("AC"));
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/b.mp3"), source("Rock/c.mp3"),
-                                   source("Rock/d.mp3"), source("Rock/e.mp3")}, {}};
-    const auto plan = copy::plan_tag_copy(list, stick(), {"Pop", "AC/DC", "Missing/Sub", "", "../x"});
+                                   source("Rock/d.mp3"), source("Rock/e.mp3"), source("Rock/f.mp3")}, {}};
+    const auto plan = copy::plan_tag_copy(list, stick(), {"Pop", "AC\\DC", "Missing\\Sub", "", "..\\..\\x", "AC/DC"});
     const auto report = run(plan);
 
     EXPECT_EQ(read_file(at("Pop/a.mp3")), "audio of Pop/a.mp3");
@@ -72,13 +79,17 @@ TEST_F(CopyExecutorTest, TagFoldersMadeFailedNestedAndEmpty) {
     EXPECT_TRUE(fs::exists(at("c.mp3")));  // its folder could not be made
     EXPECT_TRUE(fs::exists(at("d.mp3")));
     EXPECT_TRUE(fs::exists(at("e.mp3")));  // its folder would lie outside
-    EXPECT_FALSE(fs::exists(target_ / "x"));
+    EXPECT_FALSE(fs::exists(target_.path().parent_path() / "x"));
+    EXPECT_TRUE(fs::exists(at("AC_DC/f.mp3")));
     EXPECT_EQ(read_file(at("Pop/Folder.jpg")), "front");
-    EXPECT_EQ(read_file(at("playlist.m3u")),
-              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nPop/a.mp3\r\nAC/DC/b.mp3\r\nc.mp3\r\nd.mp3\r\ne.mp3\r\n");
+    EXPECT_EQ(read_file(at("playlist.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nPop/a.mp3\r\nAC/DC/b.mp3\r\n"
+                                             "c.mp3\r\nd.mp3\r\ne.mp3\r\nAC_DC/f.mp3\r\n");
+    EXPECT_EQ(read_back(at("playlist.m3u")), (std::vector<std::string>{found("Pop/a.mp3"), found("AC/DC/b.mp3"),
+                                                                        found("c.mp3"), found("d.mp3"), found("e.mp3"),
+                                                                        found("AC_DC/f.mp3")}));
     EXPECT_EQ(read_file(at("error.txt")), source("Rock/c.mp3") + "\r\n" + source("Rock/e.mp3") + "\r\n");
     EXPECT_EQ(report.error_list.size(), 2u);
-    EXPECT_EQ(display_.counters, (std::vector<std::string>{"1:5", "2:5", "3:5", "4:5", "5:5"}));
+    EXPECT_EQ(display_.counters, (std::vector<std::string>{"1:6", "2:6", "3:6", "4:6", "5:6", "6:6"}));
     EXPECT_TRUE(display_.flushing);
     EXPECT_EQ(report.playlist, at("playlist.m3u").string());
     EXPECT_TRUE(registered_.empty());
@@ -135,10 +146,11 @@ TEST_F(CopyExecutorTest, APlaylistThatCannotBeCreatedStopsBeforeAnything) {
     EXPECT_FALSE(fs::exists(target_ / "gone"));
 
     // Advanced copy goes on without its playlist, and says why at the end.
+    target_.write("stick/sub", "a file where the playlist's folder must go");
     const auto advanced = copy::plan_advanced_copy(list, {stick(), "sub/list.m3u", false, copy::AdvancedLayout::Flat}, {});
     const auto report = run(advanced);
     EXPECT_FALSE(report.playlist);
-    EXPECT_EQ(report.playlist_error, at("sub/list.m3u").string() + ": No such file or directory");
+    EXPECT_EQ(report.playlist_error, at("sub/list.m3u").string() + ": Not a directory");
     EXPECT_TRUE(fs::exists(at("a.mp3")));
     EXPECT_TRUE(dialogs_.shown.empty());
 }
@@ -151,6 +163,41 @@ TEST_F(CopyExecutorTest, KeepStructureBuildsTheChainOfFoldersAndThePlaylistInANe
     EXPECT_TRUE(fs::exists(at("new") / relative));
     EXPECT_EQ(read_file(at("new/list.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + relative + "\r\n");
     EXPECT_EQ(report.playlist_error, "");
+}
+
+TEST_F(CopyExecutorTest, APlaylistInAFolderOfTheTargetPointsBackAtTheCopies) {
+    const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Rock/c.mp3")}, {}};
+    const auto report = run(copy::plan_advanced_copy(
+        list, {at("new").string(), "Lists/2024/mix.m3u", false, copy::AdvancedLayout::KeepStructure}, {}));
+    const std::string pop = source("Pop/a.mp3").substr(1);
+    const std::string rock = source("Rock/c.mp3").substr(1);
+    EXPECT_EQ(read_file(at("new/Lists/2024/mix.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../../" + pop + "\r\n../../" + rock + "\r\n");
+    EXPECT_EQ(read_back(at("new/Lists/2024/mix.m3u")),
+              (std::vector<std::string>{found("new/" + pop), found("new/" + rock)}));
+    EXPECT_EQ(report.playlist_error, "");
+}
+
+TEST_F(CopyExecutorTest, ALineBreakInANameLeavesItOutOfThePlaylistOnly) {
+    const copy::ListSnapshot list{{music_.write("Music/a\nb.mp3", "two lines").string(), source("Pop/a.mp3"),
+                                   music_.write("Music/c\r.mp3", "carriage").string()}, {}};
+    const auto report =
+        run(copy::plan_playlist_pass(list, stick(), {at("mix").string(), WrittenFormat::M3u}, false, nullptr));
+    EXPECT_EQ(read_file(at("a\nb.mp3")), "two lines");
+    EXPECT_EQ(read_file(at("c\r.mp3")), "carriage");
+    EXPECT_EQ(read_file(at("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\n");
+    EXPECT_EQ(report.left_out_of_playlist, (std::vector<std::string>{list.entries[0], list.entries[2]}));
+    EXPECT_EQ(copy::left_out_text(report),
+              "2 file left out of the playlist (a line break in its name would split its line):\r\n" +
+                  list.entries[0] + "\r\n" + list.entries[2]);
+    EXPECT_TRUE(dialogs_.shown.empty());
+
+    // A playlist alone leaves it out all the same.
+    const auto alone = run(copy::plan_playlist_pass(list, "", {at("only").string(), WrittenFormat::Wpl}, true, nullptr));
+    EXPECT_EQ(alone.left_out_of_playlist, (std::vector<std::string>{list.entries[0], list.entries[2]}));
+    const std::string wpl = read_file(at("only.wpl"));
+    EXPECT_NE(wpl.find("<media src=\"" + list.entries[1] + "\"/>\r\n        </seq>"), std::string::npos) << wpl;
+    EXPECT_EQ(wpl.find("b.mp3"), std::string::npos) << wpl;
 }
 
 TEST_F(CopyExecutorTest, PlaylistAloneIsOfferedToTheRecentListOnlyWhenItExists) {
@@ -197,16 +244,27 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
     copy::CopyReport report;
     report.error_list = {"/a.mp3", "/b.mp3"};
     report.playlist_error = "/t/list.m3u: Read-only file system";
+    report.left_out_of_playlist = {"/a\nb.mp3"};
     report.entries.push_back({0, "/c.mp3", "/t/c.mp3", EntryOutcome::Failed, "Input/output error", false});
     copy::show_copy_end(report, dialogs, app.path());
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Copy is finished",
-                                                         "2 file must be copy in the root folder, see error.txt",
-                                                         "The playlist was not written: /t/list.m3u: Read-only file system",
-                                                         "1 file could not be copied:\r\n/c.mp3: Input/output error"}));
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{
+                  "Copy is finished", "2 file must be copy in the root folder, see error.txt",
+                  "The playlist was not written: /t/list.m3u: Read-only file system",
+                  "1 file left out of the playlist (a line break in its name would split its line):\r\n/a\nb.mp3",
+                  "1 file could not be copied:\r\n/c.mp3: Input/output error"}));
     EXPECT_EQ(dialogs.shown[0].caption, "Description");
     EXPECT_EQ(dialogs.shown[1].kind, "message");
     EXPECT_EQ(dialogs.shown[2].icon, seams::MessageIcon::Error);
+    EXPECT_EQ(dialogs.shown[3].icon, seams::MessageIcon::Warning);
     EXPECT_EQ(copy::end_text(app.path(), true), "Break copy");
+
+    // Lists are cut after ten entries.
+    copy::CopyReport many;
+    many.left_out_of_playlist.assign(11, "/x\ny.mp3");
+    const std::string text = copy::left_out_text(many);
+    EXPECT_TRUE(text.starts_with("11 file left out")) << text;
+    EXPECT_TRUE(text.ends_with("/x\ny.mp3\r\n...")) << text;
 }
 
 TEST(CopyDisplay, BarScalesSizesBeyondItsRange) {

@@ -31,9 +31,10 @@ std::vector<std::string> destinations(const CopyPlan& plan) {
     return result;
 }
 
+// Each entry's line, "(left out)" for an entry left out of the playlist.
 std::vector<std::string> lines(const CopyPlan& plan) {
     std::vector<std::string> result;
-    for (const auto& entry : plan.entries) result.push_back(entry.placement.line);
+    for (const auto& entry : plan.entries) result.push_back(entry.placement.line.value_or("(left out)"));
     return result;
 }
 
@@ -82,7 +83,7 @@ TEST(FlatCopyPlans, CopyAllAndPlaylistPasses) {
     const CopyPlan m3u = copy::plan_playlist_pass(list, "/stick", {"/stick/mix.M3U", WrittenFormat::M3u}, false, nullptr);
     ASSERT_TRUE(m3u.playlist);
     EXPECT_EQ(*m3u.playlist, (copy::PlannedPlaylist{"/stick/mix.M3U.m3u", WrittenFormat::M3u, true, true, false}));
-    EXPECT_EQ(lines(m3u), (std::vector<std::string>{"a.mp3", "R&B.mp3", ""}));
+    EXPECT_EQ(lines(m3u), (std::vector<std::string>{"a.mp3", "R&B.mp3", "(left out)"}));  // refused: no line
     EXPECT_TRUE(m3u.entries[0].counter);
     EXPECT_FALSE(m3u.entries[0].album_art);
 
@@ -123,24 +124,34 @@ TEST(FlatCopyPlans, ExportCountsSelectedEntriesAgainstTheWholeList) {
 }
 
 TEST(TagCopyPlan, FoldersFromTagValuesAndWhatCannotBeOne) {
-    const std::string with_zero("x\0/..", 5);
+    const std::string with_zero("x\0y", 3);
     const struct {
         std::string value;
         const char* destination;
-        const char* line;
+        std::optional<std::string> line;
         std::string folder;  // "": none
         bool refused;
     } cases[] = {
         {"", "/stick/a.mp3", "a.mp3", "", false},
         {"Pop", "/stick/Pop/a.mp3", "Pop/a.mp3", "/stick/Pop", false},
-        {"AC/DC", "/stick/AC/DC/a.mp3", "AC/DC/a.mp3", "/stick/AC/DC", false},
         {"What?", "/stick/What?/a.mp3", "What?/a.mp3", "/stick/What?", false},
-        {"../up", "/stick/a.mp3", "a.mp3", "/stick/../up", true},
-        {"/etc", "/stick/a.mp3", "a.mp3", "/stick//etc", true},
+        // A backslash names a nested folder; a slash is part of the name.
+        {"Rock\\Live", "/stick/Rock/Live/a.mp3", "Rock/Live/a.mp3", "/stick/Rock/Live", false},
+        {"AC/DC", "/stick/AC_DC/a.mp3", "AC_DC/a.mp3", "/stick/AC_DC", false},
+        {"../../bs", "/stick/_._.._bs/a.mp3", "_._.._bs/a.mp3", "/stick/_._.._bs", false},
+        // No hidden folders.
+        {".hidden", "/stick/_hidden/a.mp3", "_hidden/a.mp3", "/stick/_hidden", false},
+        {"Rock\\.\\...", "/stick/Rock/_/_../a.mp3", "Rock/_/_../a.mp3", "/stick/Rock/_/_..", false},
+        // Folders that would not stay inside the target.
+        {"..\\..\\bs", "/stick/a.mp3", "a.mp3", "/stick/../../bs", true},
+        {"Rock\\..", "/stick/a.mp3", "a.mp3", "/stick/Rock/..", true},
         {"..", "/stick/a.mp3", "a.mp3", "/stick/..", true},
-        {"a//b", "/stick/a.mp3", "a.mp3", "/stick/a//b", true},
-        {"AC/", "/stick/a.mp3", "a.mp3", "/stick/AC/", true},
+        {"\\etc", "/stick/a.mp3", "a.mp3", "/stick//etc", true},
+        {"a\\\\b", "/stick/a.mp3", "a.mp3", "/stick/a//b", true},
+        {"AC\\", "/stick/a.mp3", "a.mp3", "/stick/AC/", true},
         {with_zero, "/stick/a.mp3", "a.mp3", "/stick/" + with_zero, true},
+        // A folder whose name would split the playlist line: made, but not listed.
+        {"Best\nOf", "/stick/Best\nOf/a.mp3", std::nullopt, "/stick/Best\nOf", false},
     };
     for (const auto& c : cases) {
         const CopyPlan plan = copy::plan_tag_copy(list_of({"/Music/a.mp3"}), "/stick", {c.value});
@@ -166,7 +177,7 @@ TEST(TagCopyPlan, OneFolderPerValueAndThePlaylistInTheTarget) {
 
 TEST(AdvancedCopyPlan, LayoutsNumberingAndPlaylist) {
     const ListSnapshot list = list_of({"/home/u/Pop/a.mp3", "/b.mp3", "/home/u/../x/c.mp3", "/home/u/Rock/d.mp3"});
-    const std::vector<std::string> albums = {"Best", "", "Best", "../x"};
+    const std::vector<std::string> albums = {"Best", "", "Best", "..\\x"};
     auto plan_for = [&](AdvancedLayout layout, bool number, std::string playlist = "playlist.m3u") {
         return copy::plan_advanced_copy(list, {"/stick", std::move(playlist), number, layout}, albums);
     };
@@ -190,6 +201,58 @@ TEST(AdvancedCopyPlan, LayoutsNumberingAndPlaylist) {
     EXPECT_EQ(album.folders, (std::vector<PlannedFolder>{{"/stick/Best", false, false}, {"/stick/../x", false, true}}));
     EXPECT_EQ(album.playlist->path, "/stick/mix");
     EXPECT_TRUE(album.entries[0].album_art && album.entries[0].counter);
+
+    // A playlist in a folder of the target: the folder is made after the
+    // entries' folders, and the lines lead back from it.
+    const CopyPlan listed_apart = plan_for(AdvancedLayout::KeepStructure, false, "Lists/./2024/mix.m3u");
+    EXPECT_EQ(listed_apart.playlist->path, "/stick/Lists/./2024/mix.m3u");
+    EXPECT_EQ(lines(listed_apart), (std::vector<std::string>{"../../home/u/Pop/a.mp3", "../../b.mp3", "../../c.mp3",
+                                                             "../../home/u/Rock/d.mp3"}));
+    EXPECT_EQ(listed_apart.folders.back(), (PlannedFolder{"/stick/Lists/./2024", true, false}));
+    EXPECT_EQ(listed_apart.entries[2].in_target.line, "../../c.mp3");
+    // In a folder that is also an album folder, that folder stays one level deep.
+    const CopyPlan beside_album = plan_for(AdvancedLayout::AlbumFolders, false, "Best/mix.m3u");
+    EXPECT_EQ(beside_album.folders.front(), (PlannedFolder{"/stick/Best", false, false}));
+    EXPECT_EQ(beside_album.folders.size(), 2u);
+    EXPECT_EQ(lines(beside_album)[0], "../Best/a.mp3");
+
+    // A name leading out of the target, should one come this far, writes no playlist.
+    EXPECT_FALSE(plan_for(AdvancedLayout::Flat, false, "../../x").playlist);
+}
+
+TEST(AdvancedCopyPlan, ThePlaylistNameNamesAFileInsideTheTarget) {
+    const struct {
+        const char* name;
+        bool inside;
+    } cases[] = {
+        {"playlist.m3u", true}, {"mix", true},         {"Lists/mix.m3u", true}, {"./mix.m3u", true},
+        {"a\\..\\x", true},    {"../../x", false},   {"..", false},           {"/tmp/x.m3u", false},
+        {"Lists/../x", false},  {"Lists/..", false},  {"Lists/", false},       {"Lists/.", false},
+        {"a//x.m3u", false},    {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(copy::is_playlist_name_in_target(c.name), c.inside) << c.name;
+    EXPECT_EQ(copy::refused_playlist_name_text("../../x"),
+              "The playlist name must name a file inside the target folder (no \"..\", not absolute): ../../x");
+}
+
+TEST(CopyPlans, ALineBreakLeavesTheEntryOutOfThePlaylistButNotOutOfTheCopy) {
+    const ListSnapshot list = list_of({"/Music/a\nb.mp3", "/Music/c\r.mp3", "/Music/d.mp3"}, {0, 1, 2});
+    const copy::PlaylistChoice m3u{"/stick/mix.m3u", WrittenFormat::M3u};
+    const std::vector<std::string> expected = {"(left out)", "(left out)", "d.mp3"};
+    const CopyPlan plans[] = {
+        copy::plan_playlist_pass(list, "/stick", m3u, false, nullptr),
+        copy::plan_export_selected(list, "/stick", m3u),
+        copy::plan_tag_copy(list, "/stick", {}),
+        copy::plan_advanced_copy(list, {"/stick", "mix.m3u", false, AdvancedLayout::Flat}, {}),
+    };
+    for (const CopyPlan& plan : plans) {
+        EXPECT_EQ(lines(plan), expected) << plan.playlist->path;
+        EXPECT_EQ(destinations(plan)[0], "/stick/a\nb.mp3");
+        EXPECT_TRUE(plan.entries[0].copy);
+        EXPECT_EQ(plan.entries[0].refusal, "");
+    }
+    const CopyPlan only = copy::plan_playlist_pass(list, "", m3u, true, nullptr);
+    EXPECT_EQ(lines(only), (std::vector<std::string>{"(left out)", "(left out)", "/Music/d.mp3"}));
 }
 
 }  // namespace

@@ -121,4 +121,17 @@ TEST(TemporaryPlaylist, TakesTheNextFreeNumberedNameAndNeverWritesThroughALink) 
     EXPECT_THROW(playlists::write_temporary_playlist(temp / "gone", WrittenFormat::M3u, lines), std::system_error);
 }
 
+TEST(TemporaryPlaylist, LeavesOutALineThatWouldSplitInTwo) {
+    TempDir temp;
+    const std::vector<std::string> lines = {"/Music/a\nb.mp3", "/Music/c.mp3", "/Music/d\r.mp3", "/Music/e\r\n.mp3"};
+    EXPECT_EQ(testing_support::read_file(playlists::write_temporary_playlist(temp.path(), WrittenFormat::M3u, lines)),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n/Music/c.mp3\r\n");
+    EXPECT_EQ(testing_support::read_file(playlists::write_temporary_playlist(temp.path(), WrittenFormat::Wpl, lines)),
+              wpl_head + "             <media src=\"/Music/c.mp3\"/>\r\n" + wpl_tail);
+    // The caller finds the same lines left out, to say so.
+    EXPECT_FALSE(playlists::fits_on_one_line(lines[0]));
+    EXPECT_TRUE(playlists::fits_on_one_line(lines[1]));
+    EXPECT_FALSE(playlists::fits_on_one_line(lines[2]));
+}
+
 }  // namespace
