@@ -12,6 +12,7 @@
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
 #include "copy/tag_values.h"
+#include "interrupt.h"
 #include "json_text.h"
 #include "platform/executable_path.h"
 #include "playlists/playlist_detection.h"
@@ -44,7 +45,8 @@ public:
     void show_counter(std::size_t, std::size_t) override {}
     void show_progress(std::int64_t, std::int64_t) override {}
     void show_flushing() override {}
-    bool break_requested() override { return false; }
+    // Ctrl-C and SIGTERM break the copy as the window's cancel place does.
+    bool break_requested() override { return interrupted(); }
 };
 
 std::string absolute_path(const std::string& path) {
@@ -279,10 +281,11 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     bool stopped = false;
     // With no entries the window's commands do nothing at all.
     if (!list.entries.empty()) {
+        break_on_interrupt();
         try {
             report = copy::carry_out(plan, context);
             if (command == "playlist-only") {
-                copy::show_left_out_of_playlist(report, dialogs);
+                copy::show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
             } else {
                 copy::show_copy_end(report, dialogs, app_dir);
             }
@@ -295,7 +298,7 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const bool failed = std::any_of(report.entries.begin(), report.entries.end(),
                                     [](const auto& entry) { return entry.outcome == copy::EntryOutcome::Failed; });
     const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty();
-    return stopped || failed || incomplete ? 3 : 0;
+    return stopped || failed || incomplete || report.broken ? 3 : 0;
 }
 
 const Command copy_command{

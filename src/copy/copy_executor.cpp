@@ -5,11 +5,14 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <memory>
+#include <set>
 #include <system_error>
 
 #include "copy/album_art.h"
 #include "copy/target_paths.h"
 #include "platform/file_copy.h"
+#include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
 
 namespace copy {
@@ -49,6 +52,7 @@ public:
         if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
         std::vector<const Placement*> placements;
         for (const PlannedEntry& entry : plan_.entries) placements.push_back(&place(entry, folder_made));
+        remove_what_killed_passes_left(placements);
         if (with_playlist) write_playlist(placements);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             if (plan_.entries[i].copy || !plan_.entries[i].refusal.empty()) copy_entry(plan_.entries[i], *placements[i]);
@@ -59,17 +63,32 @@ public:
     }
 
 private:
+    // Opens the playlist's temporary file, so that a playlist that cannot be
+    // made is known before anything is copied; it takes its name, complete,
+    // once its lines are written.
     bool create_playlist(const PlannedPlaylist& playlist) {
-        // Only a file that exists enters the recent list: one that is replaced does.
-        if (playlist.register_recent && context_.register_recent) context_.register_recent(playlist.path.string());
-        try {
-            platform::write_whole_file(playlist.path, "");
-        } catch (const std::system_error& error) {
-            if (!playlist.optional) throw;
-            report_.playlist_error = error.what();
-            return false;
+        std::error_code ec;
+        std::error_code error;
+        if (std::filesystem::is_directory(playlist.path, ec)) {
+            error = std::make_error_code(std::errc::is_a_directory);
+        } else {
+            playlist_writer_ = std::make_unique<platform::SafeFileWriter>(playlist.path, platform::WriteMode::Replace);
+            error = playlist_writer_->error();
         }
-        return true;
+        if (!error) return true;
+        const std::system_error failure(error, playlist.path.string());
+        if (!playlist.optional) throw failure;
+        report_.playlist_error = failure.what();
+        return false;
+    }
+
+    // Temporary files that a killed pass left in the folders this pass writes into.
+    void remove_what_killed_passes_left(const std::vector<const Placement*>& placements) {
+        std::set<fs::path> folders;
+        if (!plan_.target.empty()) folders.insert(plan_.target);
+        if (plan_.playlist) folders.insert(plan_.playlist->path.parent_path());
+        for (const Placement* placement : placements) folders.insert(fs::path(placement->destination).parent_path());
+        for (const fs::path& folder : folders) platform::remove_stale_temporary_files(folder);
     }
 
     // Where the entry goes once its folder was (or was not) made.
@@ -93,15 +112,16 @@ private:
             }
         }
         const PlannedPlaylist& playlist = *plan_.playlist;
-        try {
-            platform::write_whole_file(playlist.path,
-                                       playlists::playlist_text(playlist.format, lines, playlist.full_header));
-        } catch (const std::system_error& error) {
-            if (!playlist.optional) throw;
-            report_.playlist_error = error.what();
+        playlist_writer_->write(playlists::playlist_text(playlist.format, lines, playlist.full_header));
+        if (const std::error_code error = playlist_writer_->commit()) {
+            const std::system_error failure(error, playlist.path.string());
+            if (!playlist.optional) throw failure;
+            report_.playlist_error = failure.what();
             return;
         }
         report_.playlist = playlist.path.string();
+        // Offered to the recent list once it exists, so a new playlist is taken too.
+        if (playlist.register_recent && context_.register_recent) context_.register_recent(playlist.path.string());
     }
 
     void copy_entry(const PlannedEntry& entry, const Placement& placement) {
@@ -201,6 +221,7 @@ private:
     CopyContext& context_;
     CopyReport report_;
     AlbumArtCopier album_art_;
+    std::unique_ptr<platform::SafeFileWriter> playlist_writer_;
 };
 
 }  // namespace

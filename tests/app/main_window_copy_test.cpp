@@ -146,11 +146,11 @@ TEST_F(MainWindowCopyTest, CopyFilesAndWplPlaylistInTheUnicodeForm) {
     EXPECT_EQ(label("Label1"), "Altogether : 2 songs");
 }
 
-TEST_F(MainWindowCopyTest, RecentListTakesPlaylistsWrittenOverAnExistingFile) {
+TEST_F(MainWindowCopyTest, RecentListTakesEveryPlaylistOnceItIsWritten) {
     open_window({song("Pop/a.mp3")});
     answer_save_dialog(stick("new.m3u"), 1);
     trigger("Copyplaylistonly1");
-    EXPECT_EQ(history_captions(), std::vector<std::string>{"Delete history list"});
+    EXPECT_EQ(history_captions(), (std::vector<std::string>{"Delete history list", "-", "new.m3u"}));
 
     answer_save_dialog(stick("new.m3u"), 1);
     trigger("Copyplaylistonly1");

@@ -1,8 +1,13 @@
 // trackferry copy run as a process, one case per copy command.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <chrono>
+#include <thread>
+
 #include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
+#include "background_program.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -224,3 +229,38 @@ TEST_F(CopyCommandTest, ANameWithALineBreakIsCopiedButLeftOutOfThePlaylist) {
 }
 
 }  // namespace
+
+// Ctrl-C (or SIGTERM) in the middle of a copy breaks it like the window's
+// cancel place: no partial or temporary file stays, the report is printed,
+// and the exit code says the copy is incomplete.
+TEST(CopyCommandSignals, AnInterruptBreaksTheCopyCleanly) {
+    testing_support::TempDir dir;
+    constexpr int files = 1000;
+    const std::string bytes(128 * 1024, 'x');
+    std::vector<std::string> args{"copy", "all", "--json", "--target", (dir / "stick").string()};
+    for (int i = 0; i < files; ++i) args.push_back(dir.write("Music/" + std::to_string(i) + ".mp3", bytes).string());
+    fs::create_directory(dir / "stick");
+
+    for (const int signal : {SIGINT, SIGTERM}) {
+        fs::remove_all(dir / "stick");
+        fs::create_directory(dir / "stick");
+        testing_support::BackgroundOptions options;
+        options.output = dir / "report.json";
+        fs::remove(options.output);
+        testing_support::BackgroundProgram program(testing_support::built_program("trackferry"), args, options);
+        // Once the first copy is there, the handler is in place and the pass is under way.
+        while (fs::is_empty(dir / "stick") && program.running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(program.pid(), signal);
+        ASSERT_TRUE(program.wait_for_exit(std::chrono::seconds(30)));
+        EXPECT_EQ(program.exit_code(), 3) << signal;
+        const std::string report = read_file(options.output);
+        EXPECT_NE(report.find("\"reason\":\"break\""), std::string::npos) << report;
+        int copied = 0;
+        for (const auto& entry : fs::directory_iterator(dir / "stick")) {
+            EXPECT_EQ(fs::file_size(entry.path()), bytes.size()) << entry.path();
+            ++copied;
+        }
+        EXPECT_LT(copied, files);
+    }
+}

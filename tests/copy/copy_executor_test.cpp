@@ -139,6 +139,17 @@ TEST_F(CopyExecutorTest, BreakStopsTheCopiesButThePlaylistIsComplete) {
     EXPECT_EQ(display_.counters, (std::vector<std::string>{"1:3", "2:3"}));
 }
 
+TEST_F(CopyExecutorTest, APassFirstRemovesWhatAKilledPassLeftInItsFolders) {
+    target_.write("stick/.a.mp3.trackferry-part", "half of a");
+    target_.write("stick/Pop/.other.mp3.trackferry-part", "half of another");
+    const copy::ListSnapshot list{{source("Pop/a.mp3")}, {}};
+    const auto report = run(copy::plan_tag_copy(list, stick(), {"Pop"}));
+    ASSERT_EQ(report.entries.at(0).outcome, EntryOutcome::Copied);
+    EXPECT_EQ(read_file(at("Pop/a.mp3")), "audio of Pop/a.mp3");
+    EXPECT_FALSE(fs::exists(at(".a.mp3.trackferry-part")));
+    EXPECT_FALSE(fs::exists(at("Pop/.other.mp3.trackferry-part")));
+}
+
 TEST_F(CopyExecutorTest, APlaylistThatCannotBeCreatedStopsBeforeAnything) {
     const copy::ListSnapshot list{{source("Pop/a.mp3")}, {}};
     const auto plan = copy::plan_tag_copy(list, (target_ / "gone").string(), {"Pop"});
@@ -187,7 +198,7 @@ TEST_F(CopyExecutorTest, ALineBreakInANameLeavesItOutOfThePlaylistOnly) {
     EXPECT_EQ(read_file(at("c\r.mp3")), "carriage");
     EXPECT_EQ(read_file(at("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\n");
     EXPECT_EQ(report.left_out_of_playlist, (std::vector<std::string>{list.entries[0], list.entries[2]}));
-    EXPECT_EQ(copy::left_out_text(report),
+    EXPECT_EQ(copy::left_out_text(report.left_out_of_playlist),
               "2 file left out of the playlist (a line break in its name would split its line):\r\n" +
                   list.entries[0] + "\r\n" + list.entries[2]);
     EXPECT_TRUE(dialogs_.shown.empty());
@@ -204,7 +215,7 @@ TEST_F(CopyExecutorTest, PlaylistAloneIsOfferedToTheRecentListOnlyWhenItExists) 
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/b.mp3")}, {}};
     const fs::path playlist = target_ / "mix.wpl";
     run(copy::plan_playlist_pass(list, "", {playlist.string(), WrittenFormat::Wpl}, true, nullptr));
-    EXPECT_EQ(registered_, std::vector<std::string>{playlist.string()});  // offered before it existed
+    EXPECT_EQ(registered_, std::vector<std::string>{playlist.string()});
     EXPECT_NE(read_file(playlist).find("<media src=\"" + source("Pop/b.mp3") + "\"/>\r\n"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(stick()));
 }
@@ -260,9 +271,7 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
     EXPECT_EQ(copy::end_text(app.path(), true), "Break copy");
 
     // Lists are cut after ten entries.
-    copy::CopyReport many;
-    many.left_out_of_playlist.assign(11, "/x\ny.mp3");
-    const std::string text = copy::left_out_text(many);
+    const std::string text = copy::left_out_text(std::vector<std::string>(11, "/x\ny.mp3"));
     EXPECT_TRUE(text.starts_with("11 file left out")) << text;
     EXPECT_TRUE(text.ends_with("/x\ny.mp3\r\n...")) << text;
 }

@@ -27,7 +27,8 @@ protected:
     FolderScan() {
         for (const char* file : {"b.mp3", "A.MP3", "_c.wav", "song.mid", "song.MIDI", "x.midi", "notes.txt",
                                  ".hidden.mp3", "Zeta/z.ogg", "alpha/two.WMA", "alpha/One.mp3",
-                                 "alpha/deep/d.mp3", ".private/secret.mp3", "music.mp3/inside.mp3"})
+                                 "alpha/deep/d.mp3", ".private/secret.mp3", "music.mp3/inside.mp3",
+                                 "alpha/.half.mp3.trackferry-part"})
             tree_.write(std::string("root/") + file, "x");
     }
     fs::path root() const { return tree_ / "root"; }
@@ -44,7 +45,8 @@ TEST_F(FolderScan, EachFilterChoice) {
         ScanFilter filter;
         std::vector<std::string> expected;
     } cases[] = {
-        {"all files, hidden file included, hidden folder not entered, names in order without regard to case",
+        {"all files, hidden file included, hidden folder not entered, a copy being written left out, names in "
+         "order without regard to case",
          {.all_files = true},
          {".hidden.mp3", "A.MP3", "b.mp3", "notes.txt", "song.mid", "song.MIDI", "x.midi", "_c.wav",
           "alpha/One.mp3", "alpha/two.WMA", "alpha/deep/d.mp3", "music.mp3/inside.mp3", "Zeta/z.ogg"}},
