@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -166,6 +167,11 @@ TEST_F(ListwrightTest, ASecondRunReplacesThePlaylist) {
     ASSERT_EQ(run({"music", "*.*"}).exit_code, 0);
     ASSERT_EQ(run({"music", "*.ogg"}).exit_code, 0);
     EXPECT_EQ(read_file(playlist()), m3u({"music/b.ogg"}));
+    // Written under a temporary name and renamed: nothing else stays beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir / "program")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"listwright", "playlist.m3u"}));
 }
 
 TEST_F(ListwrightTest, ReportsAPlaylistThatCannotBeWritten) {
@@ -177,6 +183,7 @@ TEST_F(ListwrightTest, ReportsAPlaylistThatCannotBeWritten) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("playlist.m3u"), std::string::npos) << result.err;
     EXPECT_TRUE(fs::is_directory(playlist()));
+    EXPECT_FALSE(fs::exists(dir / "program" / ".playlist.m3u.listwright-part"));
 }
 
 TEST_F(ListwrightTest, WritesIntoTheCurrentFolderWhenItsOwnFolderIsNotWritable) {
