@@ -44,8 +44,7 @@ ReplacementResult replace_file(const std::filesystem::path& file, int source, st
     if (::fchown(temporary.fd(), original.st_uid, original.st_gid) != 0 && errno != EPERM)
         return ReplacementResult::WriteFailed;
     if (!temporary.write(head)) return ReplacementResult::WriteFailed;
-    if (!copy_range(source, temporary, from, length))
-        return temporary.ok() ? ReplacementResult::CopyFailed : ReplacementResult::WriteFailed;
+    if (!copy_range(source, temporary, from, length)) return ReplacementResult::CopyFailed;
     if (!temporary.write(tail)) return ReplacementResult::WriteFailed;
     if (temporary.commit()) return ReplacementResult::RenameFailed;
     return ReplacementResult::Done;

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_copy.h"
@@ -23,7 +25,10 @@ using platform::CopyOutcome;
 using testing_support::read_file;
 using testing_support::TempDir;
 
-bool run_quietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+// Runs a shell command with its output discarded (its own redirections still apply).
+bool run_quietly(const std::string& command) {
+    return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
+}
 
 // A 64 MiB exFAT image attached to a loop device and mounted; undone at the end.
 class ExfatStick {
@@ -56,7 +61,11 @@ public:
     }
     ~ExfatStick() {
         if (mounted_) run_quietly("umount '" + mount_point_.string() + "'");
-        if (!device_.empty()) run_quietly("/usr/sbin/losetup -d '" + device_ + "'");
+        // The file system's process may still hold the device for a moment after the unmount.
+        for (int attempt = 0; !device_.empty() && attempt < 50; ++attempt) {
+            if (run_quietly("/usr/sbin/losetup -d '" + device_ + "'")) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
 
     const std::string& why_not() const { return why_not_; }
