@@ -176,7 +176,7 @@ void TForm1::Copy_playlist_only() {
         // No end message: nothing is copied.
         const copy::CopyReport report =
             run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, true, unicode));
-        copy::show_left_out_of_playlist(report, environment_.dialogs);
+        copy::show_left_out_of_playlist(report.left_out_of_playlist, environment_.dialogs);
     });
 }
 

@@ -1,6 +1,7 @@
 // "Play all songs in your external Player": the whole list as a new playlist
 // in the temporary folder, opened with the desktop's player for its type.
 #include "app/main_window.h"
+#include "copy/copy_end.h"
 #include "playlists/temporary_playlist.h"
 
 void TForm1::PlayallsongsinyourexternalPlayer1Click() { hand_off_list(playlists::WrittenFormat::M3u); }
@@ -11,7 +12,12 @@ void TForm1::PlayallsongsinyourexternalPlayerWINAMPM3UFormat1Click() { hand_off_
 void TForm1::hand_off_list(playlists::WrittenFormat format) {
     const std::filesystem::path temp_folder = std::filesystem::temp_directory_path();
     const auto* unicode = unicode_form({{}, format});
-    const std::filesystem::path playlist = playlists::write_temporary_playlist(
-        temp_folder, format, playlists::playlist_only_lines(track_list_.entries(), unicode));
+    const std::vector<std::string> lines = playlists::playlist_only_lines(track_list_.entries(), unicode);
+    const std::filesystem::path playlist = playlists::write_temporary_playlist(temp_folder, format, lines);
+    std::vector<std::string> left_out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!playlists::fits_on_one_line(lines[i])) left_out.push_back(track_list_.entries()[i]);
+    }
+    copy::show_left_out_of_playlist(left_out, environment_.dialogs);
     environment_.shell.open(playlist.string(), temp_folder.string());
 }

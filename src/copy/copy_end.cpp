@@ -38,13 +38,13 @@ std::string failures_text(const CopyReport& report) {
     return counted_list("%d file could not be copied:", failures);
 }
 
-std::string left_out_text(const CopyReport& report) {
+std::string left_out_text(const std::vector<std::string>& left_out) {
     return counted_list("%d file left out of the playlist (a line break in its name would split its line):",
-                        report.left_out_of_playlist);
+                        left_out);
 }
 
-void show_left_out_of_playlist(const CopyReport& report, seams::Dialogs& dialogs) {
-    if (const std::string left_out = left_out_text(report); !left_out.empty())
+void show_left_out_of_playlist(const std::vector<std::string>& entries, seams::Dialogs& dialogs) {
+    if (const std::string left_out = left_out_text(entries); !left_out.empty())
         dialogs.message_box(left_out, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
 }
 
@@ -55,7 +55,7 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
     if (!report.playlist_error.empty())
         dialogs.message_box(playlist_error_text(report.playlist_error), "Description", seams::MessageIcon::Error,
                             seams::MessageButtons::Ok);
-    show_left_out_of_playlist(report, dialogs);
+    show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
     if (const std::string failures = failures_text(report); !failures.empty())
         dialogs.message_box(failures, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
 }

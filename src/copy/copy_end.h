@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "copy/copy_executor.h"
 #include "seams/dialogs.h"
@@ -24,11 +25,11 @@ std::string failures_text(const CopyReport& report);
 
 // The entries left out of the playlist: the count, then up to ten of them;
 // empty when there are none.
-std::string left_out_text(const CopyReport& report);
+std::string left_out_text(const std::vector<std::string>& left_out);
 
 // Shows left_out_text where it applies: after the end message, or alone when
 // only a playlist was written.
-void show_left_out_of_playlist(const CopyReport& report, seams::Dialogs& dialogs);
+void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::Dialogs& dialogs);
 
 // A playlist the pass went on without (Advanced copy's) and why.
 std::string playlist_error_text(const std::string& error);

@@ -60,6 +60,16 @@ TEST_F(MainWindowExternalPlayerTest, TwoHandOffsInARowGetTheNextFreeName) {
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+TEST_F(MainWindowExternalPlayerTest, ANameWithALineBreakIsLeftOutAndTheUserTold) {
+    window_->track_list().append(std::vector<std::string>{"/music/a\nb.mp3", "/music/c.mp3"});
+    trigger("PlayallsongsinyourexternalPlayer1");
+    EXPECT_EQ(read_file(temp_ / "playlist.m3u"), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n/music/c.mp3\r\n");
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text,
+              "1 file left out of the playlist (a line break in its name would split its line):\r\n/music/a\nb.mp3");
+    EXPECT_EQ(shell_.opened.size(), 1u);
+}
+
 TEST_F(MainWindowExternalPlayerTest, TheWplHandOffAsksForTheUnicodeFormFirst) {
     window_->track_list().append(std::string("/music/a&b.mp3"));
     dialogs_.answers = {MessageAnswer::No};
