@@ -1,8 +1,23 @@
 #include "copy/target_paths.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace copy {
+namespace {
+
+// The parts of `text` between `separator`s, empty ones included.
+std::vector<std::string_view> parts_of(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+}  // namespace
 
 std::string path_in(std::string_view folder, std::string_view relative) {
     std::string path(folder);
@@ -13,41 +28,29 @@ std::string path_in(std::string_view folder, std::string_view relative) {
 
 bool stays_inside(std::string_view relative_folder) {
     if (relative_folder.empty() || relative_folder.find('\0') != std::string_view::npos) return false;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = relative_folder.find('/', start);
-        const std::string_view part = relative_folder.substr(start, slash - start);
-        if (part.empty() || part == "..") return false;
-        if (slash == std::string_view::npos) return true;
-        start = slash + 1;
-    }
+    const auto parts = parts_of(relative_folder, '/');
+    return std::none_of(parts.begin(), parts.end(), [](std::string_view part) { return part.empty() || part == ".."; });
 }
 
 std::string tag_folder(std::string_view value) {
     std::string folder;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t backslash = value.find('\\', start);
-        std::string part(value.substr(start, backslash - start));
+    const auto parts = parts_of(value, '\\');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string part(parts[i]);
         std::replace(part.begin(), part.end(), '/', '_');
         if (part.starts_with('.') && part != "..") part.front() = '_';
+        if (i > 0) folder += '/';
         folder += part;
-        if (backslash == std::string_view::npos) return folder;
-        folder += '/';
-        start = backslash + 1;
     }
+    return folder;
 }
 
 std::string way_back(std::string_view relative_folder) {
     std::string way;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = relative_folder.find('/', start);
-        const std::string_view part = relative_folder.substr(start, slash - start);
+    for (const std::string_view part : parts_of(relative_folder, '/')) {
         if (!part.empty() && part != ".") way += "../";
-        if (slash == std::string_view::npos) return way;
-        start = slash + 1;
     }
+    return way;
 }
 
 bool is_file_name(std::string_view name) {
