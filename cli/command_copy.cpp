@@ -335,7 +335,9 @@ const Command copy_command{
     "                window would show, in order)\n"
     "Exit code 0 when every entry was copied or skipped by rule, 3 when a copy, the\n"
     "playlist or the final flush to the medium failed, 2 for bad arguments or an\n"
-    "unreadable list.\n",
+    "unreadable list. Ctrl-C or SIGTERM breaks the copy as \"Break copy\" does: the\n"
+    "file being copied is removed, the rest is skipped (reason break), the report\n"
+    "is printed and the exit code is 3.\n",
     run_copy};
 const RegisterCommand registered{copy_command};
 

@@ -186,6 +186,8 @@ const Command tag_command{
     "  --rating N            and of the owner \"Zumaro Trackferry\"; 0 to 255, 0 removes it\n"
     "  --url-copyright URL   the copyright URL (WCOP); empty removes it\n"
     "  --url-audio-file URL  the audio file URL (WOAF); empty removes it\n"
+    "With both tags, one write changes both: in place only when both fit where the\n"
+    "old ones are, otherwise in one rewrite, so a failure leaves both old tags.\n"
     "remove-v1 cuts the ID3v1 tag off each file.\n"
     "\n"
     "A change that fails is reported on standard error with the tag layer's\n"
