@@ -36,6 +36,7 @@ TForm1::TForm1(app::AppEnvironment environment, QWidget* parent)
     : QMainWindow(parent), environment_(std::move(environment)) {
     build_window();
     build_history();
+    restore_window_geometry();
     guarded([this] { FormCreate(); });
     create_companion_windows();
 }
@@ -60,7 +61,7 @@ void TForm1::FormCreate() {
     std::error_code ec;
     if (std::filesystem::exists(texts::language_file(environment_.app_dir()), ec)) {
         apply_language_captions();
-        arrange_toolbar();
+        fit_captions();
     }
     apply_options_file();
     load_command_line_playlist(environment_.arguments);
@@ -124,7 +125,10 @@ void TForm1::cbb1Change() {
 
 void TForm1::Label1Click() { break_flag_ = true; }
 
-void TForm1::FormCloseQuery() { HistoryList1.SaveToRegistry(); }
+void TForm1::FormCloseQuery() {
+    HistoryList1.SaveToRegistry();
+    save_window_geometry();
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // A copy still running stops: nobody is left to see it end.

@@ -3,6 +3,8 @@
 // collect input, call the logic and show results; they hold no algorithm.
 
 #include <QMainWindow>
+#include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +25,6 @@
 #include "tracklist/track_list.h"
 
 class QAction;
-class QActionGroup;
 class QByteArray;
 class QCheckBox;
 class QComboBox;
@@ -181,6 +182,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -189,8 +191,27 @@ private:
     void build_panel1(QWidget* client);
     void build_toolbar(QWidget* client);
     void arrange_toolbar();
+    int toolbar_width_wanted() const;
     void build_menus();
     QAction* add_item(QMenu* menu, const char* name, const char* caption, void (TForm1::*handler)() = nullptr);
+
+    // The window's size (main_window_geometry.cpp): the layout built above is
+    // the smallest; room beyond it goes to the track list, and the controls
+    // around the list follow its edges. Size, place and maximised state are
+    // kept in the settings between runs.
+    enum class Follow { Stay, Move, Stretch };  // what a control does with the extra room, across or down
+    struct GrowingControl {
+        QWidget* control;
+        QRect minimum;  // its place in the smallest layout
+        Follow across;
+        Follow down;
+    };
+    void note_minimum_layout(QWidget* client);
+    void follow_window_size();
+    // Captions of a language file longer than the smallest layout holds widen the controls.
+    void fit_captions();
+    void restore_window_geometry();
+    void save_window_geometry() const;
 
     void FormCreate();
     void apply_language_captions();
@@ -253,6 +274,8 @@ private:
     // progress; nothing when the window is closing.
     std::optional<int> widest_entry(std::vector<std::string> entries);
     void show_selected_size();
+    // Blanks the information panel when the file it describes has left the list.
+    void clear_panel_of_removed_entry();
     void create_companion_windows();
     void connect_list_events();
     void show_description_box(const texts::CatalogueText& text, seams::MessageIcon icon);
@@ -278,6 +301,9 @@ private:
     seams::DialogsErrorReporter error_reporter_{environment_.dialogs};
     bool closing_ = false;  // the window is closing: long passes stop
     bool panel_refresh_pending_ = false;
+    std::optional<std::string> panel_entry_;  // the file the information panel describes
+    std::vector<GrowingControl> growing_controls_;
+    QSize minimum_client_size_;
 
     // Copy state: the caption the break text replaced, and what SaveDialog1
     // keeps between uses: its last file name, filter and folder ("Copy
@@ -312,7 +338,8 @@ private:
     QLabel* Label16 = nullptr;
     QLabel* Label20 = nullptr;
     QComboBox* cbb1 = nullptr;
-    // The information panel.
+    // The information panel; its playtime line shows this caption until an entry is shown.
+    static constexpr const char* playtime_caption = "Playtime:";
     QLabel* Label4 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label8 = nullptr;
@@ -333,7 +360,6 @@ private:
     QAction* Checkbox1 = nullptr;
     QAction* Ifaudiopresentoverwriting1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
-    QActionGroup* player_option_group_ = nullptr;
 
     MenuChangeWatcher* main_menu_watcher_ = nullptr;
     update::UpdateDownload* IEDownload1 = nullptr;

@@ -84,7 +84,10 @@ bool TForm1::add_folder_files(const tracklist::ScanFilter& filter) {
     const std::uint64_t appended = track_list_.content_revision();
     if (run_totals_pass(true) != PassEnd::Stopped) return true;
     // Stopped while reading: the list is as it was, unless another command has changed it meanwhile.
-    if (track_list_.content_revision() == appended) track_list_.truncate(first);
+    if (track_list_.content_revision() == appended) {
+        track_list_.truncate(first);
+        clear_panel_of_removed_entry();
+    }
     return false;
 }
 

@@ -53,6 +53,7 @@ void TForm1::Button2Click() {
     size_total_ = 0;
     Label15->clear();
     track_list_.clear();
+    clear_panel_of_removed_entry();
     Label1->clear();
     song_count_ = 0;
     Label20->clear();
@@ -67,6 +68,7 @@ void TForm1::delete_selected(const texts::CatalogueText& refusal) {
     if (playback_runs()) return show_description_box(refusal, seams::MessageIcon::Error);
     if (!ask_description_question(texts::misc::SURE_SEL_DEL)) return;
     track_list_.remove_selected();
+    clear_panel_of_removed_entry();
     update_totals();
     update_song_count();
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QListView>
 
+#include <algorithm>
+
 #include "app/main_window_progress.h"
 #include "tracklist/entry_information.h"
 
@@ -53,8 +55,9 @@ void TForm1::show_selected_size() {
 void TForm1::ListBox1Click() {
     const std::vector<std::size_t> selected = track_list_.selected_indices();
     if (selected.empty()) return;  // the panel keeps what it shows
+    panel_entry_ = track_list_.entry(selected.front());
     const tracklist::EntryInformation information =
-        tracklist::entry_information(track_list_.entry(selected.front()), error_reporter_, number_format());
+        tracklist::entry_information(*panel_entry_, error_reporter_, number_format());
     set_label_text(Label4, information.album);
     set_label_text(Label6, information.artist);
     set_label_text(Label8, information.comment);
@@ -64,6 +67,17 @@ void TForm1::ListBox1Click() {
     set_label_text(Label19, information.playtime);
     set_label_text(Label17, information.file_size);
     if (SizefromselectMP3s1->isChecked()) show_selected_size();
+}
+
+void TForm1::clear_panel_of_removed_entry() {
+    // The panel describes a file: it stays while an entry of that file is left.
+    if (!panel_entry_) return;
+    const std::vector<std::string>& entries = track_list_.entries();
+    if (std::find(entries.begin(), entries.end(), *panel_entry_) != entries.end()) return;
+    panel_entry_.reset();
+    for (QLabel* value : {Label4, Label6, Label8, Label10, Label12, Label14, Label17})
+        set_label_text(value, {});
+    set_label_text(Label19, playtime_caption);
 }
 
 void TForm1::Button9Click() {

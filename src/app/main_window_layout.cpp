@@ -43,10 +43,11 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
 
 void TForm1::build_window() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
-    client->setFixedSize(client_width, client_height);
+    // The places below are those of the smallest window; a larger one grows from them.
+    client->setMinimumSize(client_width, client_height);
     setCentralWidget(client);
 
     Image1 = place(new QLabel(text("  Zumaro Trackferry"), client), "Image1", 0, 0, client_width, 52);
@@ -103,6 +104,7 @@ void TForm1::build_window() {
 
     Label20 = label(client, "Label20", "", 0, 544);
     build_update_check();
+    note_minimum_layout(client);
 }
 
 void TForm1::build_panel1(QWidget* client) {
@@ -119,7 +121,7 @@ void TForm1::build_panel1(QWidget* client) {
         *row.value = label(Panel1, row.value_name, "", 52, top);
         top += 17;
     }
-    Label19 = label(Panel1, "Label19", "Playtime:", 6, 106);
+    Label19 = label(Panel1, "Label19", playtime_caption, 6, 106);
     Label17 = label(Panel1, "Label17", "", 150, 106);
     Label15 = label(Panel1, "Label15", "", 6, 124);
 }
@@ -165,13 +167,18 @@ void TForm1::arrange_toolbar() {
     // Each button as wide as its caption asks, the room left shared out evenly
     // (or, when the captions ask for more than there is, taken from each alike).
     const auto buttons = Panel2->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
-    int wanted = 0;
-    for (const QToolButton* button : buttons) wanted += button->sizeHint().width();
-    const int share = (Panel2->width() - 2 - wanted) / static_cast<int>(buttons.size());
+    const int share = (Panel2->width() - toolbar_width_wanted()) / static_cast<int>(buttons.size());
     int left = 1;
     for (QToolButton* button : buttons) {
         const int width = button->sizeHint().width() + share;
         button->setGeometry(left, 2, width, 69);
         left += width;
     }
+}
+
+int TForm1::toolbar_width_wanted() const {
+    int wanted = 2;  // the panel's frame
+    for (const QToolButton* button : Panel2->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        wanted += button->sizeHint().width();
+    return wanted;
 }

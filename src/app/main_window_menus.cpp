@@ -1,8 +1,9 @@
 // The drop-down menus of the toolbar and the main menu, items in the order users know.
 #include <QAction>
-#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <utility>
 
 #include "app/main_window.h"
 
@@ -61,18 +62,23 @@ void TForm1::build_menus() {
     add_separator(JvPopupMenu3, "N13");
     add_item(JvPopupMenu3, "MakeISOfromTarget1", "Make ISO from Target", &TForm1::MakeISOfromTarget1Click);
 
-    // The two player options are one radio group in which both may be off.
     JvPopupMenu1 = named_menu(this, "JvPopupMenu1");
     Checkbox1 = add_item(JvPopupMenu1, "Checkbox1", "&Use internal MP3 Player");
     add_separator(JvPopupMenu1, "N3");
     Ifaudiopresentoverwriting1 = add_item(JvPopupMenu1, "Ifaudiopresentoverwriting1", "If audio present overwriting");
     add_separator(JvPopupMenu1, "N1");
     add_item(JvPopupMenu1, "Saveoption1", "S&ave option", &TForm1::Saveoption1Click);
-    player_option_group_ = new QActionGroup(this);
-    player_option_group_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* option : {Checkbox1, Ifaudiopresentoverwriting1}) {
+    // The two player options are one radio group in which both may be off. No
+    // QActionGroup keeps the rule: menus draw the items of an exclusive group
+    // as radio marks that vanish when off, where a switch shows its box in
+    // both states.
+    const std::pair<QAction*, QAction*> player_options[] = {{Checkbox1, Ifaudiopresentoverwriting1},
+                                                            {Ifaudiopresentoverwriting1, Checkbox1}};
+    for (const auto& [option, other] : player_options) {
         option->setCheckable(true);
-        player_option_group_->addAction(option);
+        connect(option, &QAction::toggled, other, [other](bool on) {
+            if (on) other->setChecked(false);
+        });
     }
 
     PopupMenu3 = named_menu(this, "PopupMenu3");

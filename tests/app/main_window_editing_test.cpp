@@ -87,6 +87,38 @@ TEST_F(ListEditing, DeleteSelectedAsksFirstThenCountsAgain) {
     EXPECT_EQ(label("Label1"), "Altogether : 0 songs");
 }
 
+TEST_F(ListEditing, PanelIsClearedWhenTheEntryItShowsIsDeleted) {
+    const auto panel = [this] {
+        std::string text;
+        for (const char* name :
+             {"Label12", "Label6", "Label4", "Label14", "Label10", "Label8", "Label19", "Label17"})
+            text += label(name) + "|";
+        return text;
+    };
+    const std::string blank = "||||||Playtime:||";
+    const struct {
+        const char* command;
+        bool second_b;  // the shown file stands in the list twice
+        bool cleared;
+    } cases[] = {
+        {"DeleteAll1", false, true},
+        {"Deleteallselectedfiles1", false, true},
+        {"Deleteallselectedfiles1", true, false},  // the file is still in the list
+    };
+    for (const auto& c : cases) {
+        add_three_songs();
+        if (c.second_b) add_entries({entries()[1]});
+        select_rows({1});
+        ASSERT_EQ(label("Label12"), "b.wav");
+        dialogs_.answers = {MessageAnswer::Yes};
+        trigger(c.command);
+        if (c.cleared)
+            EXPECT_EQ(panel(), blank) << c.command;
+        else
+            EXPECT_EQ(label("Label12"), "b.wav") << c.command;
+    }
+}
+
 TEST_F(ListEditing, NothingIsDeletedWhileMusicPlays) {
     app_dir_.write("language.lng", "[MISC]\nPRESS_STOP=Press stop first\nSURE_STOP=Stop it first\n");
     add_three_songs();

@@ -49,7 +49,7 @@ TEST_F(EntryInformation, PanelShowsTheFirstSelectedEntry) {
     select_rows({0});
     EXPECT_EQ(panel(), "sound.wav||||||Playtime: 0:0 min|Current File size: 1.00 MB|");
 
-    // With nothing selected, and after deleting, the panel keeps what it shows.
+    // With nothing selected the panel keeps what it shows.
     select_rows({});
     EXPECT_EQ(label("Label12"), "sound.wav");
 }

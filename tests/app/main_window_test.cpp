@@ -1,5 +1,6 @@
 // The main window driven headless: menu actions triggered, dialogs answered
 // by script, labels, list and files checked.
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListView>
@@ -89,6 +90,26 @@ TEST_F(MainWindowTest, OptionsFileSetsTheOptionsAndTheRadioPairStaysExclusive) {
     child<QAction>("Ifaudiopresentoverwriting1")->trigger();
     EXPECT_FALSE(checked("Checkbox1"));
     EXPECT_FALSE(checked("Ifaudiopresentoverwriting1"));
+}
+
+TEST_F(MainWindowTest, EverySwitchInTheMenusShowsACheckBoxOnAndOff) {
+    open_window();
+    // A menu draws the items of an exclusive action group as radio marks that
+    // vanish when off; any other checkable item gets a check box in both states.
+    int switches = 0;
+    for (const QMenu* menu : window_->findChildren<QMenu*>()) {
+        for (QAction* item : menu->actions()) {
+            if (!item->isCheckable()) continue;
+            ++switches;
+            for (bool on : {true, false}) {
+                item->setChecked(on);
+                EXPECT_EQ(item->isChecked(), on) << item->objectName().toStdString();
+                EXPECT_TRUE(item->actionGroup() == nullptr || !item->actionGroup()->isExclusive())
+                    << item->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(switches, 3);  // the two player options and "Size from selected MP3's"
 }
 
 TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
