@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include "command.h"
 #include "platform/executable_path.h"
 
 namespace cli {
@@ -29,7 +30,7 @@ Arguments parse_arguments(const std::vector<std::string>& args, const std::set<s
 std::filesystem::path app_dir_option(const Arguments& parsed) {
     const auto it = parsed.options.find("--app-dir");
     if (it == parsed.options.end()) return platform::executable_path().parent_path();
-    if (!std::filesystem::is_directory(it->second)) throw UsageError("no such folder: " + it->second);
+    if (!std::filesystem::is_directory(it->second)) throw CommandFailure("no such folder: " + it->second);
     return it->second;
 }
 

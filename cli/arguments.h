@@ -1,6 +1,7 @@
 #pragma once
 // Splits a command's arguments into positional words, options with a value
-// ("--app-dir DIR") and flags ("--json").
+// ("--app-dir DIR") and flags ("--json"), and reads the options several
+// commands share: --app-dir here, --list in list_option.h, --json as a flag.
 
 #include <filesystem>
 #include <map>
@@ -28,7 +29,7 @@ Arguments parse_arguments(const std::vector<std::string>& args, const std::set<s
                           const std::set<std::string>& flag_options);
 
 // The folder given with --app-dir (the folder that holds language.lng and
-// HTML.ini), or this program's own folder. Throws UsageError when it is not a folder.
+// HTML.ini), or this program's own folder. Throws CommandFailure when it is not a folder.
 std::filesystem::path app_dir_option(const Arguments& parsed);
 
 }  // namespace cli

@@ -8,14 +8,14 @@
 
 #include "arguments.h"
 #include "command.h"
+#include "console_messages.h"
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
 #include "copy/tag_values.h"
 #include "interrupt.h"
 #include "json_text.h"
-#include "platform/executable_path.h"
-#include "playlists/playlist_detection.h"
+#include "list_option.h"
 #include "recording_dialogs.h"
 #include "stream_error_reporter.h"
 
@@ -90,20 +90,13 @@ copy::AdvancedLayout advanced_layout(const std::string& name) {
 }
 
 std::vector<std::string> entries_to_copy(const Arguments& parsed, const fs::path& app_dir, std::ostream& err) {
-    std::vector<std::string> entries;
-    const std::string list = option(parsed, "--list");
-    if (list.empty()) {
+    if (parsed.options.count("--list") == 0) {
+        std::vector<std::string> entries;
         for (std::size_t i = 1; i < parsed.positional.size(); ++i) entries.push_back(absolute_path(parsed.positional[i]));
         return entries;
     }
     if (parsed.positional.size() > 1) throw UsageError("give ENTRY paths or --list, not both");
-    try {
-        playlists::LoadedPlaylist loaded = playlists::read_playlist(playlists::playlist_request(list, app_dir));
-        for (const auto& message : loaded.result.messages) err << message.text << "\n";
-        return std::move(loaded.result.entries);
-    } catch (const std::exception& error) {
-        throw UsageError(std::string("cannot read the list: ") + error.what());
-    }
+    return *list_option(parsed, app_dir, err);
 }
 
 struct PlanRequest {
@@ -201,7 +194,7 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
 }
 
 void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
-                  const std::vector<std::string>& messages, bool json, std::ostream& out, std::ostream& err) {
+                  const std::vector<std::string>& messages, bool json, std::ostream& out) {
     using copy::EntryOutcome;
     if (!json) {
         for (const auto& entry : report.entries) {
@@ -214,7 +207,6 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
             }
         }
         if (report.playlist) out << "playlist " << *report.playlist << "\n";
-        for (const auto& message : messages) err << message << "\n";
         return;
     }
     auto list = [&](const char* name, auto keep, const char* detail) {
@@ -253,15 +245,11 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (const auto& given : parsed.flags)
         if (!common_options.count(given) && !allowed->second.count(given)) throw UsageError(command + " takes no " + given);
 
-    fs::path app_dir = platform::executable_path().parent_path();
-    if (const std::string dir = option(parsed, "--app-dir"); !dir.empty()) {
-        if (!fs::is_directory(dir)) throw UsageError("no such folder: " + dir);
-        app_dir = dir;
-    }
+    const fs::path app_dir = app_dir_option(parsed);
     std::string target;
     if (command != "playlist-only") {
         target = absolute_path(required(parsed, "--target", command));
-        if (command != "advanced" && !fs::is_directory(target)) throw UsageError("no such folder: " + target);
+        if (command != "advanced" && !fs::is_directory(target)) throw CommandFailure("no such folder: " + target);
     }
     copy::ListSnapshot list{entries_to_copy(parsed, app_dir, err), {}};
     if (command == "selected") list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
@@ -271,7 +259,7 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const bool json = parsed.has("--json");
     if (parsed.has("--dry-run")) {
         print_plan(plan, command, json, out);
-        return 0;
+        return exit_done;
     }
 
     RecordingDialogs dialogs;
@@ -294,11 +282,12 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
             stopped = true;
         }
     }
-    print_report(report, command, target, dialogs.messages, json, out, err);
+    print_report(report, command, target, dialogs.messages, json, out);
+    for (const std::string& message : dialogs.messages) print_message(err, message);
     const bool failed = std::any_of(report.entries.begin(), report.entries.end(),
                                     [](const auto& entry) { return entry.outcome == copy::EntryOutcome::Failed; });
     const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty();
-    return stopped || failed || incomplete || report.broken ? 3 : 0;
+    return stopped || failed || incomplete || report.broken ? exit_failed : exit_done;
 }
 
 const Command copy_command{
@@ -333,11 +322,12 @@ const Command copy_command{
     "                error_list, left_out_of_playlist (entries whose name holds a\n"
     "                line break: copied, but not listed), messages (what the\n"
     "                window would show, in order)\n"
-    "Exit code 0 when every entry was copied or skipped by rule, 3 when a copy, the\n"
-    "playlist or the final flush to the medium failed, 2 for bad arguments or an\n"
-    "unreadable list. Ctrl-C or SIGTERM breaks the copy as \"Break copy\" does: the\n"
-    "file being copied is removed, the rest is skipped (reason break), the report\n"
-    "is printed and the exit code is 3.\n",
+    "The messages the window would show also go to standard error, one per line.\n"
+    "Exit code 0 when every entry was copied or skipped by rule; 3 when a copy, the\n"
+    "playlist or the final flush to the medium failed, or when the list, DIR or\n"
+    "the target folder cannot be read; 2 for bad arguments. Ctrl-C or SIGTERM\n"
+    "breaks the copy as \"Break copy\" does: the file being copied is removed, the\n"
+    "rest is skipped (reason break), the report is printed and the exit code is 3.\n",
     run_copy};
 const RegisterCommand registered{copy_command};
 

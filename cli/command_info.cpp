@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "command.h"
+#include "file_problem.h"
 #include "json_text.h"
 #include "stream_error_reporter.h"
 #include "tags/audio_file.h"
@@ -47,8 +48,11 @@ public:
     FieldWriter(const FieldWriter&) = delete;
     FieldWriter& operator=(const FieldWriter&) = delete;
 
+    // A text ends at its first NUL byte, as the window shows it: a tag field
+    // padded with NULs is empty, not four invisible characters.
     void text(const char* name, const std::string& value) {
-        field(name, json_ ? json_string(value) : console_text(value));
+        const std::string_view shown = std::string_view(value).substr(0, value.find('\0'));
+        field(name, json_ ? json_string(shown) : console_text(shown));
     }
     void number(const char* name, std::int64_t value) { field(name, std::to_string(value)); }
     void flag(const char* name, bool value) { field(name, value ? "true" : "false"); }
@@ -96,12 +100,18 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const Arguments parsed = parse_arguments(args, {}, {"--json"});
     if (parsed.positional.empty()) throw UsageError("expected at least one FILE");
     StreamErrorReporter errors(err);
+    int exit_code = exit_done;
     for (const std::string& path : parsed.positional) {
+        if (const auto problem = unreadable_file(path)) {
+            err << "trackferry info: " << path << ": " << *problem << "\n";
+            exit_code = exit_failed;
+            continue;
+        }
         tags::TAudioFile audio(errors);
         audio.GetAudioInfo(path);
         print_summary(audio, out, parsed.has("--json"));
     }
-    return 0;
+    return exit_code;
 }
 
 const Command info_command{"info", "print the audio file summary of files",
@@ -111,7 +121,11 @@ const Command info_command{"info", "print the audio file summary of files",
                            "(seconds), Bitrate (kbit/s), Vbr, ChannelMode, Samplerate (Hz), and of the\n"
                            "MPEG frame analysis Version, Layer, FirstHeaderPosition, Frames, Valid.\n"
                            "\".mp3\", \".mp2\" and \".mp1\" files are analysed; other files get only\n"
-                           "their name and size. A missing file is no error: its summary is printed.\n"
+                           "their name and size. A text field ends at its first NUL byte, as the window\n"
+                           "shows it. A FILE that is missing, a folder or not readable gets no summary:\n"
+                           "it is named on standard error with the reason (\"no such file\", \"is a\n"
+                           "folder\", \"permission denied\"), the other files are still printed, and\n"
+                           "the exit code is 3 (0 when every file was printed, 2 for bad arguments).\n"
                            "Without --json, one \"Name: value\" line per field and an empty line after\n"
                            "each file; in texts, control characters, \"\\\" and bytes that are not\n"
                            "valid UTF-8 are written as \\xXX (XX = the byte in hex). With --json, one\n"

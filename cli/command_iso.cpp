@@ -20,9 +20,9 @@ int run_iso(const std::vector<std::string>& args, std::ostream&, std::ostream& e
         copy::write_iso_image(target->second, out->second, [](std::uint64_t, std::uint64_t) { return !interrupted(); });
     if (result == copy::IsoWriteResult::Cancelled) {
         err << "trackferry iso: interrupted, no image written\n";
-        return 130;
+        return exit_failed;
     }
-    return 0;
+    return exit_done;
 }
 
 const Command iso_command{"iso", "write an ISO 9660 image of a folder",
@@ -31,8 +31,9 @@ const Command iso_command{"iso", "write an ISO 9660 image of a folder",
                           "DIR under the image's root, with Joliet and Rock Ridge long names beside the\n"
                           "ISO 9660 names, volume and application id \"ZumaroTrackferry\". FILE is used\n"
                           "as given and replaced when it exists. The image takes its name only when it\n"
-                          "is complete, so a failure or an interrupt leaves no partial file; the error\n"
-                          "goes to standard error and the exit code is 1 (130 when interrupted).\n",
+                          "is complete, so a failure or an interrupt (Ctrl-C, SIGTERM) leaves no partial\n"
+                          "file; the reason goes to standard error and the exit code is 3 (0 when the\n"
+                          "image was written, 2 for bad arguments).\n",
                           run_iso};
 const RegisterCommand registered{iso_command};
 

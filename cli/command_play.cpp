@@ -25,7 +25,7 @@ int run_play(const std::vector<std::string>& args, std::ostream& out, std::ostre
     NoEvents no_events;
     playback::InternalPlayback playback(*destination, no_events);
 
-    int exit_code = 0;
+    int exit_code = exit_done;
     for (const std::string& file : parsed.positional) {
         out << file << "\n";
         std::string shown;
@@ -36,7 +36,7 @@ int run_play(const std::vector<std::string>& args, std::ostream& out, std::ostre
         });
         if (result.end == playback::PlayEnd::Failed || result.end == playback::PlayEnd::NoOutput) {
             err << result.message << "\n";
-            exit_code = 1;
+            exit_code = exit_failed;
         }
         if (result.end == playback::PlayEnd::NoOutput) break;
     }
@@ -55,8 +55,8 @@ const Command play_command{
     "\"Playing: 0:07 of 3:05 (128 KBps)\" (elapsed time, length, first frame's bit rate).\n"
     "A file that cannot be decoded is reported as \"Exception: ...\" on standard\n"
     "error and the next one plays; a file that cannot be opened ends the command,\n"
-    "and so does a missing sound device. Exit code 0 when every file played, 1\n"
-    "otherwise.\n",
+    "and so does a missing sound device. Exit code 0 when every file played, 3\n"
+    "otherwise, 2 for bad arguments.\n",
     run_play};
 const RegisterCommand registered{play_command};
 

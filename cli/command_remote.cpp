@@ -40,9 +40,9 @@ std::int64_t seconds_argument(const std::string& text) {
 }
 
 int done_or_failed(const seams::RemoteOutcome& outcome, std::ostream& err) {
-    if (outcome.done()) return 0;
+    if (outcome.done()) return exit_done;
     err << "trackferry remote: " << outcome.error << "\n";
-    return 1;
+    return exit_failed;
 }
 
 int run_remote(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -61,11 +61,11 @@ int run_remote(const std::vector<std::string>& args, std::ostream& out, std::ost
     const auto status = player->status();
     if (!status) {
         err << "trackferry remote: no media player on the session bus\n";
-        return 2;
+        return exit_failed;
     }
     if (action == "status") {
         print_status(*status, out, parsed.has("--json"));
-        return 0;
+        return exit_done;
     }
     if (action == "stop") return done_or_failed(player->stop(), err);
     if (action == "seek") return done_or_failed(player->seek(seek_seconds * 1000), err);
@@ -76,7 +76,7 @@ int run_remote(const std::vector<std::string>& args, std::ostream& out, std::ost
     } else {
         for (const std::string& entry : entries) out << entry << "\n";
     }
-    return 0;
+    return exit_done;
 }
 
 const Command remote_command{
@@ -98,8 +98,8 @@ const Command remote_command{
     "tracks: the entries \"Import playlist from currently running Winamp\" would\n"
     "  add, one per line (local files as paths, other addresses as they are);\n"
     "  --json gives one array. Empty when the player shows no track list.\n"
-    "Exit code 0 when done, 1 when the player refused, 2 on bad arguments or\n"
-    "when no media player is on the bus.\n",
+    "Exit code 0 when done, 3 when the player refused or no media player is on\n"
+    "the bus, 2 for bad arguments.\n",
     run_remote};
 const RegisterCommand registered{remote_command};
 

@@ -39,10 +39,10 @@ int run_scan(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const tracklist::ScanResult found = tracklist::scan_folder(folder, filter, true);
     if (!found.folder_readable) {
         err << "trackferry scan: cannot search the folder " << folder << "\n";
-        return 2;
+        return exit_failed;
     }
     for (const std::string& path : found.paths) out << path << "\n";
-    return 0;
+    return exit_done;
 }
 
 const Command scan_command{"scan", "print the files a folder adds to the track list",
@@ -55,7 +55,8 @@ const Command scan_command{"scan", "print the files a folder adds to the track l
                            "Without --only every file is printed. TYPES is a comma-separated list of mp3,\n"
                            "wav, ogg, midi and wma: only files with those extensions (any letter case) are\n"
                            "printed; midi means \".midi\" only, not \".mid\".\n"
-                           "Exit code 2 when FOLDER cannot be searched or an argument is wrong.\n",
+                           "Exit code 0 when FOLDER was searched, 3 when it cannot be searched (missing,\n"
+                           "not a folder, not readable), 2 for bad arguments.\n",
                            run_scan};
 const RegisterCommand registered{scan_command};
 

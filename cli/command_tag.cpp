@@ -6,6 +6,7 @@
 
 #include "arguments.h"
 #include "command.h"
+#include "file_problem.h"
 #include "platform/text_file.h"
 #include "stream_error_reporter.h"
 #include "tags/file_tags.h"
@@ -46,9 +47,9 @@ std::optional<std::string> cover_option(const Arguments& parsed) {
     try {
         picture = platform::read_file(found->second);
     } catch (const std::system_error& error) {
-        throw UsageError("cannot read the picture " + std::string(error.what()));
+        throw CommandFailure("cannot read the picture " + found->second + ": " + file_problem_text(error.code()));
     }
-    if (!tags::looks_like_jpeg(picture)) throw UsageError(found->second + " is no JPEG picture");
+    if (!tags::looks_like_jpeg(picture)) throw CommandFailure(found->second + " is no JPEG picture");
     return picture;
 }
 
@@ -119,6 +120,14 @@ bool succeeded(std::ostream& err, tags::TagChange change, const std::string& fil
     return false;
 }
 
+// For a folder the tag layer says the file does not exist; the console says
+// what the name really is before the tag layer is asked.
+bool is_readable(std::ostream& err, const std::string& file) {
+    const auto problem = unreadable_file(file);
+    if (problem) err << "trackferry tag: " << file << ": " << *problem << "\n";
+    return !problem;
+}
+
 int run_set(const std::vector<std::string>& args, std::ostream& err) {
     const Arguments parsed =
         parse_arguments(args,
@@ -131,6 +140,10 @@ int run_set(const std::vector<std::string>& args, std::ostream& err) {
     StreamErrorReporter errors(err);
     bool all_done = true;
     for (const std::string& file : parsed.positional) {
+        if (!is_readable(err, file)) {
+            all_done = false;
+            continue;
+        }
         tags::FileTags file_tags(errors);
         if (edits.v1 && edits.v2)
             all_done &= succeeded(err, tags::TagChange::WriteBoth, file,
@@ -142,7 +155,7 @@ int run_set(const std::vector<std::string>& args, std::ostream& err) {
             all_done &=
                 succeeded(err, tags::TagChange::WriteId3v2, file, file_tags.save_id3v2(file, *edits.v2));
     }
-    return all_done ? 0 : 1;
+    return all_done ? exit_done : exit_failed;
 }
 
 int run_remove_v1(const std::vector<std::string>& args, std::ostream& err) {
@@ -152,9 +165,10 @@ int run_remove_v1(const std::vector<std::string>& args, std::ostream& err) {
     bool all_done = true;
     for (const std::string& file : parsed.positional) {
         tags::TID3v1Tag tag(errors);
-        all_done &= succeeded(err, tags::TagChange::RemoveId3v1, file, tag.RemoveFromFile(file));
+        all_done &= is_readable(err, file) &&
+                    succeeded(err, tags::TagChange::RemoveId3v1, file, tag.RemoveFromFile(file));
     }
-    return all_done ? 0 : 1;
+    return all_done ? exit_done : exit_failed;
 }
 
 int run_tag(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
@@ -190,9 +204,12 @@ const Command tag_command{
     "old ones are, otherwise in one rewrite, so a failure leaves both old tags.\n"
     "remove-v1 cuts the ID3v1 tag off each file.\n"
     "\n"
-    "A change that fails is reported on standard error with the tag layer's\n"
-    "reason; the exit code is then 1 (0 when every change was made, 2 for bad\n"
-    "arguments). `trackferry tags FILE` shows the result.\n",
+    "A FILE that is missing, a folder or not readable is named on standard error\n"
+    "with the reason (\"no such file\", \"is a folder\", \"permission denied\"); a\n"
+    "change that fails is reported there with the tag layer's reason; the other\n"
+    "files are still changed. Exit code 0 when every change was made, 3 when one\n"
+    "failed or the --cover picture cannot be read or is no JPEG, 2 for bad\n"
+    "arguments (nothing is changed). `trackferry tags FILE` shows the result.\n",
     run_tag};
 const RegisterCommand registered{tag_command};
 

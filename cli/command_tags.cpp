@@ -6,6 +6,7 @@
 
 #include "arguments.h"
 #include "command.h"
+#include "file_problem.h"
 #include "platform/code_pages.h"
 #include "stream_error_reporter.h"
 #include "tags/id3v1_tag.h"
@@ -132,16 +133,15 @@ int run_tags(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const Arguments parsed = parse_arguments(args, {}, {});
     if (parsed.positional.size() != 1) throw UsageError("expected one FILE");
     const std::filesystem::path file = parsed.positional.front();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        err << "trackferry tags: no such file: " << file.string() << "\n";
-        return 1;
+    if (const auto problem = unreadable_file(file)) {
+        err << "trackferry tags: " << file.string() << ": " << *problem << "\n";
+        return exit_failed;
     }
     StreamErrorReporter errors(err);
     out << "File: " << shown(file.string()) << "\n";
     list_id3v1(out, file, errors);
     list_id3v2(out, file, errors);
-    return 0;
+    return exit_done;
 }
 
 const Command tags_command{"tags", "list the ID3v1 fields and every ID3v2 frame of a file",
@@ -150,7 +150,10 @@ const Command tags_command{"tags", "list the ID3v1 fields and every ID3v2 frame 
                            "version, size, padding and flags, and every ID3v2 frame in file order with\n"
                            "its identifier, size, flag bytes and, where the frame kind has one, its\n"
                            "decoded content. Each tag's line ends with the tag layer's result code.\n"
-                           "Control characters in values are shown as \\xNN.\n",
+                           "Control characters in values are shown as \\xNN.\n"
+                           "Exit code 0 when FILE was read (also when it has no tags), 3 when it is\n"
+                           "missing, a folder or not readable (the reason goes to standard error), 2 for\n"
+                           "bad arguments.\n",
                            run_tags};
 const RegisterCommand registered{tags_command};
 

@@ -1,12 +1,10 @@
 // trackferry totals: the totals line the window shows for a list.
 #include <filesystem>
-#include <system_error>
 
 #include "arguments.h"
 #include "command.h"
 #include "json_text.h"
-#include "platform/executable_path.h"
-#include "playlists/playlist_detection.h"
+#include "list_option.h"
 #include "stream_error_reporter.h"
 #include "tracklist/totals.h"
 
@@ -15,25 +13,8 @@ namespace {
 
 int run_totals(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {"--list", "--app-dir"}, {"--json"});
-    std::filesystem::path app_dir = platform::executable_path().parent_path();
-    if (auto it = parsed.options.find("--app-dir"); it != parsed.options.end()) {
-        app_dir = it->second;
-        if (!std::filesystem::is_directory(app_dir)) throw UsageError("no such folder: " + it->second);
-    }
-
-    std::vector<std::string> entries;
-    if (auto list = parsed.options.find("--list"); list != parsed.options.end()) {
-        try {
-            playlists::LoadedPlaylist loaded =
-                playlists::read_playlist(playlists::playlist_request(list->second, app_dir));
-            for (const playlists::PlaylistMessage& message : loaded.result.messages)
-                err << message.text << "\n";
-            entries = std::move(loaded.result.entries);
-        } catch (const std::system_error& failure) {
-            err << "trackferry totals: cannot read the list " << failure.what() << "\n";
-            return 2;
-        }
-    }
+    const std::filesystem::path app_dir = app_dir_option(parsed);
+    std::vector<std::string> entries = list_option(parsed, app_dir, err).value_or(std::vector<std::string>());
     entries.insert(entries.end(), parsed.positional.begin(), parsed.positional.end());
 
     StreamErrorReporter errors(err);
@@ -45,14 +26,14 @@ int run_totals(const std::vector<std::string>& args, std::ostream& out, std::ost
             << ",\"size_text\":" << json_string(tracklist::size_text(totals.size_total, english))
             << ",\"playtime_seconds\":" << totals.playtime_total
             << ",\"playtime_text\":" << json_string(tracklist::playtime_text(totals.playtime_total)) << "}\n";
-        return 0;
+        return exit_done;
     }
     out << tracklist::song_count_text(app_dir, songs) << "\n"
         << tracklist::complete_size_text(totals.size_total, english) << "\n";
     if (const std::string playtime = tracklist::complete_playtime_text(totals.playtime_total);
         !playtime.empty())
         out << playtime << "\n";
-    return 0;
+    return exit_done;
 }
 
 const Command totals_command{
@@ -66,7 +47,9 @@ const Command totals_command{
     "With --json, prints one object: \"songs\", \"size_bytes\", \"size_text\",\n"
     "\"playtime_seconds\" and \"playtime_text\" (minutes:seconds).\n"
     "DIR holds language.lng and HTML.ini (default: this program's folder).\n"
-    "Exit code 2 when PLAYLIST cannot be read or an argument is wrong.\n",
+    "Exit code 0 when the totals were printed (an entry that names no file counts\n"
+    "with size 0), 3 when PLAYLIST cannot be read or DIR is no folder, 2 for bad\n"
+    "arguments. Messages the window would show go to standard error, one per line.\n",
     run_totals};
 const RegisterCommand registered{totals_command};
 

@@ -16,7 +16,7 @@
 namespace cli {
 namespace {
 
-int run_update_check(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+int run_update_check(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {"--url", "--app-dir"}, {});
     if (!parsed.positional.empty()) throw UsageError("unexpected argument " + parsed.positional.front());
     const std::filesystem::path app_dir = app_dir_option(parsed);
@@ -32,40 +32,51 @@ int run_update_check(const std::vector<std::string>& args, std::ostream& out, st
     update::UpdateDownload download;
     QTimer watchdog;
     watchdog.setSingleShot(true);
+    int exit_code = exit_done;
+    // The service failed, answered nothing useful or did not answer in time.
+    const auto fail = [&](const std::string& message) {
+        err << message << "\n";
+        exit_code = exit_failed;
+        loop.quit();
+    };
 
     QObject::connect(&download, &update::UpdateDownload::data, &loop, [&](const QByteArray& answer) {
         const update::UpdateOutcome outcome = update::evaluate_response(
             app_dir, std::string_view(answer.constData(), static_cast<std::size_t>(answer.size())), texts::version_text);
+        // An answer without a version gives the update error; only its text tells.
+        if (outcome.message.starts_with(update::failure_message(app_dir, ""))) {
+            fail(outcome.message);
+            return;
+        }
         out << outcome.message << "\n";
         if (!outcome.address_to_open.empty()) out << "Download page: " << outcome.address_to_open << "\n";
         loop.quit();
     });
     QObject::connect(&download, &update::UpdateDownload::complete, &loop, [&](int result, const QString& description) {
-        if (result == 0) return;
-        out << update::failure_message(app_dir, description.toStdString()) << "\n";
-        loop.quit();
+        if (result != 0) fail(update::failure_message(app_dir, description.toStdString()));
     });
-    QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
-        out << texts::language_text(app_dir, texts::misc::ONLINE_ERROR) << "\n";
-        loop.quit();
-    });
+    QObject::connect(&watchdog, &QTimer::timeout, &loop,
+                     [&] { fail(texts::language_text(app_dir, texts::misc::ONLINE_ERROR)); });
 
     download.start(QString::fromStdString(update::request_address(service, u_id, texts::version_text)));
     watchdog.start(download.time_out());
     loop.exec();
-    return 0;
+    return exit_code;
 }
 
 const Command update_check_command{
     "update-check", "ask the update service whether a newer version exists",
     "Usage: trackferry update-check [--url URL] [--app-dir DIR]\n"
     "Asks the update service as \"Check Update\" does and prints the message the\n"
-    "window would show (up to date, newer, older, or the error), followed by\n"
+    "window would show (up to date, newer or older), followed by\n"
     "\"Download page: ADDRESS\" when the window would open that page. URL is the\n"
     "service's address (default: the build setting, or TRACKFERRY_UPDATE_URL);\n"
     "updatecheck.php is asked below it. DIR holds language.lng (default: this\n"
-    "program's folder). Without an answer within 15 seconds it prints \"Sorry Server\n"
-    "not found. Are you Online??\". The exit code is 0 whenever a message was printed.\n",
+    "program's folder). When the request fails or the answer holds no version, the\n"
+    "window's update error (\"Error while update. ... Result: ...\") goes to standard\n"
+    "error; without an answer within 15 seconds, \"Sorry Server not found. Are you\n"
+    "Online??\" does. Exit code 0 when the service answered, 3 when it failed or\n"
+    "DIR is no folder, 2 for bad arguments.\n",
     run_update_check};
 const RegisterCommand registered{update_check_command};
 

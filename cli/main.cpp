@@ -18,6 +18,8 @@ void print_overview(std::ostream& out) {
            "       trackferry --version\n"
            "       trackferry COMMAND --help\n\nCommands:\n";
     for (const Command* c : commands()) out << "  " << c->name << "\t" << c->summary << "\n";
+    out << "\nExit codes: 0 done; 2 bad arguments (nothing was done); 3 the command ran,\n"
+           "but a file, the medium or a peer failed.\n";
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         cli::print_overview(std::cerr);
-        return 2;
+        return cli::exit_usage;
     }
     if (args[0] == "--help" || args[0] == "-h") {
         cli::print_overview(std::cout);
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
         for (const auto& word : rest) {
             if (word == "--help" || word == "-h") {
                 std::cout << command->help;
-                return 0;
+                return cli::exit_done;
             }
         }
         try {
@@ -56,13 +58,14 @@ int main(int argc, char** argv) {
         } catch (const cli::UsageError& e) {
             std::cerr << "trackferry " << command->name << ": " << e.what() << "\n"
                       << "Try 'trackferry " << command->name << " --help'.\n";
-            return 2;
+            return cli::exit_usage;
         } catch (const std::exception& e) {
+            // CommandFailure, or a failure of a file or the medium deep in the work.
             std::cerr << "trackferry " << command->name << ": " << e.what() << "\n";
-            return 1;
+            return cli::exit_failed;
         }
     }
     std::cerr << "trackferry: unknown command '" << args[0] << "'\n";
     cli::print_overview(std::cerr);
-    return 2;
+    return cli::exit_usage;
 }

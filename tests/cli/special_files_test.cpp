@@ -45,8 +45,8 @@ TEST(SpecialFiles, APipeNamedAsAnyInputNeverBlocksACommand) {
         {"tag set --cover", {"tag", "set", "real.mp3", "--cover", "cover.jpg"}, true},
         {"language file", {"text", "MAIN", "KEY", "fallback", "--app-dir", "{dir}/lang"}, false},
         {"entity dictionary", {"read", "--app-dir", "{dir}/html", "list.wpl"}, false},
-        {"info", {"info", "song.mp3"}, false},
-        {"tags", {"tags", "song.mp3"}, false},
+        {"info", {"info", "song.mp3"}, true},
+        {"tags", {"tags", "song.mp3"}, true},
     };
     for (const PipeCase& pipe_case : cases) {
         std::vector<std::string> arguments;
@@ -63,7 +63,7 @@ TEST(SpecialFiles, APipeNamedAsAnyInputNeverBlocksACommand) {
         BackgroundProgram program(built_program("trackferry"), arguments, options);
         ASSERT_TRUE(program.wait_for_exit(std::chrono::seconds(5))) << pipe_case.what << " waits on the pipe";
         if (pipe_case.refused) {
-            EXPECT_NE(program.exit_code(), 0) << pipe_case.what;
+            EXPECT_EQ(program.exit_code(), 3) << pipe_case.what;
             EXPECT_NE(read_file(output).find("not a regular file"), std::string::npos)
                 << pipe_case.what << ": " << read_file(output);
         }

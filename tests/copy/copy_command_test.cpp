@@ -135,7 +135,7 @@ TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
         << without.out;
 }
 
-TEST_F(CopyCommandTest, ListsDryRunsAndBadArguments) {
+TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
     dir_.write("mix.m3u", "#EXTM3U\r\nMusic/Pop/b.mp3\r\nMusic/Pop/missing.mp3\r\n");
     const auto listed = copy({"numbered", "--target", stick(), "--list", (dir_ / "mix.m3u").string()});
     EXPECT_EQ(listed.exit_code, 0) << listed.err;
@@ -155,19 +155,29 @@ TEST_F(CopyCommandTest, ListsDryRunsAndBadArguments) {
         {},
         {"sideways", "--target", stick()},
         {"all", music("a.mp3")},
-        {"all", "--target", stick("missing"), music("a.mp3")},
         {"all", "--target", stick(), "--playlist", "x", music("a.mp3")},
         {"with-playlist", "--target", stick(), music("a.mp3")},
         {"with-playlist", "--target", stick(), "--playlist", "x", "--unicode", music("a.mp3")},
         {"selected", "--target", stick(), "--playlist", "x", "--select", "3", music("a.mp3")},
         {"advanced", "--target", stick(), "--layout", "round", music("a.mp3")},
-        {"all", "--target", stick(), "--list", (dir_ / "none.m3u").string()},
         {"all", "--target", stick(), "--list", (dir_ / "mix.m3u").string(), music("a.mp3")},
     };
     for (const auto& args : bad_calls) {
         const auto run = copy(args);
         EXPECT_EQ(run.exit_code, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(run.err, "");
+    }
+    // A folder or list that is not there is no wrong call: the command ran and failed.
+    const std::pair<std::vector<std::string>, std::string> missing_inputs[] = {
+        {{"all", "--target", stick("missing"), music("a.mp3")}, "no such folder: " + stick("missing")},
+        {{"all", "--target", stick(), "--list", (dir_ / "none.m3u").string()},
+         "cannot read the playlist " + (dir_ / "none.m3u").string() + ": no such file"},
+    };
+    for (const auto& [args, reason] : missing_inputs) {
+        const auto run = copy(args);
+        EXPECT_EQ(run.exit_code, 3) << reason;
+        EXPECT_EQ(run.err, "trackferry copy: " + reason + "\n");
+        EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(stick("a.mp3")));  // no bad call copied anything
 }

@@ -30,7 +30,7 @@ TEST_F(PlayCommandTest, PlaysEachFileAndGoesOnAfterOneItCannotDecode) {
     make_tone_mp3(dir_, "c.mp3", {1, 1320, 96});
 
     const ProgramRun run = play({"--wav-out", "heard.wav", "a.mp3", "bad.mp3", "c.mp3"});
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 3);
     EXPECT_TRUE(run.out.starts_with("a.mp3\nPlaying: 0:00 of 0:01 (128 KBps)\n")) << run.out;
     EXPECT_NE(run.out.find("\nbad.mp3\nc.mp3\nPlaying: 0:00 of 0:01 (96 KBps)\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "Exception: No MPEG audio frame found in bad.mp3\n");
@@ -48,7 +48,7 @@ TEST_F(PlayCommandTest, TheEnvironmentCanNameTheWavFile) {
 TEST_F(PlayCommandTest, AFileThatCannotBeOpenedEndsTheCommand) {
     make_tone_mp3(dir_, "a.mp3", {1, 440});
     const ProgramRun missing = play({"--wav-out", "heard.wav", "missing.mp3", "a.mp3"});
-    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.exit_code, 3);
     EXPECT_EQ(missing.out, "missing.mp3\n");
     EXPECT_EQ(missing.err, "trackferry play: Cannot open file missing.mp3: No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "heard.wav"));

@@ -20,7 +20,7 @@ protected:
 
 };
 
-TEST_F(RemoteCommandTest, BadArgumentsAndAnEmptyBusExitWithTwo) {
+TEST_F(RemoteCommandTest, BadArgumentsExitWithTwoAndAnEmptyBusWithThree) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {"fly"}, {"seek"}, {"seek", "soon"}, {"seek", "5", "6"}, {"volume", "sideways"},
           {"status", "--loud"}}) {
@@ -31,7 +31,7 @@ TEST_F(RemoteCommandTest, BadArgumentsAndAnEmptyBusExitWithTwo) {
     }
     for (const char* action : {"status", "stop", "tracks"}) {
         const ProgramRun run = remote({action});
-        EXPECT_EQ(run.exit_code, 2) << action;
+        EXPECT_EQ(run.exit_code, 3) << action;
         EXPECT_EQ(run.err, "trackferry remote: no media player on the session bus\n");
     }
 }

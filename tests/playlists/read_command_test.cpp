@@ -49,12 +49,12 @@ TEST(ReadCommand, ReportsMissingFilesOfItunesExports) {
     EXPECT_EQ(run.err, "One or more files not exists\n");
 }
 
-TEST(ReadCommand, UnreadablePlaylistFails) {
+TEST(ReadCommand, UnreadablePlaylistFailsWithTheReason) {
     TempDir dir;
     const auto run = run_program(trackferry(), {"read", "gone.m3u"}, dir.path());
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("gone.m3u"), std::string::npos);
+    EXPECT_EQ(run.err, "trackferry read: cannot read the playlist gone.m3u: no such file\n");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "id3v1_fixtures.h"
 #include "lame_mp3.h"
+#include "mpeg_fixtures.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -33,35 +35,45 @@ testing_support::ProgramRun run_info(const std::vector<std::string>& arguments,
     return testing_support::run_program(testing_support::built_program("trackferry"), all, folder);
 }
 
-TEST(InfoCommandArguments, MissingFilesAreReportedAndBadArgumentsRefused) {
+TEST(InfoCommandArguments, NamesThatAreNoReadableFileAreReportedAndTheOthersPrinted) {
     testing_support::TempDir dir;
-    const auto missing = run_info({"--json", "caf\xE9.mp3", "gone.ogg"}, dir.path());
-    EXPECT_EQ(missing.exit_code, 0);
-    EXPECT_EQ(
-        missing.out,
-        "{\"FilePath\":\"caf\\udce9.mp3\",\"FileName\":\"caf\\udce9.mp3\",\"Directory\":\"\","
-        "\"FileSize\":0,\"Artist\":\"\",\"Title\":\"\",\"Album\":\"\",\"Year\":\"\",\"Genre\":\"Other\","
-        "\"Comment\":\"\",\"Duration\":0,\"Bitrate\":0,\"Vbr\":false,\"ChannelMode\":\"Stereo\","
-        "\"Samplerate\":44100,\"Version\":0,\"Layer\":0,\"FirstHeaderPosition\":0,\"Frames\":0,"
-        "\"Valid\":false}\n"
-        "{\"FilePath\":\"gone.ogg\",\"FileName\":\"gone.ogg\",\"Directory\":\"\",\"FileSize\":0,"
-        "\"Artist\":\"\",\"Title\":\"gone.ogg\",\"Album\":\"\",\"Year\":\"\",\"Genre\":\"\","
-        "\"Comment\":\"\",\"Duration\":0,\"Bitrate\":0,\"Vbr\":true,\"ChannelMode\":\"Unknown\","
-        "\"Samplerate\":-1,\"Version\":0,\"Layer\":0,\"FirstHeaderPosition\":0,\"Frames\":0,"
-        "\"Valid\":false}\n");
+    dir.write("caf\xE9.mp3", "");
+    std::filesystem::create_directory(dir / "folder");
+    const auto mixed = run_info({"--json", "gone.ogg", "caf\xE9.mp3", "folder"}, dir.path());
+    EXPECT_EQ(mixed.exit_code, 3);
+    EXPECT_EQ(mixed.out,
+              "{\"FilePath\":\"caf\\udce9.mp3\",\"FileName\":\"caf\\udce9.mp3\",\"Directory\":\"\","
+              "\"FileSize\":0,\"Artist\":\"\",\"Title\":\"caf\\udce9.mp3\",\"Album\":\"\",\"Year\":\"\","
+              "\"Genre\":\"\",\"Comment\":\"\",\"Duration\":0,\"Bitrate\":0,\"Vbr\":true,"
+              "\"ChannelMode\":\"Unknown\",\"Samplerate\":-1,\"Version\":0,\"Layer\":0,"
+              "\"FirstHeaderPosition\":-1,\"Frames\":0,\"Valid\":false}\n");
+    EXPECT_EQ(mixed.err, "trackferry info: gone.ogg: no such file\ntrackferry info: folder: is a folder\n");
 
+    dir.write("caf\xE9\x1B.mp3", "");
     const auto text = run_info({"caf\xE9\x1B.mp3"}, dir.path());
     EXPECT_EQ(text.exit_code, 0);
     EXPECT_NE(text.out.find("\nFileName: caf\\xE9\\x1B.mp3\n"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("\nGenre: Other\n"), std::string::npos);
 
     for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"--json"},
                                   std::vector<std::string>{"--bogus", "song.mp3"}}) {
         const auto refused = run_info(arguments, dir.path());
-        EXPECT_NE(refused.exit_code, 0);
+        EXPECT_EQ(refused.exit_code, 2);
         EXPECT_EQ(refused.out, "");
         EXPECT_NE(refused.err, "");
     }
+}
+
+TEST(InfoCommandArguments, TextFieldsEndAtTheFirstNulByte) {
+    testing_support::TempDir dir;
+    std::string tag = id3v1_fixtures::id3v1_block(std::string_view("Old\0Name", 8), 0, 13);
+    tag.replace(93, 4, 4, '\0');  // the year field, as taggers leave it empty
+    dir.write("nul.mp3", mpeg_fixtures::cbr_frames(6) + tag);
+    const auto json = run_info({"--json", "nul.mp3"}, dir.path());
+    EXPECT_EQ(field(json.out, "Title"), "Old") << json.out;
+    EXPECT_EQ(field(json.out, "Year"), "") << json.out;
+    const auto text = run_info({"nul.mp3"}, dir.path());
+    EXPECT_NE(text.out.find("\nTitle: Old\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nYear: \n"), std::string::npos) << text.out;
 }
 
 class InfoCommand : public testing::Test {

@@ -131,7 +131,7 @@ TEST_F(TagCommandTest, FailingWriteExitsWithTheReasonAndLeavesTheFile) {
         program = "/usr/bin/setpriv";
     }
     const auto run = testing_support::run_program(program, arguments, dir_.path());
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.err, "trackferry tag: The tags of \"" + file.string() +
                            "\" were not written (both are unchanged): the file cannot be opened for reading and "
                            "writing (result 4).\n");
@@ -153,7 +153,7 @@ TEST_F(TagCommandTest, BothTagsChangeTogetherOrNotAtAllOnAFullMedium) {
             return 77;
         dir_.write("stick/a.mp3", original);
         const auto run = tag({"set", file.string(), "--title", "New", "--cover", "cover.jpg", "--both"});
-        if (run.exit_code != 1 || run.err.find("were not written (both are unchanged)") == std::string::npos)
+        if (run.exit_code != 3 || run.err.find("were not written (both are unchanged)") == std::string::npos)
             return 10;
         if (read_file(file) != original) return 11;
         // Where both fit, both change.
@@ -170,7 +170,7 @@ TEST_F(TagCommandTest, CompressedVersion2TagIsNotReplaced) {
     const std::string original = id3_tag(2, "compressed frames", 0, 0x40) + lame_;
     const auto file = dir_.write("v22.mp3", original);
     const auto run = tag({"set", file.string(), "--v2", "--title", "New"});
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 3);
     EXPECT_NE(run.err.find("version 2 tag with the compression flag: frames not read (result 11)"),
               std::string::npos)
         << run.err;
@@ -181,7 +181,7 @@ TEST_F(TagCommandTest, RemoveV1CutsTheTagOffEachFile) {
     const auto tagged = dir_.write("a.mp3", lame_ + "TAG" + std::string(125, '\0'));
     const auto plain = dir_.write("b.mp3", lame_);
     const auto run = tag({"remove-v1", tagged.string(), plain.string()});
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.err, "trackferry tag: The ID3v1 tag of \"" + plain.string() +
                            "\" was not removed: no tag (result 9).\n");
     EXPECT_EQ(read_file(tagged), lame_);
@@ -200,8 +200,6 @@ TEST_F(TagCommandTest, BadArgumentsChangeNothing) {
         {"set", file.string(), "--genre", "No Such Genre"},
         {"set", file.string(), "--track", "300"},
         {"set", file.string(), "--track", "x"},
-        {"set", file.string(), "--cover", "not.jpg"},
-        {"set", file.string(), "--cover", "missing.jpg"},
         {"rename", file.string()},
     };
     for (const auto& arguments : cases) {
@@ -212,6 +210,31 @@ TEST_F(TagCommandTest, BadArgumentsChangeNothing) {
     EXPECT_EQ(read_file(file), lame_);
     // Outside the ID3v1 tag, any genre and a larger track are fine.
     EXPECT_EQ(tag({"set", file.string(), "--v2", "--genre", "No Such Genre", "--track", "300"}).exit_code, 0);
+}
+
+TEST_F(TagCommandTest, NamesThatAreNoReadableFileFailWithWhatTheyAre) {
+    dir_.write("not.jpg", "\x89PNG");
+    std::filesystem::create_directory(dir_ / "folder");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"set", "a.mp3", "--cover", "not.jpg"}, "trackferry tag: not.jpg is no JPEG picture\n"},
+        {{"set", "a.mp3", "--cover", "missing.jpg"}, "trackferry tag: cannot read the picture missing.jpg: no such file\n"},
+        {{"set", "a.mp3", "--cover", "folder"}, "trackferry tag: cannot read the picture folder: is a folder\n"},
+        {{"remove-v1", "folder"}, "trackferry tag: folder: is a folder\n"},
+        // The other files are still changed (checked after the last case).
+        {{"set", "folder", "a.mp3", "gone.mp3", "--v1", "--title", "New"},
+         "trackferry tag: folder: is a folder\ntrackferry tag: gone.mp3: no such file\n"},
+    };
+    for (const auto& c : cases) {
+        dir_.write("a.mp3", lame_);
+        const auto run = tag(c.arguments);
+        EXPECT_EQ(run.exit_code, 3) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(id3v1(dir_ / "a.mp3").Title(), u"New");
 }
 
 }  // namespace

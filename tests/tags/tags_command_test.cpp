@@ -48,7 +48,7 @@ TEST(TagsCommand, MissingFileIsAnError) {
     TempDir dir;
     const auto run =
         run_program(built_program("trackferry"), {"tags", (dir / "missing.mp3").string()}, dir.path());
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 3);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("no such file"), std::string::npos);
 }

@@ -38,18 +38,21 @@ TEST(ScanCommand, PrintsWhatTheFolderCommandAddsInItsOrder) {
 TEST(ScanCommand, RefusesBadArgumentsAndFoldersItCannotSearch) {
     TempDir dir;
     dir.write("file.mp3", "x");
-    const std::vector<std::string> refused[] = {
-        {"scan"},
-        {"scan", "a", "b"},
-        {"scan", ".", "--only", "flac"},
-        {"scan", ".", "--only", ""},
-        {"scan", ".", "--only"},
-        {"scan", "missing"},
-        {"scan", "file.mp3"},
+    const struct {
+        std::vector<std::string> arguments;
+        int exit_code;
+    } refused[] = {
+        {{"scan"}, 2},
+        {{"scan", "a", "b"}, 2},
+        {{"scan", ".", "--only", "flac"}, 2},
+        {{"scan", ".", "--only", ""}, 2},
+        {{"scan", ".", "--only"}, 2},
+        {{"scan", "missing"}, 3},
+        {{"scan", "file.mp3"}, 3},
     };
-    for (const auto& arguments : refused) {
+    for (const auto& [arguments, exit_code] : refused) {
         const auto run = run_program(trackferry(), arguments, dir.path());
-        EXPECT_EQ(run.exit_code, 2) << arguments.back();
+        EXPECT_EQ(run.exit_code, exit_code) << arguments.back();
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err, "");
     }
@@ -85,13 +88,20 @@ TEST(TotalsCommand, PrintsTheTotalsLineOfAListAndItsEntries) {
 
 TEST(TotalsCommand, RefusesAListItCannotRead) {
     TempDir dir;
-    for (const auto& arguments :
-         {std::vector<std::string>{"totals", "--list", "gone.m3u"},
-          std::vector<std::string>{"totals", "--list", "."}, std::vector<std::string>{"totals", "--bogus"}}) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exit_code;
+        std::string err;
+    } refused[] = {
+        {{"totals", "--list", "gone.m3u"}, 3, "trackferry totals: cannot read the playlist gone.m3u: no such file\n"},
+        {{"totals", "--list", "."}, 3, "trackferry totals: cannot read the playlist .: is a folder\n"},
+        {{"totals", "--bogus"}, 2, "trackferry totals: unknown option --bogus\nTry 'trackferry totals --help'.\n"},
+    };
+    for (const auto& [arguments, exit_code, err] : refused) {
         const auto run = run_program(trackferry(), arguments, dir.path());
-        EXPECT_EQ(run.exit_code, 2) << arguments.back();
+        EXPECT_EQ(run.exit_code, exit_code) << arguments.back();
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err, "");
+        EXPECT_EQ(run.err, err);
     }
 }
 

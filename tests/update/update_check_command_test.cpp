@@ -20,6 +20,8 @@ TEST(UpdateCheckCommand, PrintsWhatTheWindowWouldShow) {
     const struct {
         HttpAnswer answer;
         std::string out;
+        std::string err = "";
+        int exit_code = 0;
     } cases[] = {
         {{200, "[programdetails]\nlatestversion=2.06\nprogramurl=https://zumaro.example/dl\n"},
          "Your Version is up to date.\n"},
@@ -27,15 +29,16 @@ TEST(UpdateCheckCommand, PrintsWhatTheWindowWouldShow) {
          "Your Version: 2.06 current Version: 2.07. You use an old version\nDownload page: https://zumaro.example/dl\n"},
         {{200, "[programdetails]\nlatestversion=2.07\nprogramurl=file:///etc/passwd\n"},
          "Your Version: 2.06 current Version: 2.07. You use an old version\n"},
-        {{200, "not an answer"}, "Error while update. Try again later Result: Error: no version in the answer\n"},
+        {{200, "not an answer"}, "", "Error while update. Try again later Result: Error: no version in the answer\n", 3},
     };
     for (const auto& c : cases) {
         server.answer_with(c.answer);
         const auto run = run_program(built_program("trackferry"),
                                      {"update-check", "--url", server.address(), "--app-dir", dir.path().string()},
                                      dir.path());
-        EXPECT_EQ(run.exit_code, 0) << c.answer.body;
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.answer.body;
         EXPECT_EQ(run.out, c.out) << c.answer.body;
+        EXPECT_EQ(run.err, c.err) << c.answer.body;
     }
     ASSERT_EQ(server.requests().size(), std::size(cases));
     EXPECT_TRUE(server.requests().front().starts_with("GET /updatecheck.php?prog_id=8&u_id=" +
@@ -44,16 +47,17 @@ TEST(UpdateCheckCommand, PrintsWhatTheWindowWouldShow) {
         << server.requests().front();
 }
 
-TEST(UpdateCheckCommand, AFailedRequestPrintsTheUpdateError) {
+TEST(UpdateCheckCommand, AFailedRequestPrintsTheUpdateErrorOnStandardError) {
     TempDir dir;
     LoopbackHttpServer server;
     server.answer_with({500, "oops"});
     const auto failed = run_program(built_program("trackferry"),
                                     {"update-check", "--url", server.address(), "--app-dir", dir.path().string()},
                                     dir.path());
-    EXPECT_EQ(failed.exit_code, 0);
-    EXPECT_TRUE(failed.out.starts_with("Error while update. Try again later Result: ")) << failed.out;
-    EXPECT_NE(failed.out.find("Internal Server Error"), std::string::npos) << failed.out;
+    EXPECT_EQ(failed.exit_code, 3);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_TRUE(failed.err.starts_with("Error while update. Try again later Result: ")) << failed.err;
+    EXPECT_NE(failed.err.find("Internal Server Error"), std::string::npos) << failed.err;
 
     const auto bad = run_program(built_program("trackferry"), {"update-check", "extra"}, dir.path());
     EXPECT_EQ(bad.exit_code, 2);
