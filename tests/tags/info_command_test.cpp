@@ -1,4 +1,6 @@
 // `trackferry info` on real MP3 files made by an encoder, run as a user runs it.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +63,22 @@ TEST(InfoCommandArguments, NamesThatAreNoReadableFileAreReportedAndTheOthersPrin
         EXPECT_EQ(refused.out, "");
         EXPECT_NE(refused.err, "");
     }
+}
+
+TEST(InfoCommandArguments, AFileWithoutReadPermissionIsNamedSo) {
+    testing_support::TempDir dir;
+    std::filesystem::permissions(dir.write("locked.mp3", "x"), std::filesystem::perms::none);
+    std::filesystem::path program = testing_support::built_program("trackferry");
+    std::vector<std::string> arguments{"info", "locked.mp3"};
+    if (::geteuid() == 0) {
+        // The administrator may read any file; without that right a locked file stays locked.
+        arguments.insert(arguments.begin(), {"--bounding-set=-dac_override,-dac_read_search", "--", program.string()});
+        program = "/usr/bin/setpriv";
+    }
+    const auto run = testing_support::run_program(program, arguments, dir.path());
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "trackferry info: locked.mp3: permission denied\n");
 }
 
 TEST(InfoCommandArguments, TextFieldsEndAtTheFirstNulByte) {
