@@ -1,5 +1,6 @@
 #include "app/about_window.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -13,19 +14,23 @@
 TAboutBox::TAboutBox(seams::Shell& shell, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setFixedSize(298, 205);
+    // The box takes the size its texts ask for, in whatever font and version.
+    auto* window = new QVBoxLayout(this);
+    window->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setGeometry(8, 8, 282, 153);
+    auto* columns = new QHBoxLayout(panel);
+    window->addWidget(panel);
 
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("ProgramIcon"));
     icon->setPixmap(style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(48, 48));
-    icon->setGeometry(8, 8, 56, 56);
+    columns->addWidget(icon, 0, Qt::AlignTop);
 
     auto* lines = new QVBoxLayout();
+    columns->addLayout(lines);
     ProductName = new QLabel(QStringLiteral("Zumaro Trackferry %ver%"), panel);
     ProductName->setObjectName(QStringLiteral("ProductName"));
     auto* rights = new QLabel(window_text(app::maker::rights_line), panel);
@@ -43,14 +48,12 @@ TAboutBox::TAboutBox(seams::Shell& shell, QWidget* parent) : QDialog(parent) {
         link->setObjectName(QStringLiteral("UrlLabel%1").arg(number++));
         lines->addWidget(link);
     }
-    auto* text_area = new QWidget(panel);
-    text_area->setLayout(lines);
-    text_area->setGeometry(72, 4, 206, 145);
+    lines->addStretch();
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
-    ok->setGeometry(111, 168, 75, 25);
+    window->addWidget(ok, 0, Qt::AlignHCenter);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

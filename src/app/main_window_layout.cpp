@@ -82,7 +82,8 @@ void TForm1::build_window() {
     connect_list_events();
 
     Label2 = label(client, "Label2", "", 5, 401);
-    CheckBox2 = place(new QCheckBox(text("Stay on top"), client), "CheckBox2", 368, 401, 169, 17);
+    // As tall as the desktop's check box asks, between the list and the panel.
+    CheckBox2 = place(new QCheckBox(text("Stay on top"), client), "CheckBox2", 368, 399, 169, 20);
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox2Click(); }); });
 
     build_panel1(client);

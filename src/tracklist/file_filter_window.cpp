@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -12,10 +13,8 @@ QString text(const char* utf8) {
 }
 
 template <typename Widget>
-Widget* placed(Widget* widget, const char* name, int left, int top) {
+Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(text(name));
-    widget->move(left, top);
-    widget->adjustSize();
     return widget;
 }
 
@@ -24,21 +23,33 @@ Widget* placed(Widget* widget, const char* name, int left, int top) {
 TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     setObjectName(text("Form6"));
     setWindowTitle(text("Files"));
-    setFixedSize(195, 264);
+    // The window takes the size its captions ask for.
+    auto* window = new QVBoxLayout(this);
+    window->setSizeConstraint(QLayout::SetFixedSize);
 
-    CheckBox1 = placed(new QCheckBox(text("All files"), this), "CheckBox1", 24, 16);
+    CheckBox1 = named(new QCheckBox(text("All files"), this), "CheckBox1");
     CheckBox1->setChecked(true);
-    placed(new QLabel(text("OR the following files"), this), "Label1", 16, 40);
-    auto* group = new QGroupBox(this);
-    group->setObjectName(text("GroupBox1"));
-    group->setGeometry(16, 56, 145, 113);
-    CheckBox2 = placed(new QCheckBox(text(".mp3"), group), "CheckBox2", 8, 8);
-    CheckBox3 = placed(new QCheckBox(text(".wav"), group), "CheckBox3", 8, 27);
-    CheckBox4 = placed(new QCheckBox(text(".ogg"), group), "CheckBox4", 8, 46);
-    CheckBox5 = placed(new QCheckBox(text(".midi"), group), "CheckBox5", 8, 67);
-    CheckBox6 = placed(new QCheckBox(text(".wma"), group), "CheckBox6", 8, 88);
-    auto* ok = placed(new QPushButton(text("ok"), this), "Button1", 48, 184);
+    window->addWidget(CheckBox1);
+    window->addWidget(named(new QLabel(text("OR the following files"), this), "Label1"));
+    auto* group = named(new QGroupBox(this), "GroupBox1");
+    auto* types = new QVBoxLayout(group);
+    window->addWidget(group);
+    const struct {
+        const char* name;
+        const char* caption;
+        QCheckBox** box;
+    } type_boxes[] = {{"CheckBox2", ".mp3", &CheckBox2},
+                      {"CheckBox3", ".wav", &CheckBox3},
+                      {"CheckBox4", ".ogg", &CheckBox4},
+                      {"CheckBox5", ".midi", &CheckBox5},
+                      {"CheckBox6", ".wma", &CheckBox6}};
+    for (const auto& type : type_boxes) {
+        *type.box = named(new QCheckBox(text(type.caption), group), type.name);
+        types->addWidget(*type.box);
+    }
+    auto* ok = named(new QPushButton(text("ok"), this), "Button1");
     ok->setDefault(true);
+    window->addWidget(ok, 0, Qt::AlignHCenter);
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm6::CheckBox1Click);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 // Help and the companion windows of the "H&elp/About" menu, and the
 // hyperlink labels they use.
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "app/feedback_window.h"
 #include "app/qt_url_label.h"
 #include "main_window_fixture.h"
+#include "texts/language_catalogue.h"
 #include "tracklist/file_filter_window.h"
 
 namespace {
@@ -37,6 +39,35 @@ TEST_F(CompanionWindows, AboutBoxShowsTheVersionEveryTime) {
     trigger("About1");
     EXPECT_EQ(name->text(), QStringLiteral("Zumaro Trackferry 2.06"));
     EXPECT_EQ(dialogs_.windows_shown, (std::vector<std::string>{"AboutBox", "AboutBox"}));
+}
+
+TEST_F(CompanionWindows, EveryWindowShowsItsTextsWholeInALongTranslation) {
+    // Each caption of the language file four times as long as the English one.
+    std::string language = "[MAIN]\n";
+    for (const texts::MainCaption& caption : texts::main_captions()) {
+        const std::string english(caption.text.default_text);
+        language += std::string(caption.text.key) + "=" + english + english + english + english + "\n";
+    }
+    app_dir_.write("language.lng", language);
+    open_window();
+    QWidget* windows[] = {window_.get(), window_->findChild<TForm2*>(), window_->findChild<TAboutBox*>(),
+                          window_->findChild<TForm4*>(), window_->findChild<TForm6*>()};
+    for (QWidget* shown : windows) {
+        shown->show();
+        QCoreApplication::processEvents();
+        const std::string window_name = shown->objectName().toStdString();
+        for (const QWidget* control : shown->findChildren<QWidget*>()) {
+            const bool has_text =
+                qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control);
+            if (!has_text || !control->isVisibleTo(shown)) continue;
+            const std::string name = window_name + " " + control->objectName().toStdString();
+            EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+            EXPECT_GE(control->height(), control->sizeHint().height()) << name;
+            const QRect in_window(control->mapTo(shown, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(shown->rect().contains(in_window)) << name;
+        }
+        shown->hide();
+    }
 }
 
 TEST_F(CompanionWindows, HelpOpensTheHelpFileBesideTheProgramOrSaysItIsMissing) {
