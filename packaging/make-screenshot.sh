@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Makes the AppStream screenshot, data/desktop/screenshot-main-window.png, from
-# the built program: a few tagged MP3 files in a music folder, a playlist of
-# them opened on the command line, the first entry clicked, the window grabbed
-# under a virtual X server. Run it as root after ./scripts/build.sh (the music
+# Makes the AppStream screenshots, data/desktop/screenshot-main-window.png and
+# screenshot-large-window.png, from the built program: a few tagged MP3 files in
+# a music folder, a playlist of them opened on the command line, the first entry
+# clicked, the window grabbed under a virtual X server, once at its smallest
+# size and once at the size a settings file of its own gives it. Run it as root after ./scripts/build.sh (the music
 # folder is laid out as /home/anna/Music in a mount namespace of its own, so
 # the paths look like a user's); needs xvfb-run, xwininfo, xdotool, lame and
 # ImageMagick's import (apt-get install xdotool imagemagick).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${BUILD_DIR:-$root/build}/bin/zumarotrackferry
-output=$root/data/desktop/screenshot-main-window.png
+screenshots=$root/data/desktop
 for tool in Xvfb xwininfo xdotool lame import unshare; do
   command -v "$tool" >/dev/null || { echo "make-screenshot: needs $tool" >&2; exit 1; }
 done
@@ -41,7 +42,15 @@ track "Mara Quill" "Paper Maps" 2 "Small Hours" 205
 track "Mara Quill" "Paper Maps" 3 "Compass Rose" 276
 track "Mara Quill" "Paper Maps" 4 "Letters Home" 219
 
+# grab.sh OUTPUT [WIDTH HEIGHT]: the window at its smallest size, or at the
+# size it restores from the settings it finds in a configuration folder of its own.
 cat >/home/grab.sh <<GRAB
+export XDG_CONFIG_HOME=\$(mktemp -d)
+if [ -n "\${2:-}" ]; then
+  mkdir -p "\$XDG_CONFIG_HOME/Zumaro"
+  { echo '[Zumaro]'; for value in Left=0 Top=0 "Width=\$2" "Height=\$3"; do echo "Trackferry\\\\Window\\\\\$value"; done; } \\
+    >"\$XDG_CONFIG_HOME/Zumaro/Trackferry.conf"
+fi
 "$program" "$music/Road Trip.m3u" &
 for _ in \$(seq 150); do
   window=\$(xwininfo -root -tree | grep -F '"Zumaro Trackferry 2.06": (' | awk '{print \$1; exit}')
@@ -53,9 +62,12 @@ sleep 1
 # The first entry of the track list (ListBox1 starts 152 pixels down the client area).
 xdotool mousemove --window "\$window" 60 178 click 1
 sleep 1
-import -window "\$window" "$output"
+import -window "\$window" "\$1"
 kill %1
+wait
+rm -rf "\$XDG_CONFIG_HOME"
 GRAB
 cd "$music"
-"$root/tests/install/with_x_server.sh" bash /home/grab.sh
-echo "make-screenshot: wrote $output"
+"$root/tests/install/with_x_server.sh" bash /home/grab.sh "$screenshots/screenshot-main-window.png"
+"$root/tests/install/with_x_server.sh" bash /home/grab.sh "$screenshots/screenshot-large-window.png" 1000 720
+echo "make-screenshot: wrote $screenshots/screenshot-main-window.png and screenshot-large-window.png"
