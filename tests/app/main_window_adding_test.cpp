@@ -270,6 +270,24 @@ TEST_F(AddingFiles, AClickOnTheSongCountStopsTheFolderCommand) {
     }
 }
 
+TEST_F(AddingFiles, StoppingTheFolderCommandBlanksThePanelOnAnEntryItTakesBack) {
+    file("Music/song.wav");
+    open_window();
+    add_entries({file("first.wav")});
+    in_filter_window_click({});
+    pump_.calls = 0;
+    at_pump_[2] = [&] {  // while reading: the new entry shown in the panel, then the command stopped
+        select_rows({1});
+        EXPECT_EQ(label("Label12"), "song.wav");
+        QTest::mouseClick(child<QLabel>("Label1"), Qt::LeftButton);
+    };
+    add_folder(files_ / "Music");
+    ASSERT_TRUE(at_pump_.empty());
+    EXPECT_EQ(entries().size(), 1u);
+    EXPECT_EQ(label("Label12"), "");
+    EXPECT_EQ(label("Label19"), "Playtime:");
+}
+
 TEST_F(AddingFiles, ALongPassShowsItsProgressAndPutsTheCounterBack) {
     for (int i = 0; i < 3; ++i) file(("Music/" + std::to_string(i) + ".wav").c_str());
     open_window();
