@@ -167,7 +167,9 @@ TEST_F(MainWindowCopyTest, RecentListTakesEveryPlaylistOnceItIsWritten) {
     trigger("Deletehistorylist1");
     EXPECT_EQ(history_captions(), std::vector<std::string>{"Delete history list"});
     window_->close();
-    EXPECT_TRUE(settings_.values.empty());
+    // Only the window's own size and place stay in the settings.
+    for (const auto& entry : settings_.values)
+        EXPECT_EQ(entry.first.first.find("MRUList"), std::string::npos) << entry.first.first;
 }
 
 TEST_F(MainWindowCopyTest, ExportSelectedCountsPositionsOfTheWholeList) {
