@@ -25,7 +25,7 @@ struct PipeCase {
     bool refused;                        // false: the command's own result for an unreadable file
 };
 
-TEST(SpecialFiles, APipeNamedAsAnyInputNeverBlocksACommand) {
+TEST(PipeInputs, APipeNamedAsAnyInputNeverBlocksACommand) {
     TempDir dir;
     for (const char* pipe : {"list.m3u", "song.mp3", "cover.jpg", "lang/language.lng", "html/HTML.ini"}) {
         std::filesystem::create_directories((dir / pipe).parent_path());
