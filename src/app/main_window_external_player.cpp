@@ -14,10 +14,6 @@ void TForm1::hand_off_list(playlists::WrittenFormat format) {
     const auto* unicode = unicode_form({{}, format});
     const std::vector<std::string> lines = playlists::playlist_only_lines(track_list_.entries(), unicode);
     const std::filesystem::path playlist = playlists::write_temporary_playlist(temp_folder, format, lines);
-    std::vector<std::string> left_out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!playlists::fits_on_one_line(lines[i])) left_out.push_back(track_list_.entries()[i]);
-    }
-    copy::show_left_out_of_playlist(left_out, environment_.dialogs);
+    copy::show_left_out_of_playlist(playlists::entries_left_out(track_list_.entries(), lines), environment_.dialogs);
     environment_.shell.open(playlist.string(), temp_folder.string());
 }

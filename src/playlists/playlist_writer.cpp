@@ -32,6 +32,14 @@ std::string with_written_extension(std::string_view path, WrittenFormat format) 
 
 bool fits_on_one_line(std::string_view line) { return line.find_first_of("\r\n") == std::string_view::npos; }
 
+std::vector<std::string> entries_left_out(std::span<const std::string> entries, std::span<const std::string> lines) {
+    std::vector<std::string> left_out;
+    for (std::size_t i = 0; i < lines.size() && i < entries.size(); ++i) {
+        if (!fits_on_one_line(lines[i])) left_out.push_back(entries[i]);
+    }
+    return left_out;
+}
+
 std::string_view entry_file_name(std::string_view entry) {
     const std::size_t slash = entry.rfind('/');
     return slash == std::string_view::npos ? entry : entry.substr(slash + 1);

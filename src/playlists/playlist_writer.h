@@ -29,6 +29,9 @@ std::string with_written_extension(std::string_view path, WrittenFormat format);
 // are left out of a playlist, and whoever writes it says so.
 bool fits_on_one_line(std::string_view line);
 
+// The entries whose line (lines[i] for entries[i]) does not fit on one line.
+std::vector<std::string> entries_left_out(std::span<const std::string> entries, std::span<const std::string> lines);
+
 // The part of an entry after its last "/".
 std::string_view entry_file_name(std::string_view entry);
 
