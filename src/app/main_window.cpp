@@ -91,6 +91,7 @@ void TForm1::apply_options_file() {
     SizefromselectMP3s1->setChecked(options->size_from_selection);
     Checkbox1->setChecked(options->internal_player);
     Ifaudiopresentoverwriting1->setChecked(options->overwrite);
+    SafenamesforUSBsticks1->setChecked(options->safe_names);
     if (SizefromselectMP3s1->isChecked()) Button9Click();  // shows the size of the (empty) selection
 }
 
@@ -99,7 +100,8 @@ std::filesystem::path TForm1::options_file() const {
 }
 
 app::Options TForm1::current_options() const {
-    return {SizefromselectMP3s1->isChecked(), Checkbox1->isChecked(), Ifaudiopresentoverwriting1->isChecked()};
+    return {SizefromselectMP3s1->isChecked(), Checkbox1->isChecked(), Ifaudiopresentoverwriting1->isChecked(),
+            SafenamesforUSBsticks1->isChecked()};
 }
 
 void TForm1::Saveoption1Click() {

@@ -359,6 +359,7 @@ private:
     std::vector<QAction*> history_items_;
     QAction* Checkbox1 = nullptr;
     QAction* Ifaudiopresentoverwriting1 = nullptr;
+    QAction* SafenamesforUSBsticks1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
 
     MenuChangeWatcher* main_menu_watcher_ = nullptr;

@@ -66,6 +66,10 @@ void TForm1::build_menus() {
     Checkbox1 = add_item(JvPopupMenu1, "Checkbox1", "&Use internal MP3 Player");
     add_separator(JvPopupMenu1, "N3");
     Ifaudiopresentoverwriting1 = add_item(JvPopupMenu1, "Ifaudiopresentoverwriting1", "If audio present overwriting");
+    // Independent of the two player options: it only says how copies name what they make.
+    SafenamesforUSBsticks1 = add_item(JvPopupMenu1, "SafenamesforUSBsticks1", "Safe names for USB sticks");
+    SafenamesforUSBsticks1->setCheckable(true);
+    SafenamesforUSBsticks1->setChecked(app::Options{}.safe_names);
     add_separator(JvPopupMenu1, "N1");
     add_item(JvPopupMenu1, "Saveoption1", "S&ave option", &TForm1::Saveoption1Click);
     // The two player options are one radio group in which both may be off. No

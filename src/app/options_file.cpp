@@ -1,8 +1,8 @@
 #include "app/options_file.h"
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_file.h"
 #include "platform/writable_folder.h"
@@ -10,18 +10,43 @@
 namespace app {
 namespace {
 
-// The first three lines; a missing line is empty.
-std::array<std::string_view, 3> first_three_lines(std::string_view text) {
-    std::array<std::string_view, 3> lines{};
-    for (auto& line : lines) {
-        if (text.empty()) break;
+constexpr std::string_view safe_names_key = "SafeNames";
+constexpr std::size_t positional_lines = 3;
+
+// Every line without its line end.
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        line = text.substr(0, end);
+        std::string_view line = text.substr(0, end);
         if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     return lines;
 }
+
+// Positional line `index`; a missing line is empty.
+std::string_view positional(const std::vector<std::string_view>& lines, std::size_t index) {
+    return index < lines.size() ? lines[index] : std::string_view{};
+}
+
+// The switch of the key line "key=TRUE" or "key=FALSE" after the positional
+// lines; `fallback` when no such line is there or its value is neither word.
+bool key_switch(const std::vector<std::string_view>& lines, std::string_view key, bool fallback) {
+    for (std::size_t i = positional_lines; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!line.starts_with(key) || line.substr(key.size(), 1) != "=") continue;
+        const std::string_view value = line.substr(key.size() + 1);
+        if (value == "TRUE") return true;
+        if (value == "FALSE") return false;
+    }
+    return fallback;
+}
+
+std::string switch_line(bool on) { return on ? "TRUE\r\n" : "FALSE\r\n"; }
+
+std::string key_line(std::string_view key, bool on) { return std::string(key) + "=" + switch_line(on); }
 
 }  // namespace
 
@@ -37,20 +62,21 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     const std::string text = platform::read_file(file);
-    const auto lines = first_three_lines(text);
+    const auto lines = lines_of(text);
     Options options;
-    options.size_from_selection = lines[0] == "TRUE";
-    options.internal_player = lines[1] == "TRUE";
-    options.overwrite = lines[2] == "TRUE";
+    options.size_from_selection = positional(lines, 0) == "TRUE";
+    options.internal_player = positional(lines, 1) == "TRUE";
+    options.overwrite = positional(lines, 2) == "TRUE";
     if (options.overwrite) options.internal_player = false;  // radio group, line 3 applied last
+    options.safe_names = key_switch(lines, safe_names_key, options.safe_names);
     return options;
 }
 
 void write_options_file(const std::filesystem::path& file, const Options& options) {
-    auto word = [](bool on) { return on ? "TRUE\r\n" : "FALSE\r\n"; };
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    platform::write_whole_file(file, std::string(word(options.size_from_selection)) +
-                                         word(options.internal_player) + word(options.overwrite));
+    platform::write_whole_file(file, switch_line(options.size_from_selection) + switch_line(options.internal_player) +
+                                         switch_line(options.overwrite) +
+                                         key_line(safe_names_key, options.safe_names));
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // The options file: the program's path with ".cfg", three lines "TRUE" or
-// "FALSE" for the three options of the Options menu.
+// "FALSE" for the first three options, then one "Key=TRUE" or "Key=FALSE"
+// line for each later one.
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,9 @@ struct Options {
     bool size_from_selection = false;  // SizefromselectMP3s1
     bool internal_player = false;      // Checkbox1
     bool overwrite = false;            // Ifaudiopresentoverwriting1
+    bool safe_names = true;            // SafenamesforUSBsticks1, the key line "SafeNames"
+
+    bool operator==(const Options&) const = default;
 };
 
 // The program's own path with ".cfg" (the portable layout). When the program's
@@ -23,10 +27,14 @@ std::filesystem::path options_file_path(const std::filesystem::path& executable,
 // Nothing when the file does not exist. A line turns its option on only when
 // it is exactly "TRUE". The two player options are one radio group and line 3
 // is applied after line 2, so "TRUE" on both leaves only the overwrite option
-// on. Throws std::system_error when the file exists but cannot be read.
+// on. A key line sets its option only when its value is exactly "TRUE" or
+// "FALSE"; a missing key line leaves the option's default (files written
+// before the option existed) and an unknown key is ignored (files written by a
+// later version). Throws std::system_error when the file exists but cannot be
+// read.
 std::optional<Options> read_options_file(const std::filesystem::path& file);
 
-// Writes the three lines, each ended by CR LF, creating the file's folder when
+// Writes the three lines and the key lines, each ended by CR LF, creating the file's folder when
 // it is missing (the user's folder on first use). Throws std::system_error when
 // the file cannot be written.
 void write_options_file(const std::filesystem::path& file, const Options& options);

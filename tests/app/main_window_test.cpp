@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, EverySwitchInTheMenusShowsACheckBoxOnAndOff) {
             }
         }
     }
-    EXPECT_EQ(switches, 3);  // the two player options and "Size from selected MP3's"
+    EXPECT_EQ(switches, 4);  // the two player options, "Safe names for USB sticks" and "Size from selected MP3's"
 }
 
 TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
@@ -120,7 +120,25 @@ TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
     EXPECT_EQ(dialogs_.shown[0].text, "The internal MP3 Player is not recommended as standard player");
     EXPECT_EQ(dialogs_.shown[0].caption, "Description");
     EXPECT_EQ(dialogs_.shown[0].icon, MessageIcon::Information);
-    EXPECT_EQ(read_file(options_file()), "FALSE\r\nTRUE\r\nFALSE\r\n");
+    EXPECT_EQ(read_file(options_file()), "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\n");
+}
+
+TEST_F(MainWindowTest, SafeNamesStartsOnStandsApartFromThePlayerOptionsAndIsSaved) {
+    open_window();
+    EXPECT_TRUE(checked("SafenamesforUSBsticks1"));
+    for (const char* player_option : {"Checkbox1", "Ifaudiopresentoverwriting1"}) {
+        child<QAction>(player_option)->trigger();
+        EXPECT_TRUE(checked("SafenamesforUSBsticks1")) << player_option;
+    }
+    child<QAction>("SafenamesforUSBsticks1")->trigger();
+    EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
+    child<QAction>("Saveoption1")->trigger();
+    EXPECT_EQ(read_file(options_file()), "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=FALSE\r\n");
+
+    window_->close();
+    open_window();
+    EXPECT_FALSE(checked("SafenamesforUSBsticks1"));
+    EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
 }
 
 TEST_F(MainWindowTest, OptionsFileThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
@@ -155,7 +173,7 @@ TEST_F(MainWindowTest, ProgramInAFolderItCannotWriteKeepsItsOptionsInTheUsersFol
     child<QAction>("Ifaudiopresentoverwriting1")->trigger();
     child<QAction>("Saveoption1")->trigger();
     EXPECT_TRUE(dialogs_.shown.empty());
-    EXPECT_EQ(read_file(user_dir / "zumarotrackferry.cfg"), "FALSE\r\nFALSE\r\nTRUE\r\n");
+    EXPECT_EQ(read_file(user_dir / "zumarotrackferry.cfg"), "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\n");
 
     start();
     EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));

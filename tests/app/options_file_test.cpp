@@ -17,19 +17,28 @@ struct OptionsCase {
     bool size_from_selection;
     bool internal_player;
     bool overwrite;
+    bool safe_names;
 };
 
 TEST(OptionsFile, OnlyExactTrueTurnsAnOptionOn) {
     const OptionsCase cases[] = {
-        {"TRUE\r\ntrue\r\nFALSE\r\n", true, false, false},
-        {"FALSE\r\nTRUE\r\nFALSE\r\n", false, true, false},
-        {"FALSE\nFALSE\nTRUE\n", false, false, true},
-        {" TRUE\r\nTRUE \r\n\r\n", false, false, false},
-        {"TRUE", true, false, false},  // missing lines are off
-        {"", false, false, false},
+        // A file from before the key lines keeps "Safe names" on.
+        {"TRUE\r\ntrue\r\nFALSE\r\n", true, false, false, true},
+        {"FALSE\r\nTRUE\r\nFALSE\r\n", false, true, false, true},
+        {"FALSE\nFALSE\nTRUE\n", false, false, true, true},
+        {" TRUE\r\nTRUE \r\n\r\n", false, false, false, true},
+        {"TRUE", true, false, false, true},  // missing positional lines are off
+        {"", false, false, false, true},
         // The player options are one radio group and line 3 comes last.
-        {"FALSE\r\nTRUE\r\nTRUE\r\n", false, false, true},
-        {"TRUE\r\nFALSE\r\nFALSE\r\nTRUE\r\n", true, false, false},  // lines after the third ignored
+        {"FALSE\r\nTRUE\r\nTRUE\r\n", false, false, true, true},
+        {"TRUE\r\nFALSE\r\nFALSE\r\nTRUE\r\n", true, false, false, true},  // not a key line: ignored
+        // Key lines after the third line.
+        {"FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=FALSE\r\n", false, false, false, false},
+        {"TRUE\nFALSE\nTRUE\nSafeNames=TRUE\n", true, false, true, true},
+        {"FALSE\r\nFALSE\r\nFALSE\r\nLater=TRUE\r\nSafeNames=FALSE\r\nLast=1", false, false, false, false},
+        {"FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=false\r\n", false, false, false, true},  // neither word
+        {"FALSE\r\nFALSE\r\nFALSE\r\nSafeNamesX=FALSE\r\n", false, false, false, true},
+        {"SafeNames=FALSE\r\nFALSE\r\nFALSE\r\n", false, false, false, true},  // a positional line
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -39,6 +48,7 @@ TEST(OptionsFile, OnlyExactTrueTurnsAnOptionOn) {
         EXPECT_EQ(options->size_from_selection, c.size_from_selection) << c.text;
         EXPECT_EQ(options->internal_player, c.internal_player) << c.text;
         EXPECT_EQ(options->overwrite, c.overwrite) << c.text;
+        EXPECT_EQ(options->safe_names, c.safe_names) << c.text;
     }
 }
 
@@ -53,11 +63,23 @@ TEST(OptionsFile, APipeUnderItsNameIsRefusedNotWaitedOn) {
     EXPECT_THROW(app::read_options_file(dir / "zumarotrackferry.cfg"), std::system_error);
 }
 
-TEST(OptionsFile, WritesThreeLinesWithCrLf) {
+TEST(OptionsFile, WritesThreeLinesThenKeyLinesWithCrLf) {
     TempDir dir;
     const auto file = dir / "zumarotrackferry.cfg";
     app::write_options_file(file, {true, false, true});
-    EXPECT_EQ(testing_support::read_file(file), "TRUE\r\nFALSE\r\nTRUE\r\n");
+    EXPECT_EQ(testing_support::read_file(file), "TRUE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\n");
+    app::write_options_file(file, {false, false, false, false});
+    EXPECT_EQ(testing_support::read_file(file), "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=FALSE\r\n");
+}
+
+TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
+    TempDir dir;
+    const auto file = dir / "zumarotrackferry.cfg";
+    const app::Options cases[] = {{true, false, true, false}, {false, true, false, true}, {}};
+    for (const auto& options : cases) {
+        app::write_options_file(file, options);
+        EXPECT_EQ(app::read_options_file(file), options) << testing_support::read_file(file);
+    }
 }
 
 TEST(OptionsFile, UnwritableFileThrowsWithItsPath) {
@@ -108,7 +130,7 @@ TEST(OptionsFile, WritingCreatesTheUsersFolder) {
     TempDir dir;
     const auto file = dir / "config" / "Zumaro" / "zumarotrackferry.cfg";
     app::write_options_file(file, {false, true, false});
-    EXPECT_EQ(testing_support::read_file(file), "FALSE\r\nTRUE\r\nFALSE\r\n");
+    EXPECT_EQ(testing_support::read_file(file), "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\n");
 }
 
 }  // namespace
