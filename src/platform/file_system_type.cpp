@@ -1,0 +1,108 @@
+#include "platform/file_system_type.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/text_file.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path itself when it exists, else its nearest existing ancestor; "" when
+// not even its absolute form can be had.
+fs::path nearest_existing(const fs::path& path) {
+    std::error_code ec;
+    fs::path existing = fs::absolute(path, ec);
+    if (ec) return {};
+    while (!fs::exists(existing, ec) && existing.has_relative_path()) existing = existing.parent_path();
+    return existing;
+}
+
+std::vector<std::string_view> fields_of(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0; start <= line.size();) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
+
+// The table writes space, tab, newline and backslash in a mount point as a
+// backslash and three octal digits ("\040").
+std::string unescaped(std::string_view field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && is_octal_digit(field[i + 1]) &&
+            is_octal_digit(field[i + 2]) && is_octal_digit(field[i + 3])) {
+            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+// Whether the mount point is the path or one of its ancestors, by whole
+// components: "/media/stick" holds "/media/stick/a" but not "/media/stick2".
+bool holds(std::string_view mount_point, std::string_view path) {
+    if (!mount_point.starts_with('/') || !path.starts_with(mount_point)) return false;
+    return mount_point == "/" || path.size() == mount_point.size() || path[mount_point.size()] == '/';
+}
+
+}  // namespace
+
+std::string file_system_type_in(std::string_view mountinfo, const fs::path& canonical_path) {
+    // A line: id, parent id, device, root, mount point, options, any number of
+    // optional fields, "-", type, source, super options.
+    constexpr std::size_t mount_point_field = 4;
+    constexpr std::size_t first_optional_field = 6;
+    const std::string path = canonical_path.string();
+    std::string type;
+    std::size_t longest = 0;
+    while (!mountinfo.empty()) {
+        const std::size_t end = std::min(mountinfo.find('\n'), mountinfo.size());
+        const std::vector<std::string_view> fields = fields_of(mountinfo.substr(0, end));
+        mountinfo.remove_prefix(std::min(end + 1, mountinfo.size()));
+        if (fields.size() <= first_optional_field) continue;
+        const auto separator = std::find(fields.begin() + first_optional_field, fields.end(), "-");
+        if (separator == fields.end() || separator + 1 == fields.end()) continue;
+        const std::string mount_point = unescaped(fields[mount_point_field]);
+        // A later mount on the same point lies over the earlier one.
+        if (!holds(mount_point, path) || mount_point.size() < longest) continue;
+        longest = mount_point.size();
+        type = *(separator + 1);
+    }
+    return type;
+}
+
+std::string file_system_type(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path path = fs::canonical(nearest_existing(folder), ec);
+    if (ec) return "";
+    const auto mountinfo = read_whole_file("/proc/self/mountinfo");
+    return mountinfo ? file_system_type_in(*mountinfo, path) : "";
+}
+
+bool is_device_file_system(std::string_view type) {
+    constexpr std::array<std::string_view, 6> device_types = {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "fuseblk"};
+    return std::find(device_types.begin(), device_types.end(), type) != device_types.end();
+}
+
+bool same_file_system(const fs::path& a, const fs::path& b) {
+    struct stat a_info {};
+    struct stat b_info {};
+    if (stat(nearest_existing(a).c_str(), &a_info) != 0 || stat(nearest_existing(b).c_str(), &b_info) != 0)
+        return true;
+    return a_info.st_dev == b_info.st_dev;
+}
+
+}  // namespace platform

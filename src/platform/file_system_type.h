@@ -1,0 +1,30 @@
+#pragma once
+// Which file system holds a folder: a stick formatted for Windows needs names
+// that Windows can open, and a playlist can point at files on its own file
+// system only.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The type as the mount table gives it ("ext4", "vfat", "exfat", "fuseblk",
+// ...) of the file system holding `folder`, or of its nearest existing
+// ancestor when it does not exist yet; "" when it cannot be found.
+std::string file_system_type(const std::filesystem::path& folder);
+
+// The same over the text of a mountinfo table and a canonical path: the type
+// of the mount whose mount point is the longest leading run of the path's
+// components (the later mount where two share a mount point).
+std::string file_system_type_in(std::string_view mountinfo, const std::filesystem::path& canonical_path);
+
+// FAT, exFAT and NTFS, also mounted through FUSE ("fuseblk"): the file
+// systems of sticks, which refuse names Linux allows.
+bool is_device_file_system(std::string_view type);
+
+// Whether the nearest existing ancestors of `a` and `b` lie on one file
+// system; true when either cannot be asked.
+bool same_file_system(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace platform
