@@ -33,7 +33,9 @@ std::vector<std::string_view> fields_of(std::string_view line) {
     return fields;
 }
 
-bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
+bool is_octal_digit(char c) {
+    return c >= '0' && c <= '7';
+}
 
 // The table writes space, tab, newline and backslash in a mount point as a
 // backslash and three octal digits ("\040").
@@ -42,7 +44,8 @@ std::string unescaped(std::string_view field) {
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size() && is_octal_digit(field[i + 1]) &&
             is_octal_digit(field[i + 2]) && is_octal_digit(field[i + 3])) {
-            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            text += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                      (field[i + 3] - '0'));
             i += 3;
         } else {
             text += field[i];
@@ -93,7 +96,8 @@ std::string file_system_type(const fs::path& folder) {
 }
 
 bool is_device_file_system(std::string_view type) {
-    constexpr std::array<std::string_view, 6> device_types = {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "fuseblk"};
+    constexpr std::array<std::string_view, 6> device_types = {"vfat", "msdos", "exfat",
+                                                              "ntfs", "ntfs3", "fuseblk"};
     return std::find(device_types.begin(), device_types.end(), type) != device_types.end();
 }
 
