@@ -23,8 +23,7 @@ CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
         .full_header = true,
         .register_recent = true,
     };
-    const auto lines = playlists::playlist_only_lines(list.entries, playlist.format == WrittenFormat::Wpl ? unicode
-                                                                                                          : nullptr);
+    const auto lines = playlists::playlist_only_lines(list.entries, playlist.format, unicode);
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         if (playlist_only) {
             builder.add_line(i, list.entries[i], lines[i]);

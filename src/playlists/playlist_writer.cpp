@@ -17,6 +17,28 @@ void append_line(std::string& text, std::string_view line) {
     text += line_end;
 }
 
+void append_xml_character(std::string& text, char c) {
+    switch (c) {
+        case '&':
+            text += "&amp;";
+            break;
+        case '<':
+            text += "&lt;";
+            break;
+        case '>':
+            text += "&gt;";
+            break;
+        case '"':
+            text += "&quot;";
+            break;
+        case '\'':
+            text += "&apos;";
+            break;
+        default:
+            text += c;
+    }
+}
+
 }  // namespace
 
 std::string_view written_extension(WrittenFormat format) { return format == WrittenFormat::M3u ? ".m3u" : ".wpl"; }
@@ -45,15 +67,42 @@ std::string_view entry_file_name(std::string_view entry) {
     return slash == std::string_view::npos ? entry : entry.substr(slash + 1);
 }
 
-std::string unicode_entry(std::string_view entry, const TCharToEntityTranslator& translator) {
-    return translator.Translate(platform::to_utf8(entry_file_name(entry), "UTF-8"));
+std::string xml_text(std::string_view text) {
+    std::string xml;
+    xml.reserve(text.size());
+    for (const char c : text) append_xml_character(xml, c);
+    return xml;
 }
 
-std::vector<std::string> playlist_only_lines(std::span<const std::string> entries,
+std::string written_line(std::string_view line, WrittenFormat format, const TCharToEntityTranslator* unicode) {
+    if (format == WrittenFormat::M3u) return std::string(line);
+    if (!unicode) return xml_text(line);
+    std::string written;
+    for (const char c : platform::to_utf8(line, "UTF-8")) {
+        // What the dictionary replaces it writes as it says; what it leaves
+        // alone must still be XML.
+        const std::string_view character(&c, 1);
+        const std::string replaced = unicode->Translate(character);
+        if (replaced == character) {
+            append_xml_character(written, c);
+        } else {
+            written += replaced;
+        }
+    }
+    return written;
+}
+
+std::string unicode_entry(std::string_view entry, const TCharToEntityTranslator& translator) {
+    return written_line(entry_file_name(entry), WrittenFormat::Wpl, &translator);
+}
+
+std::vector<std::string> playlist_only_lines(std::span<const std::string> entries, WrittenFormat format,
                                              const TCharToEntityTranslator* unicode) {
     std::vector<std::string> lines;
     lines.reserve(entries.size());
-    for (const std::string& entry : entries) lines.push_back(unicode ? unicode_entry(entry, *unicode) : entry);
+    const bool unicode_form = unicode && format == WrittenFormat::Wpl;
+    for (const std::string& entry : entries)
+        lines.push_back(unicode_form ? unicode_entry(entry, *unicode) : written_line(entry, format, nullptr));
     return lines;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The two playlist layouts the program writes, M3U and WPL, and the forms an
-// entry takes in them. Lines are 8-bit text written as they are (nothing is
-// escaped in the plain forms), each ended by CR LF, the last one too.
+// entry takes in them. A line becomes the text it is in its format first
+// (written_line: M3U takes 8-bit text as it is, WPL takes XML text); the
+// layouts then write the lines as they get them, each ended by CR LF, the
+// last one too.
 
 #include <filesystem>
 #include <span>
@@ -35,21 +37,32 @@ std::vector<std::string> entries_left_out(std::span<const std::string> entries, 
 // The part of an entry after its last "/".
 std::string_view entry_file_name(std::string_view entry);
 
-// The Unicode form of an entry: its file name as UTF-8 (bytes that are not
-// UTF-8 become U+FFFD), each byte replaced by its dictionary text where the
-// translator has one.
+// The text as XML character data or attribute value: & < > " ' as the
+// entities &amp; &lt; &gt; &quot; &apos;, everything else as it is.
+std::string xml_text(std::string_view text);
+
+// The text a playlist line becomes inside a playlist of the format: in M3U
+// the line as it is; in WPL the line as XML text, or with `unicode` the line
+// as UTF-8 (bytes that are not UTF-8 become U+FFFD) with each byte the
+// dictionary replaces written as the dictionary says and the other XML
+// specials as xml_text writes them.
+std::string written_line(std::string_view line, WrittenFormat format, const TCharToEntityTranslator* unicode);
+
+// The Unicode form of an entry: the WPL line of its file name through the dictionary.
 std::string unicode_entry(std::string_view entry, const TCharToEntityTranslator& translator);
 
-// The lines of a playlist of the whole list that copies nothing: the full
-// paths, or with `unicode` the Unicode forms (bare file names).
-std::vector<std::string> playlist_only_lines(std::span<const std::string> entries,
+// The lines of a playlist of the whole list that copies nothing, written for
+// the format: the full paths, or in WPL with `unicode` the Unicode forms
+// (bare file names).
+std::vector<std::string> playlist_only_lines(std::span<const std::string> entries, WrittenFormat format,
                                              const TCharToEntityTranslator* unicode);
 
 // "#EXTM3U", with the full header "#Created with <caption>", then the lines.
 std::string m3u_playlist_text(std::span<const std::string> lines, bool full_header);
 
 // The WPL head with the title "Created with <caption>", one media element per
-// line, and the tail.
+// line, and the tail. The lines are XML text already (see written_line) and
+// go in as they are.
 std::string wpl_playlist_text(std::span<const std::string> lines);
 
 // The format's text; `full_header` matters for M3U only (WPL has one head).

@@ -78,7 +78,7 @@ TEST_F(MainWindowExternalPlayerTest, TheWplHandOffAsksForTheUnicodeFormFirst) {
     EXPECT_EQ(dialogs_.shown[0].text, "Want you use the new UNICODE format?\r\nMust be use in the new XP SP2 Player");
     const auto playlist = temp_ / "playlist.wpl";
     EXPECT_EQ(shell_.opened, std::vector<std::string>{playlist.string()});
-    EXPECT_NE(read_file(playlist).find("\r\n             <media src=\"/music/a&b.mp3\"/>\r\n"), std::string::npos);
+    EXPECT_NE(read_file(playlist).find("\r\n             <media src=\"/music/a&amp;b.mp3\"/>\r\n"), std::string::npos);
 }
 
 TEST_F(MainWindowExternalPlayerTest, AnEmptyListIsHandedOffAsAnEmptyPlaylist) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef TRACKFERRY_XML_PARSER
+#include <QByteArray>
+#include <QXmlStreamReader>
+#endif
+
 #include "fake_seams.h"
 #include "playlists/m3u_reader.h"
 #include "program_run.h"
@@ -32,7 +37,7 @@ TEST(PlaylistWriter, WritesTheLayoutsByteForByte) {
     EXPECT_EQ(playlists::m3u_playlist_text(lines, true),
               "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n/Music/Pop/a.mp3\r\nR&B <live> \"x\".mp3\r\n");
     EXPECT_EQ(playlists::m3u_playlist_text(lines, false), "#EXTM3U\r\n/Music/Pop/a.mp3\r\nR&B <live> \"x\".mp3\r\n");
-    // 9 head lines, one media line per entry (nothing escaped), 3 tail lines.
+    // 9 head lines, one media line per entry (lines are XML text already), 3 tail lines.
     EXPECT_EQ(playlists::wpl_playlist_text(lines),
               wpl_head + "             <media src=\"/Music/Pop/a.mp3\"/>\r\n" +
                   "             <media src=\"R&B <live> \"x\".mp3\"/>\r\n" + wpl_tail);
@@ -65,9 +70,73 @@ TEST(PlaylistWriter, UnicodeFormIsTheFileNameInUtf8ThroughTheDictionary) {
     EXPECT_EQ(playlists::unicode_entry("/Music/Caf\xE9.mp3", translator), "Caf\xEF\xBF\xBD.mp3");
 
     const std::vector<std::string> entries = {"/Music/a&b.mp3"};
-    EXPECT_EQ(playlists::playlist_only_lines(entries, &translator), std::vector<std::string>{"a&amp;b.mp3"});
-    EXPECT_EQ(playlists::playlist_only_lines(entries, nullptr), entries);
+    EXPECT_EQ(playlists::playlist_only_lines(entries, WrittenFormat::Wpl, &translator),
+              std::vector<std::string>{"a&amp;b.mp3"});
+    EXPECT_EQ(playlists::playlist_only_lines(entries, WrittenFormat::Wpl, nullptr),
+              std::vector<std::string>{"/Music/a&amp;b.mp3"});
+    EXPECT_EQ(playlists::playlist_only_lines(entries, WrittenFormat::M3u, &translator), entries);
 }
+
+TEST(PlaylistWriter, WritesEachLineAsTextOfItsFormat) {
+    TempDir dir;
+    playlists::TCharToEntityTranslator dictionary;  // knows "&" and one lead byte, not the other specials
+    dictionary.SetDictionaryFile(dir.write("Latin.ini", "&=&#38;\r\n\xC3=&#195;\r\n").string());
+    const struct {
+        WrittenFormat format;
+        const playlists::TCharToEntityTranslator* unicode;
+        std::string line;
+        std::string written;
+    } cases[] = {
+        {WrittenFormat::M3u, nullptr, "../Album/R&B <1>.mp3", "../Album/R&B <1>.mp3"},
+        {WrittenFormat::M3u, &dictionary, "../Album/R&B <1>.mp3", "../Album/R&B <1>.mp3"},
+        {WrittenFormat::Wpl, nullptr, "../Album/R&B <1> \"x\" 'y'.mp3",
+         "../Album/R&amp;B &lt;1&gt; &quot;x&quot; &apos;y&apos;.mp3"},
+        {WrittenFormat::Wpl, nullptr, "&amp; caf\xE9.mp3", "&amp;amp; caf\xE9.mp3"},
+        // What the dictionary replaces is not escaped again; what it leaves alone is.
+        {WrittenFormat::Wpl, &dictionary, "../Album/R&B <1> \"x\".mp3", "../Album/R&#38;B &lt;1&gt; &quot;x&quot;.mp3"},
+        {WrittenFormat::Wpl, &dictionary, "caf\xC3\xA9 \xE9.mp3", "caf&#195;\xA9 \xEF\xBF\xBD.mp3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playlists::written_line(c.line, c.format, c.unicode), c.written) << c.line;
+}
+
+#ifdef TRACKFERRY_XML_PARSER
+// The src of each media element a real XML parser finds, then its error when it meets one.
+std::vector<std::string> parsed_media_sources(const std::string& playlist) {
+    QXmlStreamReader reader(QByteArray::fromStdString(playlist));
+    std::vector<std::string> sources;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QStringLiteral("media"))
+            sources.push_back(reader.attributes().value(QStringLiteral("src")).toString().toStdString());
+    }
+    if (reader.hasError()) sources.push_back("error: " + reader.errorString().toStdString());
+    return sources;
+}
+
+TEST(PlaylistWriter, WrittenWplIsWellFormedXmlInEveryForm) {
+    const std::vector<std::string> names = {"R&B.mp3", "a<b>.mp3", "say \"hi\".mp3", "it's.mp3",
+                                            "&amp; caf\xC3\xA9.mp3"};
+    std::vector<std::string> entries;
+    for (const auto& name : names) entries.push_back("/Music/" + name);
+    playlists::TCharToEntityTranslator latin;
+    latin.SetDictionaryFile(testing_support::built_program("Latin.ini").string());
+    const playlists::TCharToEntityTranslator no_dictionary;
+    const struct {
+        const char* form;
+        const playlists::TCharToEntityTranslator* unicode;
+        const std::vector<std::string>& sources;
+    } cases[] = {
+        {"plain", nullptr, entries},
+        {"Unicode through Latin.ini", &latin, names},
+        {"Unicode without a dictionary", &no_dictionary, names},
+    };
+    for (const auto& c : cases) {
+        const auto lines = playlists::playlist_only_lines(entries, WrittenFormat::Wpl, c.unicode);
+        EXPECT_EQ(parsed_media_sources(playlists::wpl_playlist_text(lines)), c.sources) << c.form;
+    }
+}
+#endif
 
 TEST(PlaylistWriter, AsksForTheFormatWithLatinIniFromTheProgramFolder) {
     TempDir app;
@@ -87,7 +156,8 @@ TEST(PlaylistWriter, ReadersReadEveryWrittenFormBackToTheSameEntries) {
     TempDir dir;
     const std::string folder = fs::canonical(dir.path()).string();
     const std::vector<std::string> entries = {folder + "/Music/a.mp3", folder + "/Music/R&B.mp3",
-                                              folder + "/Music/caf\xC3\xA9.mp3"};
+                                              folder + "/Music/caf\xC3\xA9.mp3",
+                                              folder + "/Music/R&B \"Night\" <1>.mp3"};
     for (const auto& entry : entries) dir.write(entry.substr(folder.size() + 1), "");
 
     std::vector<std::string> names;
@@ -100,8 +170,9 @@ TEST(PlaylistWriter, ReadersReadEveryWrittenFormBackToTheSameEntries) {
     reading.SetDictionaryFile(testing_support::built_program("HTML.ini").string());
     playlists::TCharToEntityTranslator writing;
     writing.SetDictionaryFile(testing_support::built_program("Latin.ini").string());
-    EXPECT_EQ(playlists::read_wpl_text(playlists::wpl_playlist_text(entries), dir.path(), reading).entries, entries);
-    const auto unicode = playlists::playlist_only_lines(entries, &writing);
+    const auto plain = playlists::playlist_only_lines(entries, WrittenFormat::Wpl, nullptr);
+    EXPECT_EQ(playlists::read_wpl_text(playlists::wpl_playlist_text(plain), dir.path(), reading).entries, entries);
+    const auto unicode = playlists::playlist_only_lines(entries, WrittenFormat::Wpl, &writing);
     EXPECT_EQ(unicode[1], "R&amp;B.mp3");
     EXPECT_EQ(playlists::read_wpl_text(playlists::wpl_playlist_text(unicode), music, reading).entries, entries);
 }
