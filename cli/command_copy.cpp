@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using playlists::WrittenFormat;
 
-const std::set<std::string> common_options = {"--overwrite", "--app-dir", "--dry-run", "--json", "--list"};
+const std::set<std::string> common_options = {"--overwrite", "--names", "--app-dir",
+                                              "--dry-run",   "--json",  "--list"};
 
 // The options each copy command takes besides the common ones.
 const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
@@ -74,12 +75,20 @@ std::vector<std::size_t> selected_positions(const std::string& text, std::size_t
         std::size_t n = 0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), n);
         if (error != std::errc() || end != part.data() + part.size() || n == 0 || n > count)
-            throw UsageError("--select: " + part + " is no position of the " + std::to_string(count) + " entries");
+            throw UsageError("--select: " + part + " is no position of the " + std::to_string(count) +
+                             " entries");
         positions.push_back(n - 1);
     }
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     return positions;
+}
+
+copy::NamesChoice names_choice(const std::string& name) {
+    if (name.empty() || name == "auto") return copy::NamesChoice::Auto;
+    if (name == "device") return copy::NamesChoice::Device;
+    if (name == "keep") return copy::NamesChoice::Keep;
+    throw UsageError("--names takes auto, device or keep");
 }
 
 copy::AdvancedLayout advanced_layout(const std::string& name) {
@@ -89,10 +98,12 @@ copy::AdvancedLayout advanced_layout(const std::string& name) {
     throw UsageError("--layout takes tree, flat or album");
 }
 
-std::vector<std::string> entries_to_copy(const Arguments& parsed, const fs::path& app_dir, std::ostream& err) {
+std::vector<std::string> entries_to_copy(const Arguments& parsed, const fs::path& app_dir,
+                                         std::ostream& err) {
     if (parsed.options.count("--list") == 0) {
         std::vector<std::string> entries;
-        for (std::size_t i = 1; i < parsed.positional.size(); ++i) entries.push_back(absolute_path(parsed.positional[i]));
+        for (std::size_t i = 1; i < parsed.positional.size(); ++i)
+            entries.push_back(absolute_path(parsed.positional[i]));
         return entries;
     }
     if (parsed.positional.size() > 1) throw UsageError("give ENTRY paths or --list, not both");
@@ -114,7 +125,8 @@ std::optional<copy::TagField> tag_field(const std::string& command) {
     return std::nullopt;
 }
 
-std::vector<std::string> tag_values(const std::vector<std::string>& entries, copy::TagField field, std::ostream& err) {
+std::vector<std::string> tag_values(const std::vector<std::string>& entries, copy::TagField field,
+                                    std::ostream& err) {
     StreamErrorReporter errors(err);
     return *copy::read_tag_values(entries, field, errors, [] { return true; });
 }
@@ -129,48 +141,74 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
         translator.SetDictionaryFile((request.app_dir / "Latin.ini").string());
     }
     const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
+    const copy::TargetRules rules = copy::target_rules(names_choice(option(parsed, "--names")),
+                                                       request.target, parsed.has("--overwrite"));
 
-    if (command == "all") return copy::plan_copy_all(request.list, request.target);
+    if (command == "all") return copy::plan_copy_all(request.list, request.target, rules);
     if (command == "with-playlist" || command == "playlist-only") {
         const copy::PlaylistChoice playlist{absolute_path(required(parsed, "--playlist", command)), format};
-        return copy::plan_playlist_pass(request.list, request.target, playlist, command == "playlist-only", unicode);
+        return copy::plan_playlist_pass(request.list, request.target, playlist, command == "playlist-only",
+                                        unicode, rules);
     }
     if (command == "selected") {
         const copy::PlaylistChoice playlist{absolute_path(required(parsed, "--playlist", command)), format};
-        return copy::plan_export_selected(request.list, request.target, playlist);
+        return copy::plan_export_selected(request.list, request.target, playlist, rules);
     }
     if (const auto field = tag_field(command))
-        return copy::plan_tag_copy(request.list, request.target, tag_values(request.list.entries, *field, err));
+        return copy::plan_tag_copy(request.list, request.target,
+                                   tag_values(request.list.entries, *field, err), rules);
     if (command == "advanced") {
-        const copy::AdvancedChoice choice{request.target, option(parsed, "--playlist"), parsed.has("--number"),
+        const copy::AdvancedChoice choice{request.target, option(parsed, "--playlist"),
+                                          parsed.has("--number"),
                                           advanced_layout(option(parsed, "--layout"))};
         if (!choice.playlist_name.empty() && !copy::is_playlist_name_in_target(choice.playlist_name))
             throw UsageError(copy::refused_playlist_name_text(choice.playlist_name));
         std::vector<std::string> albums;
         if (choice.layout == copy::AdvancedLayout::AlbumFolders)
             albums = tag_values(request.list.entries, copy::TagField::Album, err);
-        return copy::plan_advanced_copy(request.list, choice, albums);
+        return copy::plan_advanced_copy(request.list, choice, albums, rules);
     }
-    return copy::plan_numbered_copy(request.list, request.target);
+    return copy::plan_numbered_copy(request.list, request.target, rules);
 }
 
-std::string json_or_null(const std::optional<std::string>& text) { return text ? json_string(*text) : "null"; }
+std::string json_or_null(const std::optional<std::string>& text) {
+    return text ? json_string(*text) : "null";
+}
+
+std::string_view action_name(copy::PlannedAction action) {
+    switch (action) {
+        case copy::PlannedAction::Copy:
+            return "copy";
+        case copy::PlannedAction::AlreadyThere:
+            return "already-there";
+        case copy::PlannedAction::Repeat:
+            return "repeat";
+        case copy::PlannedAction::LineOnly:
+            return "line-only";
+        case copy::PlannedAction::Refused:
+            return "refuse";
+    }
+    return {};
+}
 
 void print_plan(const copy::CopyPlan& plan, const std::string& command, bool json, std::ostream& out) {
     const std::optional<std::string> playlist =
         plan.playlist ? std::optional(plan.playlist->path.string()) : std::nullopt;
     if (!json) {
         if (playlist) out << "playlist " << *playlist << "\n";
-        for (const auto& folder : plan.folders) out << "folder " << folder.path << (folder.refused ? " (refused)" : "") << "\n";
+        for (const auto& folder : plan.folders)
+            out << "folder " << folder.path << (folder.refused ? " (refused)" : "") << "\n";
         for (const auto& entry : plan.entries) {
-            if (!entry.refusal.empty()) {
+            const bool refused = entry.action == copy::PlannedAction::Refused;
+            if (refused) {
                 out << "refuse " << entry.source << " (" << entry.refusal << ")\n";
-            } else if (entry.copy) {
-                out << "copy " << entry.source << " -> " << entry.placement.destination << "\n";
+            } else if (entry.action != copy::PlannedAction::LineOnly) {
+                out << action_name(entry.action) << " " << entry.source << " -> " << entry.destination
+                    << "\n";
             }
-            if (!plan.playlist || !entry.refusal.empty()) continue;
-            if (entry.placement.line) {
-                out << "line " << *entry.placement.line << "\n";
+            if (!plan.playlist || refused) continue;
+            if (entry.line) {
+                out << "line " << *entry.line << "\n";
             } else {
                 out << "left out of the playlist " << entry.source << "\n";
             }
@@ -186,8 +224,9 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
     for (std::size_t i = 0; i < plan.entries.size(); ++i) {
         const auto& entry = plan.entries[i];
         out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
-            << ",\"destination\":" << json_string(entry.copy ? entry.placement.destination : "")
-            << ",\"line\":" << json_or_null(entry.placement.line) << ",\"refusal\":" << json_string(entry.refusal)
+            << ",\"action\":" << json_string(action_name(entry.action))
+            << ",\"destination\":" << json_string(entry.destination)
+            << ",\"line\":" << json_or_null(entry.line) << ",\"refusal\":" << json_string(entry.refusal)
             << "}";
     }
     out << "]}\n";
@@ -201,9 +240,11 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
             if (entry.outcome == EntryOutcome::Copied) {
                 out << "copied " << entry.source << " -> " << entry.destination << "\n";
             } else if (entry.outcome == EntryOutcome::Failed) {
-                out << "failed " << entry.source << " -> " << entry.destination << ": " << entry.reason << "\n";
+                out << "failed " << entry.source << " -> " << entry.destination << ": " << entry.reason
+                    << "\n";
             } else {
-                out << "skipped " << entry.source << " -> " << entry.destination << " (" << entry.reason << ")\n";
+                out << "skipped " << entry.source << " -> " << entry.destination << " (" << entry.reason
+                    << ")\n";
             }
         }
         if (report.playlist) out << "playlist " << *report.playlist << "\n";
@@ -224,17 +265,22 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     };
     out << "{\"command\":" << json_string(command) << ",\"target\":" << json_string(target)
         << ",\"playlist\":" << json_or_null(report.playlist);
-    list("copied", [](EntryOutcome o) { return o == EntryOutcome::Copied; }, nullptr);
-    list("skipped", [](EntryOutcome o) { return o != EntryOutcome::Copied && o != EntryOutcome::Failed; }, "reason");
-    list("failed", [](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error");
+    list(
+        "copied", [](EntryOutcome o) { return o == EntryOutcome::Copied; }, nullptr);
+    list(
+        "skipped", [](EntryOutcome o) { return o != EntryOutcome::Copied && o != EntryOutcome::Failed; },
+        "reason");
+    list(
+        "failed", [](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error");
     out << ",\"error_list\":" << json_array(report.error_list)
         << ",\"left_out_of_playlist\":" << json_array(report.left_out_of_playlist)
         << ",\"messages\":" << json_array(messages) << "}\n";
 }
 
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Arguments parsed = parse_arguments(args, {"--target", "--playlist", "--select", "--layout", "--app-dir", "--list"},
-                                             {"--wpl", "--unicode", "--number", "--overwrite", "--dry-run", "--json"});
+    const Arguments parsed = parse_arguments(
+        args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list"},
+        {"--wpl", "--unicode", "--number", "--overwrite", "--dry-run", "--json"});
     if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
     const std::string command = parsed.positional.front();
     const auto allowed = command_options.find(command);
@@ -243,16 +289,18 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!common_options.count(given.first) && !allowed->second.count(given.first))
             throw UsageError(command + " takes no " + given.first);
     for (const auto& given : parsed.flags)
-        if (!common_options.count(given) && !allowed->second.count(given)) throw UsageError(command + " takes no " + given);
+        if (!common_options.count(given) && !allowed->second.count(given))
+            throw UsageError(command + " takes no " + given);
 
     const fs::path app_dir = app_dir_option(parsed);
     std::string target;
     if (command != "playlist-only") {
         target = absolute_path(required(parsed, "--target", command));
-        if (command != "advanced" && !fs::is_directory(target)) throw CommandFailure("no such folder: " + target);
+        if (!fs::is_directory(target)) throw CommandFailure("no such folder: " + target);
     }
     copy::ListSnapshot list{entries_to_copy(parsed, app_dir, err), {}};
-    if (command == "selected") list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
+    if (command == "selected")
+        list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
 
     playlists::TCharToEntityTranslator translator;
     const copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);
@@ -264,14 +312,13 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     RecordingDialogs dialogs;
     NoDisplay display;
-    copy::CopyContext context{dialogs, display, parsed.has("--overwrite"), {}};
     copy::CopyReport report;
     bool stopped = false;
     // With no entries the window's commands do nothing at all.
     if (!list.entries.empty()) {
         break_on_interrupt();
         try {
-            report = copy::carry_out(plan, context);
+            report = copy::carry_out(plan, display);
             if (command == "playlist-only") {
                 copy::show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
             } else {
@@ -284,8 +331,9 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     print_report(report, command, target, dialogs.messages, json, out);
     for (const std::string& message : dialogs.messages) print_message(err, message);
-    const bool failed = std::any_of(report.entries.begin(), report.entries.end(),
-                                    [](const auto& entry) { return entry.outcome == copy::EntryOutcome::Failed; });
+    const bool failed = std::any_of(report.entries.begin(), report.entries.end(), [](const auto& entry) {
+        return entry.outcome == copy::EntryOutcome::Failed;
+    });
     const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty();
     return stopped || failed || incomplete || report.broken ? exit_failed : exit_done;
 }

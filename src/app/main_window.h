@@ -244,6 +244,8 @@ private:
     // broke off while they were read.
     std::optional<std::vector<std::string>> tag_values_for_pass(const std::vector<std::string>& entries,
                                                                 copy::TagField field);
+    // What the copy commands must know of `target` (names, the overwrite option).
+    copy::TargetRules target_rules(const std::string& target) const;
     copy::CopyReport run_copy_plan(const copy::CopyPlan& plan);
     void copy_via_tag(copy::TagField field);
     void show_break_caption();

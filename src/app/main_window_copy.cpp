@@ -33,8 +33,9 @@ public:
     explicit MainWindowCopyDisplay(TForm1& window) : window_(window) {}
 
     void show_counter(std::size_t position, std::size_t total) override {
-        set_label_text(window_.Label18, from_bytes(texts::format_text("COPY %d:%d", {static_cast<std::int64_t>(position),
-                                                                                    static_cast<std::int64_t>(total)})));
+        set_label_text(window_.Label18,
+                       from_bytes(texts::format_text("COPY %d:%d", {static_cast<std::int64_t>(position),
+                                                                    static_cast<std::int64_t>(total)})));
     }
     void show_progress(std::int64_t copied, std::int64_t total) override {
         const copy::BarPosition position = copy::bar_position(copied, total);
@@ -84,12 +85,13 @@ std::optional<copy::PlaylistChoice> TForm1::choose_playlist(const std::string& i
     save_dialog_folder_ = chosen.parent_path().string();
     save_dialog_filter_ = pick->filter_index;
     return copy::PlaylistChoice{chosen.string(), pick->filter_index == 2 ? playlists::WrittenFormat::Wpl
-                                                                          : playlists::WrittenFormat::M3u};
+                                                                         : playlists::WrittenFormat::M3u};
 }
 
 const playlists::TCharToEntityTranslator* TForm1::unicode_form(const copy::PlaylistChoice& playlist) {
     if (playlist.format != playlists::WrittenFormat::Wpl) return nullptr;
-    return playlists::ask_unicode_format(environment_.dialogs, environment_.app_dir(), CharToEntityTranslator1)
+    return playlists::ask_unicode_format(environment_.dialogs, environment_.app_dir(),
+                                         CharToEntityTranslator1)
                ? &CharToEntityTranslator1
                : nullptr;
 }
@@ -108,11 +110,16 @@ std::optional<std::vector<std::string>> TForm1::tag_values_for_pass(const std::v
     return values;
 }
 
+copy::TargetRules TForm1::target_rules(const std::string& target) const {
+    return copy::target_rules(copy::NamesChoice::Auto, target, Ifaudiopresentoverwriting1->isChecked());
+}
+
 copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
     MainWindowCopyDisplay display(*this);
-    copy::CopyContext context{environment_.dialogs, display, Ifaudiopresentoverwriting1->isChecked(),
-                              [this](const std::string& playlist) { HistoryList1.AddFile(playlist); }};
-    return copy::carry_out(plan, context);
+    copy::CopyReport report = copy::carry_out(plan, display);
+    // Taken once it exists, so that a playlist written to a new name is offered too.
+    if (const auto playlist = copy::recent_playlist(plan, report)) HistoryList1.AddFile(*playlist);
+    return report;
 }
 
 void TForm1::show_break_caption() {
@@ -152,7 +159,8 @@ void TForm1::Copyfilesfromplaylist1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         show_break_caption();
         if (!choose_target()) return;
-        finish_copy_command(run_copy_plan(copy::plan_copy_all(list, target_folder_)));
+        finish_copy_command(
+            run_copy_plan(copy::plan_copy_all(list, target_folder_, target_rules(target_folder_))));
     });
 }
 
@@ -163,7 +171,8 @@ void TForm1::Copy_file_playlist() {
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
         const auto* unicode = unicode_form(*playlist);
-        finish_copy_command(run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, false, unicode)));
+        finish_copy_command(run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, false,
+                                                                   unicode, target_rules(target_folder_))));
     });
 }
 
@@ -175,7 +184,7 @@ void TForm1::Copy_playlist_only() {
         const auto* unicode = unicode_form(*playlist);
         // No end message: nothing is copied.
         const copy::CopyReport report =
-            run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, true, unicode));
+            run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, true, unicode, {}));
         copy::show_left_out_of_playlist(report.left_out_of_playlist, environment_.dialogs);
     });
 }
@@ -185,7 +194,8 @@ void TForm1::Copy_selected_files_only() {
         if (!choose_target()) return;
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
-        finish_copy_command(run_copy_plan(copy::plan_export_selected(list, target_folder_, *playlist)));
+        finish_copy_command(run_copy_plan(
+            copy::plan_export_selected(list, target_folder_, *playlist, target_rules(target_folder_))));
     });
 }
 
@@ -194,13 +204,20 @@ void TForm1::copy_via_tag(copy::TagField field) {
         if (!choose_target()) return;
         show_break_caption();
         if (const auto values = tag_values_for_pass(list.entries, field))
-            finish_copy_command(run_copy_plan(copy::plan_tag_copy(list, target_folder_, *values)));
+            finish_copy_command(run_copy_plan(
+                copy::plan_tag_copy(list, target_folder_, *values, target_rules(target_folder_))));
     });
 }
 
-void TForm1::Copyvia1Click() { copy_via_tag(copy::TagField::Album); }
-void TForm1::CopyviaArtist1Click() { copy_via_tag(copy::TagField::Artist); }
-void TForm1::CopyviaGenre1Click() { copy_via_tag(copy::TagField::Genre); }
+void TForm1::Copyvia1Click() {
+    copy_via_tag(copy::TagField::Album);
+}
+void TForm1::CopyviaArtist1Click() {
+    copy_via_tag(copy::TagField::Artist);
+}
+void TForm1::CopyviaGenre1Click() {
+    copy_via_tag(copy::TagField::Genre);
+}
 
 void TForm1::AdvancedCopy1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
@@ -211,8 +228,9 @@ void TForm1::AdvancedCopy1Click() {
         const copy::AdvancedChoice choice = dialog.choice();
         if (dialog.aborted || choice.target.empty()) return;
         if (!choice.playlist_name.empty() && !copy::is_playlist_name_in_target(choice.playlist_name)) {
-            environment_.dialogs.message_box(copy::refused_playlist_name_text(choice.playlist_name), "Description",
-                                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
+            environment_.dialogs.message_box(copy::refused_playlist_name_text(choice.playlist_name),
+                                             "Description", seams::MessageIcon::Error,
+                                             seams::MessageButtons::Ok);
             return;
         }
 
@@ -224,13 +242,15 @@ void TForm1::AdvancedCopy1Click() {
             if (!read) return;
             albums = std::move(*read);
         }
-        finish_copy_command(run_copy_plan(copy::plan_advanced_copy(list, choice, albums)));
+        finish_copy_command(
+            run_copy_plan(copy::plan_advanced_copy(list, choice, albums, target_rules(choice.target))));
     });
 }
 
 void TForm1::onumberserially1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         if (!choose_target()) return;
-        finish_copy_command(run_copy_plan(copy::plan_numbered_copy(list, target_folder_)));
+        finish_copy_command(
+            run_copy_plan(copy::plan_numbered_copy(list, target_folder_, target_rules(target_folder_))));
     });
 }

@@ -14,7 +14,9 @@ std::string error_list_text(std::size_t count) {
                               {static_cast<std::int64_t>(count)});
 }
 
-std::string playlist_error_text(const std::string& error) { return "The playlist was not written: " + error; }
+std::string playlist_error_text(const std::string& error) {
+    return "The playlist was not written: " + error;
+}
 
 namespace {
 
@@ -33,7 +35,7 @@ std::string counted_list(std::string_view count_pattern, const std::vector<std::
 std::string failures_text(const CopyReport& report) {
     std::vector<std::string> failures;
     for (const EntryReport& entry : report.entries) {
-        if (entry.outcome == EntryOutcome::Failed && !entry.shown) failures.push_back(entry.source + ": " + entry.reason);
+        if (entry.outcome == EntryOutcome::Failed) failures.push_back(entry.source + ": " + entry.reason);
     }
     return counted_list("%d file could not be copied:", failures);
 }
@@ -49,15 +51,25 @@ void show_left_out_of_playlist(const std::vector<std::string>& entries, seams::D
 }
 
 void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std::filesystem::path& app_dir) {
+    if (report.short_of_space) dialogs.show_message(std::string(not_enough_space_text));
+    if (!report.error_list_error.empty()) dialogs.show_error(report.error_list_error);
+    if (!report.flush_error.empty())
+        dialogs.message_box(report.flush_error, "Description", seams::MessageIcon::Error,
+                            seams::MessageButtons::Ok);
     dialogs.message_box(end_text(app_dir, report.broken), "Description", seams::MessageIcon::Information,
                         seams::MessageButtons::Ok);
     if (!report.error_list.empty()) dialogs.show_message(error_list_text(report.error_list.size()));
     if (!report.playlist_error.empty())
-        dialogs.message_box(playlist_error_text(report.playlist_error), "Description", seams::MessageIcon::Error,
-                            seams::MessageButtons::Ok);
+        dialogs.message_box(playlist_error_text(report.playlist_error), "Description",
+                            seams::MessageIcon::Error, seams::MessageButtons::Ok);
     show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
     if (const std::string failures = failures_text(report); !failures.empty())
         dialogs.message_box(failures, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
+}
+
+std::optional<std::string> recent_playlist(const CopyPlan& plan, const CopyReport& report) {
+    if (!plan.playlist || !plan.playlist->register_recent) return std::nullopt;
+    return report.playlist;
 }
 
 }  // namespace copy

@@ -1,10 +1,12 @@
 #pragma once
-// How a copy command ends for the user: the end message, then the entries
-// that went into the target instead of their folder, the playlist that could
-// not be written, the entries left out of the playlist, and the copies that
-// failed without having been shown, each through the Dialogs seam.
+// How a copy command ends for the user: what went wrong on the way (a full
+// target, an error.txt or a flush that failed), the end message, then the
+// entries that went into the target instead of their folder, the playlist
+// that could not be written, the entries left out of the playlist, and the
+// copies that failed, each through the Dialogs seam.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +15,18 @@
 
 namespace copy {
 
+// The fixed text shown when a file was larger than the free space left.
+inline constexpr std::string_view not_enough_space_text =
+    "Not enough free space on the target. Insert new target or try again";
+
 // "Copy is finished", or after a break "Break copy" (catalogue texts).
 std::string end_text(const std::filesystem::path& app_dir, bool broken);
 
 // "%d file must be copy in the root folder, see error.txt".
 std::string error_list_text(std::size_t count);
 
-// The copies that failed and were not shown while copying: the count, then
-// up to ten of them with the reason; empty when there are none.
+// The copies that failed: the count, then up to ten of them with the reason;
+// empty when there are none.
 std::string failures_text(const CopyReport& report);
 
 // The entries left out of the playlist: the count, then up to ten of them;
@@ -34,8 +40,11 @@ void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::
 // A playlist the pass went on without (Advanced copy's) and why.
 std::string playlist_error_text(const std::string& error);
 
-// Shows the end message (its text says whether the user broke the copy), then
-// the messages above where they apply.
+// Shows what went wrong on the way, the end message (its text says whether
+// the user broke the copy), then the messages above where they apply.
 void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std::filesystem::path& app_dir);
+
+// The playlist the pass wrote, when the recent-playlists menu is to take it.
+std::optional<std::string> recent_playlist(const CopyPlan& plan, const CopyReport& report);
 
 }  // namespace copy

@@ -39,9 +39,16 @@ std::string with_crlf(const std::vector<std::string>& lines) {
     return text;
 }
 
+// Where an entry goes once its folder was (or was not) made.
+struct Placed {
+    PlannedAction action = PlannedAction::Copy;
+    std::string destination;
+    std::optional<std::string> line;
+};
+
 class PassRunner {
 public:
-    PassRunner(const CopyPlan& plan, CopyContext& context) : plan_(plan), context_(context) {}
+    PassRunner(const CopyPlan& plan, CopyDisplay& display) : plan_(plan), display_(display) {}
 
     CopyReport run() {
         const bool optional_playlist = plan_.playlist && plan_.playlist->optional;
@@ -50,12 +57,13 @@ public:
         for (const PlannedFolder& folder : plan_.folders) folder_made.push_back(make_folder(folder));
         // A playlist the pass can do without may lie in a target the folders above have just made.
         if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
-        std::vector<const Placement*> placements;
-        for (const PlannedEntry& entry : plan_.entries) placements.push_back(&place(entry, folder_made));
-        remove_what_killed_passes_left(placements);
-        if (with_playlist) write_playlist(placements);
+        std::vector<Placed> placed;
+        placed.reserve(plan_.entries.size());
+        for (const PlannedEntry& entry : plan_.entries) placed.push_back(place(entry, folder_made));
+        remove_what_killed_passes_left(placed);
+        if (with_playlist) write_playlist(placed);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-            if (plan_.entries[i].copy || !plan_.entries[i].refusal.empty()) copy_entry(plan_.entries[i], *placements[i]);
+            if (placed[i].action != PlannedAction::LineOnly) copy_entry(plan_.entries[i], placed[i]);
         }
         if (plan_.writes_error_list && !report_.error_list.empty()) write_error_list();
         flush();
@@ -72,7 +80,8 @@ private:
         if (std::filesystem::is_directory(playlist.path, ec)) {
             error = std::make_error_code(std::errc::is_a_directory);
         } else {
-            playlist_writer_ = std::make_unique<platform::SafeFileWriter>(playlist.path, platform::WriteMode::Replace);
+            playlist_writer_ =
+                std::make_unique<platform::SafeFileWriter>(playlist.path, platform::WriteMode::Replace);
             error = playlist_writer_->error();
         }
         if (!error) return true;
@@ -83,29 +92,40 @@ private:
     }
 
     // Temporary files that a killed pass left in the folders this pass writes into.
-    void remove_what_killed_passes_left(const std::vector<const Placement*>& placements) {
+    void remove_what_killed_passes_left(const std::vector<Placed>& placed) {
         std::set<fs::path> folders;
         if (!plan_.target.empty()) folders.insert(plan_.target);
         if (plan_.playlist) folders.insert(plan_.playlist->path.parent_path());
-        for (const Placement* placement : placements) folders.insert(fs::path(placement->destination).parent_path());
+        for (const Placed& entry : placed) {
+            if (!entry.destination.empty()) folders.insert(fs::path(entry.destination).parent_path());
+        }
         for (const fs::path& folder : folders) platform::remove_stale_temporary_files(folder);
     }
 
-    // Where the entry goes once its folder was (or was not) made.
-    const Placement& place(const PlannedEntry& entry, const std::vector<bool>& folder_made) {
-        if (!entry.folder || folder_made[*entry.folder]) return entry.placement;
+    Placed place(const PlannedEntry& entry, const std::vector<bool>& folder_made) {
+        Placed planned{entry.action, entry.destination, entry.line};
+        if (!entry.folder || folder_made[*entry.folder]) return planned;
         const PlannedFolder& folder = plan_.folders[*entry.folder];
         // A chain that failed is left to the copy, which then fails too.
-        if (folder.whole_chain && !folder.refused) return entry.placement;
+        if (folder.whole_chain && !folder.refused) return planned;
         report_.error_list.push_back(entry.source);
-        return entry.in_target;
+        if (folder.refused) return planned;
+        // Into the target instead, under a name this pass has not given away.
+        if (!names_) names_.emplace(plan_.names);
+        const ReservedName reserved = names_->reserve(plan_.target, entry.name, entry.source);
+        planned.destination = reserved.path;
+        planned.action = reserved.outcome == NameOutcome::Free           ? PlannedAction::Copy
+                         : reserved.outcome == NameOutcome::AlreadyThere ? PlannedAction::AlreadyThere
+                                                                         : PlannedAction::Repeat;
+        if (plan_.playlist) planned.line = plan_.lines.line(fs::path(reserved.path).filename().string());
+        return planned;
     }
 
-    void write_playlist(const std::vector<const Placement*>& placements) {
+    void write_playlist(const std::vector<Placed>& placed) {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-            if (!plan_.entries[i].refusal.empty()) continue;
-            if (const auto& line = placements[i]->line) {
+            if (placed[i].action == PlannedAction::Refused) continue;
+            if (const auto& line = placed[i].line) {
                 lines.push_back(*line);
             } else {
                 report_.left_out_of_playlist.push_back(plan_.entries[i].source);
@@ -120,48 +140,54 @@ private:
             return;
         }
         report_.playlist = playlist.path.string();
-        // Offered to the recent list once it exists, so a new playlist is taken too.
-        if (playlist.register_recent && context_.register_recent) context_.register_recent(playlist.path.string());
     }
 
-    void copy_entry(const PlannedEntry& entry, const Placement& placement) {
+    void copy_entry(const PlannedEntry& entry, const Placed& placed) {
         EntryReport& result = report_.entries.emplace_back();
         result.position = entry.position;
         result.source = entry.source;
-        result.destination = placement.destination;
-        if (!entry.refusal.empty()) {
-            result.outcome = EntryOutcome::Refused;
-            result.reason = entry.refusal;
-            return;
+        result.destination = placed.destination;
+        switch (placed.action) {
+            case PlannedAction::Refused:
+                result.outcome = EntryOutcome::Refused;
+                result.reason = entry.refusal;
+                return;
+            case PlannedAction::Repeat:
+                result.outcome = EntryOutcome::Exists;
+                result.reason = "listed before";
+                return;
+            default:
+                break;
         }
         if (report_.broken) {
             result.outcome = EntryOutcome::Cancelled;
             result.reason = "break";
             return;
         }
-        if (entry.counter) context_.display.show_counter(entry.position + 1, plan_.list_size);
-        const fs::path destination = placement.destination;
-        warn_when_short_of_space(entry.source, destination.parent_path());
-
-        const auto progress = [this](std::int64_t copied, std::int64_t total) {
-            context_.display.show_progress(copied, total);
-            return !context_.display.break_requested();
-        };
-        platform::CopyResult copied = platform::copy_file_exclusive(entry.source, destination, progress);
-        if (context_.overwrite &&
-            (copied.outcome == platform::CopyOutcome::Exists || copied.outcome == platform::CopyOutcome::Failed)) {
-            copied = platform::copy_file_to_free_name(entry.source, destination, progress);
-            if (copied.outcome == platform::CopyOutcome::Failed) {
-                context_.dialogs.message_box("Cannot copy \"" + entry.source + "\" to \"" + destination.string() +
-                                                 "\": " + copied.error.message(),
-                                             "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
-                result.shown = true;
-            }
+        if (entry.counter) display_.show_counter(entry.position + 1, plan_.list_size);
+        const fs::path destination = placed.destination;
+        if (placed.action == PlannedAction::AlreadyThere) {
+            result.outcome = EntryOutcome::Exists;
+            result.reason = "exists";
+        } else {
+            copy_file(entry.source, destination, result);
+            if (result.outcome == EntryOutcome::Cancelled) return;
         }
+        if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
+    }
+
+    void copy_file(const std::string& source, const fs::path& destination, EntryReport& result) {
+        note_when_short_of_space(source, destination.parent_path());
+        const auto progress = [this](std::int64_t copied, std::int64_t total) {
+            display_.show_progress(copied, total);
+            return !display_.break_requested();
+        };
+        // The plan gave this name to this copy alone; a file that appeared
+        // there meanwhile still stays.
+        const platform::CopyResult copied = platform::copy_file_exclusive(source, destination, progress);
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
                 result.outcome = EntryOutcome::Copied;
-                result.destination = copied.destination.string();
                 break;
             case platform::CopyOutcome::Exists:
                 result.outcome = EntryOutcome::Exists;
@@ -171,26 +197,27 @@ private:
                 result.outcome = EntryOutcome::Cancelled;
                 result.reason = "break";
                 report_.broken = true;
-                return;
+                break;
             case platform::CopyOutcome::Failed:
                 result.outcome = EntryOutcome::Failed;
                 result.reason = copied.error.message();
                 break;
         }
-        if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
     }
 
-    void warn_when_short_of_space(const std::string& source, const fs::path& folder) {
+    // Once is enough: every later file meets the same full target.
+    void note_when_short_of_space(const std::string& source, const fs::path& folder) {
+        if (report_.short_of_space) return;
         const auto size = platform::size_of_file(source);
         const auto free = platform::free_space(folder);
-        if (size && free && *size > *free) context_.dialogs.show_message(not_enough_space_text);
+        report_.short_of_space = size && free && *size > *free;
     }
 
     void write_error_list() {
         try {
             platform::write_whole_file(path_in(plan_.target, "error.txt"), with_crlf(report_.error_list));
         } catch (const std::system_error& error) {
-            context_.dialogs.show_error(error.what());
+            report_.error_list_error = error.what();
         }
     }
 
@@ -204,28 +231,31 @@ private:
         std::error_code ec;
         for (const fs::path& folder : folders) {
             if (!fs::is_directory(folder, ec)) continue;
-            std::future<std::error_code> flushed = std::async(std::launch::async, platform::flush_file_system, folder);
+            std::future<std::error_code> flushed =
+                std::async(std::launch::async, platform::flush_file_system, folder);
             do {
-                context_.display.show_flushing();
+                display_.show_flushing();
             } while (flushed.wait_for(flush_display_interval) != std::future_status::ready);
             if (const std::error_code error = flushed.get()) {
                 report_.flush_error = "Writing to the target failed: " + error.message();
-                context_.dialogs.message_box(report_.flush_error, "Description", seams::MessageIcon::Error,
-                                             seams::MessageButtons::Ok);
                 return;
             }
         }
     }
 
     const CopyPlan& plan_;
-    CopyContext& context_;
+    CopyDisplay& display_;
     CopyReport report_;
     AlbumArtCopier album_art_;
     std::unique_ptr<platform::SafeFileWriter> playlist_writer_;
+    std::optional<DestinationNames>
+        names_;  // the plan's names, once an entry needs one the plan did not give
 };
 
 }  // namespace
 
-CopyReport carry_out(const CopyPlan& plan, CopyContext& context) { return PassRunner(plan, context).run(); }
+CopyReport carry_out(const CopyPlan& plan, CopyDisplay& display) {
+    return PassRunner(plan, display).run();
+}
 
 }  // namespace copy

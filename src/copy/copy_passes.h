@@ -1,6 +1,8 @@
 #pragma once
-// The plans of the copy commands. Each takes the snapshot of the list and what
-// the user chose, and touches nothing.
+// The plans of the copy commands. Each takes the snapshot of the list, what
+// the user chose and the rules of the target, and writes nothing (it only
+// looks at what the target already holds). A playlist's lines lead from its
+// own folder to the files the pass makes for its entries.
 
 #include <string>
 #include <string_view>
@@ -20,26 +22,29 @@ struct PlaylistChoice {
 
 // "&Copy files from playlist": every entry flat into the target, with the
 // album art beside it.
-CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target);
+CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target, const TargetRules& rules);
 
 // "C&opy files && playlist" and, with `playlist_only`, "Copy playlist only":
 // a full M3U or WPL (extension rule, offered to the recent list). Copies go
-// flat into the target under their file names, which the lines hold; a
-// playlist alone lists the full paths. `unicode` is the translator of the
+// flat into the target under their file names; a playlist alone lists the
+// full paths. `unicode` is the translator of the
 // Unicode WPL form, null for the plain form.
 CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist,
-                            bool playlist_only, const playlists::TCharToEntityTranslator* unicode);
+                            bool playlist_only, const playlists::TCharToEntityTranslator* unicode,
+                            const TargetRules& rules);
 
 // "&Export selected files only": the selected entries flat into the target,
-// with a short M3U or a plain WPL of their file names.
-CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist);
+// with a short M3U or a plain WPL.
+CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist,
+                              const TargetRules& rules);
 
 // "Copy via Album/Artist/Genre": each entry into target/<its tag value>
 // (one level; the value becomes a folder as tag_folder says, so a "\" in it
 // names a nested folder whose parent must exist), or flat when the value is
 // empty; target/playlist.m3u points at the copies; entries whose folder cannot
 // be made go flat and into error.txt. `tag_values` holds one value per entry.
-CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target, const std::vector<std::string>& tag_values);
+CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target, const std::vector<std::string>& tag_values,
+                       const TargetRules& rules);
 
 enum class AdvancedLayout { KeepStructure = 0, Flat = 1, AlbumFolders = 2 };
 
@@ -55,7 +60,7 @@ struct AdvancedChoice {
 // target gets that folder made with every missing level, and its lines lead
 // back from there ("../Pop/a.mp3").
 CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choice,
-                            const std::vector<std::string>& albums);
+                            const std::vector<std::string>& albums, const TargetRules& rules);
 
 // Whether Advanced copy's playlist name names a file inside the target:
 // "mix.m3u" and "Playlists/mix.m3u" do; an absolute name, a ".." part or an
@@ -65,6 +70,6 @@ bool is_playlist_name_in_target(std::string_view name);
 std::string refused_playlist_name_text(std::string_view name);
 
 // "To number serially (NO Playlist)": every entry flat under its numbered name.
-CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target);
+CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target, const TargetRules& rules);
 
 }  // namespace copy

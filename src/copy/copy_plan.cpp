@@ -1,31 +1,86 @@
 #include "copy/copy_plan.h"
 
+#include "copy/device_names.h"
 #include "copy/target_paths.h"
+#include "platform/file_system_type.h"
 
 namespace copy {
 
-PlanBuilder::PlanBuilder(std::string target, std::size_t list_size) {
+namespace fs = std::filesystem;
+
+PlaylistLines::PlaylistLines(const std::string& target, const PlannedPlaylist& playlist,
+                             const playlists::TCharToEntityTranslator* unicode)
+    : format_(playlist.format), unicode_(unicode) {
+    const fs::path folder = playlist.path.parent_path().lexically_normal();
+    const fs::path way = fs::path(target).lexically_normal().lexically_relative(folder);
+    if (way.empty() || !platform::same_file_system(folder, target)) {
+        way_to_target_ = path_in(target, "");
+    } else if (way != ".") {
+        way_to_target_ = way.generic_string() + "/";
+    }
+}
+
+std::optional<std::string> PlaylistLines::line(std::string_view relative) const {
+    std::string line = way_to_target_;
+    line += relative;
+    if (!playlists::fits_on_one_line(line)) return std::nullopt;
+    return playlists::written_line(line, format_, unicode_);
+}
+
+PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules)
+    : device_names_(rules.device_names) {
+    plan_.names = DestinationNames(target, rules.device_names, rules.overwrite);
     plan_.target = std::move(target);
     plan_.list_size = list_size;
 }
 
-std::size_t PlanBuilder::add_folder(PlannedFolder folder) {
-    const auto [it, added] = folder_index_.try_emplace(folder.path, plan_.folders.size());
-    if (added) plan_.folders.push_back(std::move(folder));
+void PlanBuilder::write_playlist(PlannedPlaylist playlist,
+                                 const playlists::TCharToEntityTranslator* unicode) {
+    if (!plan_.target.empty()) plan_.lines = PlaylistLines(plan_.target, playlist, unicode);
+    plan_.playlist = std::move(playlist);
+}
+
+std::string PlanBuilder::made_name(std::string_view relative) const {
+    if (!device_names_) return std::string(relative);
+    std::string made;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = relative.find('/', start);
+        const std::string_view part = relative.substr(start, slash - start);
+        made += part == "." ? std::string(part) : device_name(part);
+        if (slash == std::string_view::npos) return made;
+        made += '/';
+        start = slash + 1;
+    }
+}
+
+std::size_t PlanBuilder::add_folder(std::string_view relative, bool whole_chain) {
+    // Checked before the names are made: a ".." part must be refused, not renamed.
+    const bool inside = stays_inside(relative);
+    std::string path = path_in(plan_.target, inside ? made_name(relative) : std::string(relative));
+    const auto [it, added] =
+        folder_index_.try_emplace(device_names_ ? device_name_key(path) : path, plan_.folders.size());
+    if (added) plan_.folders.push_back({std::move(path), whole_chain, !inside});
     return it->second;
 }
 
-PlannedEntry& PlanBuilder::add_entry(std::size_t position, std::string source, std::string_view name) {
+PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, std::string_view name,
+                                    std::string_view folder, bool whole_chain) {
     PlannedEntry& entry = plan_.entries.emplace_back();
     entry.position = position;
     entry.source = std::move(source);
     if (!is_file_name(name)) {
-        entry.copy = false;
+        entry.action = PlannedAction::Refused;
         entry.refusal = "no usable file name";
         return entry;
     }
-    entry.placement = {path_in(plan_.target, name), line_to(name)};
-    entry.in_target = entry.placement;
+    entry.name = device_names_ ? device_name(name) : std::string(name);
+    if (folder.empty()) {
+        reserve(entry, plan_.target);
+        return entry;
+    }
+    entry.folder = add_folder(folder, whole_chain);
+    const PlannedFolder& planned = plan_.folders[*entry.folder];
+    reserve(entry, planned.refused ? plan_.target : planned.path);
     return entry;
 }
 
@@ -33,25 +88,22 @@ PlannedEntry& PlanBuilder::add_line(std::size_t position, std::string source, st
     PlannedEntry& entry = plan_.entries.emplace_back();
     entry.position = position;
     entry.source = std::move(source);
-    entry.copy = false;
-    entry.placement.line = playlist_line(std::move(line));
+    entry.action = PlannedAction::LineOnly;
+    entry.line = playlist_line(std::move(line));
     return entry;
 }
 
-void PlanBuilder::place_in_folder(PlannedEntry& entry, std::string_view relative, bool whole_chain) {
-    if (!entry.refusal.empty()) return;
-    const std::string folder = path_in(plan_.target, relative);
-    const bool inside = stays_inside(relative);
-    entry.folder = add_folder({folder, whole_chain, !inside});
-    if (!inside) return;
-    const std::string_view name = playlists::entry_file_name(entry.in_target.destination);
-    entry.placement = {path_in(folder, name), line_to(path_in(relative, name))};
+void PlanBuilder::reserve(PlannedEntry& entry, const std::string& folder) {
+    const ReservedName reserved = plan_.names.reserve(folder, entry.name, entry.source);
+    entry.action = reserved.outcome == NameOutcome::Free           ? PlannedAction::Copy
+                   : reserved.outcome == NameOutcome::AlreadyThere ? PlannedAction::AlreadyThere
+                                                                   : PlannedAction::Repeat;
+    entry.destination = reserved.path;
+    if (plan_.playlist) entry.line = plan_.lines.line(relative_to_target(entry.destination));
 }
 
-void PlanBuilder::lines_from(std::string_view relative_folder) { way_back_ = way_back(relative_folder); }
-
-std::optional<std::string> PlanBuilder::line_to(std::string_view relative) const {
-    return playlist_line(way_back_ + std::string(relative));
+std::string_view PlanBuilder::relative_to_target(std::string_view path) const {
+    return path.substr(path_in(plan_.target, "").size());
 }
 
 std::optional<std::string> playlist_line(std::string line) {

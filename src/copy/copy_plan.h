@@ -1,16 +1,20 @@
 #pragma once
 // What a copy pass will do, worked out before anything is touched: the
-// playlist it writes, the folders it makes, and for every entry its
-// destination and playlist line. Passes differ only in how they fill a plan;
-// one executor carries every plan out.
+// playlist it writes, the folders it makes, and for every entry what happens
+// to it, the file it goes to and the playlist line that names that file.
+// Passes differ only in how they fill a plan; one executor carries every plan
+// out.
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "copy/destination_names.h"
+#include "copy/target_rules.h"
 #include "playlists/playlist_writer.h"
 
 namespace copy {
@@ -26,7 +30,7 @@ struct PlannedPlaylist {
     std::filesystem::path path;
     playlists::WrittenFormat format = playlists::WrittenFormat::M3u;
     bool full_header = true;       // M3U: the "#Created with" line
-    bool register_recent = false;  // offered to the recent-playlists menu just before it is written
+    bool register_recent = false;  // offered to the recent-playlists menu once written
     bool optional = false;         // when it cannot be created the pass goes on without it, silently
 
     bool operator==(const PlannedPlaylist&) const = default;
@@ -40,28 +44,51 @@ struct PlannedFolder {
     bool operator==(const PlannedFolder&) const = default;
 };
 
-// Where an entry goes and the playlist line that points at it. An entry
-// whose line would not fit on one line of the playlist (a line break in a
-// name) has none: it is copied, but left out of the playlist.
-struct Placement {
-    std::string destination;
-    std::optional<std::string> line;
-
-    bool operator==(const Placement&) const = default;
+enum class PlannedAction {
+    Copy,          // copied to its destination
+    AlreadyThere,  // the target held its destination before the pass: that file stays, its line names it
+    Repeat,        // the same source was planned to that destination before: that copy serves this line too
+    LineOnly,      // nothing is copied, only its line is written (a playlist of the list itself)
+    Refused,       // nothing at all is done for it
 };
 
 struct PlannedEntry {
     std::size_t position = 0;  // in the list, from 0
     std::string source;
-    Placement placement;
-    std::optional<std::size_t> folder;  // index in CopyPlan::folders, made before anything is copied
-    Placement in_target;                // taken, and the source listed in error.txt, when that folder failed
-    bool copy = true;                   // false: only its playlist line is written
-    bool album_art = false;             // the album art beside the source goes beside the copy
-    bool counter = false;               // "COPY n:total" while it is copied
-    std::string refusal;                // why nothing at all is done for it
+    PlannedAction action = PlannedAction::Copy;
+    std::string destination;  // the file it goes to (empty for LineOnly and Refused)
+    // Its playlist line: none when it would not fit on one line (a line break
+    // in a name); the entry is then copied, but left out of the playlist.
+    std::optional<std::string> line;
+    // Its folder (index in CopyPlan::folders), made before anything is copied.
+    // When that fails the entry goes into the target under `name` instead and
+    // is listed in error.txt; for a refused folder `destination` already lies
+    // in the target.
+    std::optional<std::size_t> folder;
+    std::string name;        // the file name as made on this target, before any "(n)"
+    bool album_art = false;  // the album art beside the source goes beside the copy
+    bool counter = false;    // "COPY n:total" while it is copied
+    std::string refusal;     // why nothing at all is done for it
 
     bool operator==(const PlannedEntry&) const = default;
+};
+
+// How a file inside the target becomes a line of the playlist: relative to
+// the playlist's own folder, with "/", in the playlist's written form; an
+// absolute path when the playlist lies on another file system.
+class PlaylistLines {
+public:
+    PlaylistLines() = default;
+    PlaylistLines(const std::string& target, const PlannedPlaylist& playlist,
+                  const playlists::TCharToEntityTranslator* unicode);
+
+    // The line for target/`relative`; none when it would not fit on one line.
+    std::optional<std::string> line(std::string_view relative) const;
+
+private:
+    std::string way_to_target_;  // from the playlist's folder: "", "../", "../Stick/" or "/media/Stick/"
+    playlists::WrittenFormat format_ = playlists::WrittenFormat::M3u;
+    const playlists::TCharToEntityTranslator* unicode_ = nullptr;
 };
 
 struct CopyPlan {
@@ -69,45 +96,55 @@ struct CopyPlan {
     std::optional<PlannedPlaylist> playlist;
     std::vector<PlannedFolder> folders;
     std::vector<PlannedEntry> entries;
-    std::size_t list_size = 0;  // the counter's total: the whole list, also when a pass visits fewer
+    std::size_t list_size = 0;       // the counter's total: the whole list, also when a pass visits fewer
     bool writes_error_list = false;  // entries whose folder failed are listed in target/error.txt
+    // What the pass needs to place an entry whose folder could not be made.
+    DestinationNames names{{}, false, false};
+    PlaylistLines lines;
 };
 
-// Fills a plan; a folder that several entries share is planned once.
+// Fills a plan: maps every name it makes to one the target holds, reserves
+// every destination it hands out, and plans a folder that several entries
+// share once.
 class PlanBuilder {
 public:
-    PlanBuilder(std::string target, std::size_t list_size);
+    PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules);
 
-    std::size_t add_folder(PlannedFolder folder);
+    // The playlist the pass writes; lines lead from its folder to the copies.
+    void write_playlist(PlannedPlaylist playlist,
+                        const playlists::TCharToEntityTranslator* unicode = nullptr);
 
-    // An entry that goes flat into the target under `name`, its playlist line
-    // the bare name; refused when `name` cannot be a file name.
-    PlannedEntry& add_entry(std::size_t position, std::string source, std::string_view name);
+    // `relative` (parts separated by "/") with each part made one the target
+    // holds; as it is on targets that hold every name.
+    std::string made_name(std::string_view relative) const;
+
+    // The folder target/`relative` (made_name applies): made one level deep,
+    // or with `whole_chain` every missing level. One that would not stay
+    // inside the target is planned as refused.
+    std::size_t add_folder(std::string_view relative, bool whole_chain);
+
+    // An entry copied under `name` into target/`folder` (flat when `folder` is
+    // empty); refused when `name` cannot be a file name.
+    PlannedEntry& add_copy(std::size_t position, std::string source, std::string_view name,
+                           std::string_view folder = {}, bool whole_chain = false);
 
     // An entry that is not copied, only listed with `line`.
     PlannedEntry& add_line(std::size_t position, std::string source, std::string line);
 
-    // Sends the entry into target/`relative` instead (line `relative`/name):
-    // made one level deep, or with `whole_chain` every missing level. A folder
-    // that would not stay inside the target is planned as refused.
-    void place_in_folder(PlannedEntry& entry, std::string_view relative, bool whole_chain);
-
-    // The lines of the entries added from here on point at their copies from
-    // target/`relative_folder`, where the playlist lies ("../Pop/a.mp3").
-    void lines_from(std::string_view relative_folder);
-
     CopyPlan& plan() { return plan_; }
 
 private:
-    // `relative` (to the target) as a line of the playlist.
-    std::optional<std::string> line_to(std::string_view relative) const;
+    // Gives the entry its destination in `folder` (under its name, or beside)
+    // and the line that names it.
+    void reserve(PlannedEntry& entry, const std::string& folder);
+    std::string_view relative_to_target(std::string_view path) const;
 
     CopyPlan plan_;
-    std::unordered_map<std::string, std::size_t> folder_index_;
-    std::string way_back_;  // from the playlist's folder to the target
+    bool device_names_ = false;
+    std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };
 
-// `line` as a placement's line: nothing when it does not fit on one line.
+// `line` as a playlist line: nothing when it does not fit on one line.
 std::optional<std::string> playlist_line(std::string line);
 
 }  // namespace copy

@@ -7,56 +7,59 @@ namespace copy {
 using playlists::entry_file_name;
 using playlists::WrittenFormat;
 
-CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target) {
-    PlanBuilder builder(target, list.entries.size());
+CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target, const TargetRules& rules) {
+    PlanBuilder builder(target, list.entries.size(), rules);
     for (std::size_t i = 0; i < list.entries.size(); ++i)
-        builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i])).album_art = true;
+        builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i])).album_art = true;
     return std::move(builder.plan());
 }
 
-CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist,
-                            bool playlist_only, const playlists::TCharToEntityTranslator* unicode) {
-    PlanBuilder builder(playlist_only ? std::string() : target, list.entries.size());
-    builder.plan().playlist = PlannedPlaylist{
-        .path = playlists::with_written_extension(playlist.path, playlist.format),
-        .format = playlist.format,
-        .full_header = true,
-        .register_recent = true,
-    };
-    const auto lines = playlists::playlist_only_lines(list.entries, playlist.format, unicode);
+CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
+                            const PlaylistChoice& playlist, bool playlist_only,
+                            const playlists::TCharToEntityTranslator* unicode, const TargetRules& rules) {
+    PlanBuilder builder(playlist_only ? std::string() : target, list.entries.size(), rules);
+    const auto* translator = playlist.format == WrittenFormat::Wpl ? unicode : nullptr;
+    builder.write_playlist(
+        PlannedPlaylist{
+            .path = playlists::with_written_extension(playlist.path, playlist.format),
+            .format = playlist.format,
+            .full_header = true,
+            .register_recent = true,
+        },
+        translator);
+    if (playlist_only) {
+        const auto lines = playlists::playlist_only_lines(list.entries, playlist.format, translator);
+        for (std::size_t i = 0; i < list.entries.size(); ++i) builder.add_line(i, list.entries[i], lines[i]);
+        return std::move(builder.plan());
+    }
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        if (playlist_only) {
-            builder.add_line(i, list.entries[i], lines[i]);
-            continue;
-        }
-        PlannedEntry& entry = builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i]));
-        if (!entry.refusal.empty()) continue;
-        entry.placement.line = entry.in_target.line = playlist_line(std::string(entry_file_name(lines[i])));
+        PlannedEntry& entry = builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i]));
         entry.counter = true;
         entry.album_art = playlist.format == WrittenFormat::Wpl;
     }
     return std::move(builder.plan());
 }
 
-CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist) {
-    PlanBuilder builder(target, list.entries.size());
-    builder.plan().playlist = PlannedPlaylist{
+CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target,
+                              const PlaylistChoice& playlist, const TargetRules& rules) {
+    PlanBuilder builder(target, list.entries.size(), rules);
+    builder.write_playlist(PlannedPlaylist{
         .path = playlists::with_written_extension(playlist.path, playlist.format),
         .format = playlist.format,
         .full_header = false,
-    };
+    });
     for (const std::size_t i : list.selected) {
         if (i >= list.entries.size()) continue;
-        builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i])).counter = true;
+        builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i])).counter = true;
     }
     return std::move(builder.plan());
 }
 
-CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target) {
-    PlanBuilder builder(target, list.entries.size());
+CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target, const TargetRules& rules) {
+    PlanBuilder builder(target, list.entries.size(), rules);
     const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i)
-        builder.add_entry(i, list.entries[i], numbered_name(list.entries[i], i + 1, count)).counter = true;
+        builder.add_copy(i, list.entries[i], numbered_name(list.entries[i], i + 1, count)).counter = true;
     return std::move(builder.plan());
 }
 

@@ -8,50 +8,54 @@ namespace copy {
 
 using playlists::entry_file_name;
 
-CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target, const std::vector<std::string>& tag_values) {
-    PlanBuilder builder(target, list.entries.size());
-    builder.plan().playlist = PlannedPlaylist{.path = path_in(target, "playlist.m3u")};
+CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
+                       const std::vector<std::string>& tag_values, const TargetRules& rules) {
+    PlanBuilder builder(target, list.entries.size(), rules);
+    builder.write_playlist(PlannedPlaylist{.path = path_in(target, "playlist.m3u")});
     builder.plan().writes_error_list = true;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
-        PlannedEntry& entry = builder.add_entry(i, list.entries[i], entry_file_name(list.entries[i]));
+        const bool in_folder = i < tag_values.size() && !tag_values[i].empty();
+        PlannedEntry& entry = builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i]),
+                                               in_folder ? tag_folder(tag_values[i]) : std::string());
         entry.counter = true;
         entry.album_art = true;
-        if (i < tag_values.size() && !tag_values[i].empty())
-            builder.place_in_folder(entry, tag_folder(tag_values[i]), false);
     }
     return std::move(builder.plan());
 }
 
 CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choice,
-                            const std::vector<std::string>& albums) {
+                            const std::vector<std::string>& albums, const TargetRules& rules) {
     const std::size_t count = list.entries.size();
-    PlanBuilder builder(choice.target, count);
+    PlanBuilder builder(choice.target, count, rules);
     // The front ends refuse a name that leads out of the target; should one
     // come here all the same, no playlist is written.
     const bool with_playlist = is_playlist_name_in_target(choice.playlist_name);
-    const std::string playlist_folder = with_playlist ? rebuilt_folder(choice.playlist_name) : std::string();
     if (with_playlist) {
-        builder.plan().playlist = PlannedPlaylist{.path = path_in(choice.target, choice.playlist_name), .optional = true};
-        builder.lines_from(playlist_folder);
+        builder.write_playlist(PlannedPlaylist{
+            .path = path_in(choice.target, builder.made_name(choice.playlist_name)), .optional = true});
     }
     builder.plan().writes_error_list = true;
+    const bool keep_structure = choice.layout == AdvancedLayout::KeepStructure;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& source = list.entries[i];
-        const std::string name =
-            choice.number_all_files ? numbered_name(source, i + 1, count) : std::string(entry_file_name(source));
-        PlannedEntry& entry = builder.add_entry(i, source, name);
+        const std::string name = choice.number_all_files ? numbered_name(source, i + 1, count)
+                                                         : std::string(entry_file_name(source));
+        std::string folder;
+        if (keep_structure) {
+            folder = rebuilt_folder(source);
+        } else if (choice.layout == AdvancedLayout::AlbumFolders && i < albums.size() && !albums[i].empty()) {
+            folder = tag_folder(albums[i]);
+        }
+        PlannedEntry& entry = builder.add_copy(i, source, name, folder, keep_structure);
         entry.counter = true;
         entry.album_art = true;
-        if (choice.layout == AdvancedLayout::KeepStructure) {
-            if (const std::string folder = rebuilt_folder(source); !folder.empty())
-                builder.place_in_folder(entry, folder, true);
-        } else if (choice.layout == AdvancedLayout::AlbumFolders && i < albums.size() && !albums[i].empty()) {
-            builder.place_in_folder(entry, tag_folder(albums[i]), false);
-        }
     }
     // Planned after the entries' folders, so that an album folder of the same
     // name is still made one level deep and its failure still counts.
-    if (!playlist_folder.empty()) builder.add_folder({path_in(choice.target, playlist_folder), true});
+    if (const std::string playlist_folder =
+            with_playlist ? rebuilt_folder(choice.playlist_name) : std::string();
+        !playlist_folder.empty())
+        builder.add_folder(playlist_folder, true);
     return std::move(builder.plan());
 }
 

@@ -95,7 +95,6 @@ bool copy_data(int in, int out, std::int64_t total, const CopyProgress& progress
 CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
                                const CopyProgress& progress) {
     CopyResult result;
-    result.destination = destination;
     const RegularFile in(source);
     if (!in.ok()) {
         result.error = in.error();
@@ -139,20 +138,6 @@ std::filesystem::path numbered_free_name(const std::filesystem::path& destinatio
     name += " (" + std::to_string(n) + ")";
     name += destination.extension();
     return destination.parent_path() / name;
-}
-
-CopyResult copy_file_to_free_name(const std::filesystem::path& source, const std::filesystem::path& destination,
-                                  const CopyProgress& progress) {
-    // A folder holding this many copies of one name has something wrong with it.
-    constexpr int most_copies = 10000;
-    CopyResult result = copy_file_exclusive(source, destination, progress);
-    for (int n = 2; result.outcome == CopyOutcome::Exists && n <= most_copies; ++n)
-        result = copy_file_exclusive(source, numbered_free_name(destination, n), progress);
-    if (result.outcome == CopyOutcome::Exists) {
-        result.outcome = CopyOutcome::Failed;
-        result.error = std::make_error_code(std::errc::file_exists);
-    }
-    return result;
 }
 
 std::optional<std::int64_t> size_of_file(const std::filesystem::path& path) {

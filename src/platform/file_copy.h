@@ -21,8 +21,7 @@ enum class CopyOutcome { Copied, Exists, Cancelled, Failed };
 
 struct CopyResult {
     CopyOutcome outcome = CopyOutcome::Failed;
-    std::error_code error;               // why it failed
-    std::filesystem::path destination;   // the name written (collision copies choose their own)
+    std::error_code error;  // why it failed
 };
 
 // Called when the size is known (copied = 0) and after every chunk; returning
@@ -34,12 +33,7 @@ using CopyProgress = std::function<bool(std::int64_t copied, std::int64_t total)
 CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
                                const CopyProgress& progress);
 
-// The same into the first free name of "stem.ext", "stem (2).ext",
-// "stem (3).ext", ...: the copy that never replaces the file already there.
-CopyResult copy_file_to_free_name(const std::filesystem::path& source, const std::filesystem::path& destination,
-                                  const CopyProgress& progress);
-
-// "stem (n).ext" for n >= 2.
+// "stem (n).ext" for n >= 2: where a copy goes beside a file of its name.
 std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n);
 
 // Size of the regular file at `path`; nothing when there is none.

@@ -141,7 +141,7 @@ TEST_F(MainWindowCopyTest, CopyFilesAndWplPlaylistInTheUnicodeForm) {
     EXPECT_EQ(dialogs_.file_requests.at(1).default_name, "mix");
     EXPECT_EQ(dialogs_.file_requests.at(1).initial_folder, stick());
     EXPECT_EQ(dialogs_.file_requests.at(1).filter_index, 2);
-    EXPECT_NE(read_file(stick("mix.wpl")).find("<media src=\"" + song("Pop/R&B.mp3") + "\"/>"), std::string::npos);
+    EXPECT_NE(read_file(stick("mix.wpl")).find("<media src=\"" + song("Pop/R&amp;B.mp3") + "\"/>"), std::string::npos);
     EXPECT_EQ(dialogs_.shown.size(), shown_before + 1);  // only the question: no end message
     EXPECT_EQ(label("Label1"), "Altogether : 2 songs");
 }

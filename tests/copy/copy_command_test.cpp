@@ -146,7 +146,7 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
     EXPECT_EQ(dry.out, "{\"command\":\"by-album\",\"target\":\"" + stick() + "\",\"playlist\":\"" +
                            stick("playlist.m3u") + "\",\"folders\":[{\"path\":\"" + stick("Best") +
                            "\",\"refused\":false}],\"entries\":[{\"source\":\"" + music("a.mp3") +
-                           "\",\"destination\":\"" + stick("Best/a.mp3") +
+                           "\",\"action\":\"copy\",\"destination\":\"" + stick("Best/a.mp3") +
                            "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}]}\n");
     EXPECT_FALSE(fs::exists(stick("Best")));
     EXPECT_FALSE(fs::exists(stick("playlist.m3u")));
@@ -160,6 +160,7 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
         {"with-playlist", "--target", stick(), "--playlist", "x", "--unicode", music("a.mp3")},
         {"selected", "--target", stick(), "--playlist", "x", "--select", "3", music("a.mp3")},
         {"advanced", "--target", stick(), "--layout", "round", music("a.mp3")},
+        {"all", "--target", stick(), "--names", "short", music("a.mp3")},
         {"all", "--target", stick(), "--list", (dir_ / "mix.m3u").string(), music("a.mp3")},
     };
     for (const auto& args : bad_calls) {
@@ -170,6 +171,7 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
     // A folder or list that is not there is no wrong call: the command ran and failed.
     const std::pair<std::vector<std::string>, std::string> missing_inputs[] = {
         {{"all", "--target", stick("missing"), music("a.mp3")}, "no such folder: " + stick("missing")},
+        {{"advanced", "--target", stick("missing"), music("a.mp3")}, "no such folder: " + stick("missing")},
         {{"all", "--target", stick(), "--list", (dir_ / "none.m3u").string()},
          "cannot read the playlist " + (dir_ / "none.m3u").string() + ": no such file"},
     };
@@ -180,6 +182,34 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(stick("a.mp3")));  // no bad call copied anything
+}
+
+TEST_F(CopyCommandTest, NamesAStickHoldsAndNoSongLostToAClash) {
+    const std::string other_a = dir_.write("Music/Other/a.mp3", "another a").string();
+    dir_.write("Music/Pop/What?.mp3", "what");
+    fs::create_directory(stick("Lists"));
+    const std::vector<std::string> pass = {"with-playlist", "--names", "device", "--target", stick(), "--playlist",
+                                           stick("Lists/mix.m3u"), music("What?.mp3"), music("a.mp3"), other_a};
+    auto dry_run = pass;
+    dry_run.insert(dry_run.begin() + 1, "--dry-run");
+    const auto dry = copy(dry_run);
+    EXPECT_EQ(dry.exit_code, 0);
+    EXPECT_NE(dry.out.find("\"destination\":\"" + stick("What_.mp3") + "\",\"line\":\"../What_.mp3\""),
+              std::string::npos)
+        << dry.out;
+    EXPECT_TRUE(fs::is_empty(stick("Lists")));
+
+    const auto copied = copy(pass);
+    EXPECT_EQ(copied.exit_code, 0) << copied.out;
+    EXPECT_EQ(read_file(stick("What_.mp3")), "what");
+    EXPECT_EQ(read_file(stick("a (2).mp3")), "another a");
+    EXPECT_EQ(read_file(stick("Lists/mix.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../What_.mp3\r\n../a.mp3\r\n../a (2).mp3\r\n");
+
+    // "keep": the names as they are, on any target.
+    const auto kept = copy({"all", "--names", "keep", "--target", stick(), music("What?.mp3")});
+    EXPECT_EQ(kept.exit_code, 0);
+    EXPECT_EQ(read_file(stick("What?.mp3")), "what");
 }
 
 TEST_F(CopyCommandTest, NamesFromOutsideStayInsideTheTarget) {

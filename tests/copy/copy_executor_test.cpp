@@ -37,7 +37,8 @@ class CopyExecutorTest : public testing::Test {
 protected:
     CopyExecutorTest() {
         fs::create_directory(stick());
-        for (const char* name : {"Pop/a.mp3", "Pop/b.mp3", "Rock/c.mp3", "Rock/d.mp3", "Rock/e.mp3", "Rock/f.mp3"})
+        for (const char* name :
+             {"Pop/a.mp3", "Pop/b.mp3", "Rock/c.mp3", "Rock/d.mp3", "Rock/e.mp3", "Rock/f.mp3"})
             music_.write(std::string("Music/") + name, std::string("audio of ") + name);
         music_.write("Music/Pop/folder.JPG", "front");
     }
@@ -50,28 +51,33 @@ protected:
     std::vector<std::string> read_back(const fs::path& playlist) const {
         return playlists::read_m3u_text(read_file(playlist), playlist.parent_path()).entries;
     }
-    std::string found(const std::string& relative) const { return fs::canonical(fs::path(stick()) / relative).string(); }
-
-    copy::CopyReport run(const copy::CopyPlan& plan) {
-        copy::CopyContext context{dialogs_, display_, overwrite_, [this](const std::string& path) {
-                                      registered_.push_back(path);
-                                  }};
-        return copy::carry_out(plan, context);
+    std::string found(const std::string& relative) const {
+        return fs::canonical(fs::path(stick()) / relative).string();
     }
+    // What each playlist line opens, read from the playlist's own folder.
+    std::vector<std::string> songs_behind(const fs::path& playlist) const {
+        std::vector<std::string> songs;
+        for (const std::string& entry : read_back(playlist)) songs.push_back(read_file(entry));
+        return songs;
+    }
+
+    copy::CopyReport run(const copy::CopyPlan& plan) { return copy::carry_out(plan, display_); }
+    copy::TargetRules rules() const { return {.overwrite = overwrite_}; }
 
     testing_support::TempDir music_;
     testing_support::TempDir target_;
     testing_support::ScriptedDialogs dialogs_;
     RecordingDisplay display_;
     bool overwrite_ = false;
-    std::vector<std::string> registered_;
 };
 
 TEST_F(CopyExecutorTest, TagFoldersMadeFailedNestedAndEmpty) {
     fs::create_directory(at("AC"));
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/b.mp3"), source("Rock/c.mp3"),
-                                   source("Rock/d.mp3"), source("Rock/e.mp3"), source("Rock/f.mp3")}, {}};
-    const auto plan = copy::plan_tag_copy(list, stick(), {"Pop", "AC\\DC", "Missing\\Sub", "", "..\\..\\x", "AC/DC"});
+                                   source("Rock/d.mp3"), source("Rock/e.mp3"), source("Rock/f.mp3")},
+                                  {}};
+    const auto plan = copy::plan_tag_copy(
+        list, stick(), {"Pop", "AC\\DC", "Missing\\Sub", "", "..\\..\\x", "AC/DC"}, rules());
     const auto report = run(plan);
 
     EXPECT_EQ(read_file(at("Pop/a.mp3")), "audio of Pop/a.mp3");
@@ -82,17 +88,17 @@ TEST_F(CopyExecutorTest, TagFoldersMadeFailedNestedAndEmpty) {
     EXPECT_FALSE(fs::exists(target_.path().parent_path() / "x"));
     EXPECT_TRUE(fs::exists(at("AC_DC/f.mp3")));
     EXPECT_EQ(read_file(at("Pop/Folder.jpg")), "front");
-    EXPECT_EQ(read_file(at("playlist.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nPop/a.mp3\r\nAC/DC/b.mp3\r\n"
-                                             "c.mp3\r\nd.mp3\r\ne.mp3\r\nAC_DC/f.mp3\r\n");
-    EXPECT_EQ(read_back(at("playlist.m3u")), (std::vector<std::string>{found("Pop/a.mp3"), found("AC/DC/b.mp3"),
-                                                                        found("c.mp3"), found("d.mp3"), found("e.mp3"),
-                                                                        found("AC_DC/f.mp3")}));
+    EXPECT_EQ(read_file(at("playlist.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nPop/a.mp3\r\nAC/DC/b.mp3\r\n"
+              "c.mp3\r\nd.mp3\r\ne.mp3\r\nAC_DC/f.mp3\r\n");
+    EXPECT_EQ(read_back(at("playlist.m3u")),
+              (std::vector<std::string>{found("Pop/a.mp3"), found("AC/DC/b.mp3"), found("c.mp3"),
+                                        found("d.mp3"), found("e.mp3"), found("AC_DC/f.mp3")}));
     EXPECT_EQ(read_file(at("error.txt")), source("Rock/c.mp3") + "\r\n" + source("Rock/e.mp3") + "\r\n");
     EXPECT_EQ(report.error_list.size(), 2u);
     EXPECT_EQ(display_.counters, (std::vector<std::string>{"1:6", "2:6", "3:6", "4:6", "5:6", "6:6"}));
     EXPECT_TRUE(display_.flushing);
     EXPECT_EQ(report.playlist, at("playlist.m3u").string());
-    EXPECT_TRUE(registered_.empty());
     EXPECT_TRUE(dialogs_.shown.empty());
 
     // A second run reuses the folders and keeps every file that is there.
@@ -107,10 +113,13 @@ TEST_F(CopyExecutorTest, OverwriteOptionCopiesBesideWhatIsThere) {
     target_.write("stick/a.mp3", "older");
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/a.mp3")}, {}};
     overwrite_ = true;
-    const auto report = run(copy::plan_copy_all(list, stick()));
+    const auto report = run(copy::plan_copy_all(list, stick(), rules()));
     EXPECT_EQ(read_file(at("a.mp3")), "older");
     EXPECT_EQ(read_file(at("a (2).mp3")), "audio of Pop/a.mp3");
-    EXPECT_EQ(report.entries[1].destination, at("a (3).mp3").string());
+    // Listed twice, copied once.
+    EXPECT_EQ(report.entries[1].destination, at("a (2).mp3").string());
+    EXPECT_EQ(report.entries[1].reason, "listed before");
+    EXPECT_FALSE(fs::exists(at("a (3).mp3")));
     // Album art went beside the copies once, under the name the program writes.
     EXPECT_EQ(read_file(at("Folder.jpg")), "front");
     EXPECT_FALSE(fs::exists(at("folder.JPG")));
@@ -118,7 +127,7 @@ TEST_F(CopyExecutorTest, OverwriteOptionCopiesBesideWhatIsThere) {
 
 TEST_F(CopyExecutorTest, AlbumArtAlreadyThereInAnyCaseStays) {
     target_.write("stick/FOLDER.jpg", "mine");
-    run(copy::plan_copy_all({{source("Pop/a.mp3")}, {}}, stick()));
+    run(copy::plan_copy_all({{source("Pop/a.mp3")}, {}}, stick(), rules()));
     EXPECT_EQ(read_file(at("FOLDER.jpg")), "mine");
     EXPECT_FALSE(fs::exists(at("Folder.jpg")));
 }
@@ -127,8 +136,8 @@ TEST_F(CopyExecutorTest, BreakStopsTheCopiesButThePlaylistIsComplete) {
     music_.write_sized("Music/Rock/big.mp3", 3 * platform::copy_chunk_size);
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Rock/big.mp3"), source("Rock/c.mp3")}, {}};
     display_.break_after = 3;  // a's start and end, big's start: then a click lands
-    const auto report =
-        run(copy::plan_playlist_pass(list, stick(), {at("mix").string(), WrittenFormat::M3u}, false, nullptr));
+    const auto report = run(copy::plan_playlist_pass(list, stick(), {at("mix").string(), WrittenFormat::M3u},
+                                                     false, nullptr, rules()));
     EXPECT_TRUE(report.broken);
     EXPECT_TRUE(fs::exists(at("a.mp3")));
     EXPECT_FALSE(fs::exists(at("big.mp3")));
@@ -143,7 +152,7 @@ TEST_F(CopyExecutorTest, APassFirstRemovesWhatAKilledPassLeftInItsFolders) {
     target_.write("stick/.a.mp3.trackferry-part", "half of a");
     target_.write("stick/Pop/.other.mp3.trackferry-part", "half of another");
     const copy::ListSnapshot list{{source("Pop/a.mp3")}, {}};
-    const auto report = run(copy::plan_tag_copy(list, stick(), {"Pop"}));
+    const auto report = run(copy::plan_tag_copy(list, stick(), {"Pop"}, rules()));
     ASSERT_EQ(report.entries.at(0).outcome, EntryOutcome::Copied);
     EXPECT_EQ(read_file(at("Pop/a.mp3")), "audio of Pop/a.mp3");
     EXPECT_FALSE(fs::exists(at(".a.mp3.trackferry-part")));
@@ -152,13 +161,14 @@ TEST_F(CopyExecutorTest, APassFirstRemovesWhatAKilledPassLeftInItsFolders) {
 
 TEST_F(CopyExecutorTest, APlaylistThatCannotBeCreatedStopsBeforeAnything) {
     const copy::ListSnapshot list{{source("Pop/a.mp3")}, {}};
-    const auto plan = copy::plan_tag_copy(list, (target_ / "gone").string(), {"Pop"});
+    const auto plan = copy::plan_tag_copy(list, (target_ / "gone").string(), {"Pop"}, rules());
     EXPECT_THROW(run(plan), std::system_error);
     EXPECT_FALSE(fs::exists(target_ / "gone"));
 
     // Advanced copy goes on without its playlist, and says why at the end.
     target_.write("stick/sub", "a file where the playlist's folder must go");
-    const auto advanced = copy::plan_advanced_copy(list, {stick(), "sub/list.m3u", false, copy::AdvancedLayout::Flat}, {});
+    const auto advanced = copy::plan_advanced_copy(
+        list, {stick(), "sub/list.m3u", false, copy::AdvancedLayout::Flat}, {}, rules());
     const auto report = run(advanced);
     EXPECT_FALSE(report.playlist);
     EXPECT_EQ(report.playlist_error, at("sub/list.m3u").string() + ": Not a directory");
@@ -168,22 +178,25 @@ TEST_F(CopyExecutorTest, APlaylistThatCannotBeCreatedStopsBeforeAnything) {
 
 TEST_F(CopyExecutorTest, KeepStructureBuildsTheChainOfFoldersAndThePlaylistInANewTarget) {
     const copy::ListSnapshot list{{source("Rock/c.mp3")}, {}};
-    const auto report =
-        run(copy::plan_advanced_copy(list, {at("new").string(), "list.m3u", true, copy::AdvancedLayout::KeepStructure}, {}));
+    const auto report = run(copy::plan_advanced_copy(
+        list, {at("new").string(), "list.m3u", true, copy::AdvancedLayout::KeepStructure}, {}, rules()));
     const std::string relative = source("Rock/1_c.mp3").substr(1);
     EXPECT_TRUE(fs::exists(at("new") / relative));
-    EXPECT_EQ(read_file(at("new/list.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + relative + "\r\n");
+    EXPECT_EQ(read_file(at("new/list.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + relative + "\r\n");
     EXPECT_EQ(report.playlist_error, "");
 }
 
 TEST_F(CopyExecutorTest, APlaylistInAFolderOfTheTargetPointsBackAtTheCopies) {
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Rock/c.mp3")}, {}};
     const auto report = run(copy::plan_advanced_copy(
-        list, {at("new").string(), "Lists/2024/mix.m3u", false, copy::AdvancedLayout::KeepStructure}, {}));
+        list, {at("new").string(), "Lists/2024/mix.m3u", false, copy::AdvancedLayout::KeepStructure}, {},
+        rules()));
     const std::string pop = source("Pop/a.mp3").substr(1);
     const std::string rock = source("Rock/c.mp3").substr(1);
-    EXPECT_EQ(read_file(at("new/Lists/2024/mix.m3u")),
-              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../../" + pop + "\r\n../../" + rock + "\r\n");
+    EXPECT_EQ(
+        read_file(at("new/Lists/2024/mix.m3u")),
+        "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../../" + pop + "\r\n../../" + rock + "\r\n");
     EXPECT_EQ(read_back(at("new/Lists/2024/mix.m3u")),
               (std::vector<std::string>{found("new/" + pop), found("new/" + rock)}));
     EXPECT_EQ(report.playlist_error, "");
@@ -191,9 +204,10 @@ TEST_F(CopyExecutorTest, APlaylistInAFolderOfTheTargetPointsBackAtTheCopies) {
 
 TEST_F(CopyExecutorTest, ALineBreakInANameLeavesItOutOfThePlaylistOnly) {
     const copy::ListSnapshot list{{music_.write("Music/a\nb.mp3", "two lines").string(), source("Pop/a.mp3"),
-                                   music_.write("Music/c\r.mp3", "carriage").string()}, {}};
-    const auto report =
-        run(copy::plan_playlist_pass(list, stick(), {at("mix").string(), WrittenFormat::M3u}, false, nullptr));
+                                   music_.write("Music/c\r.mp3", "carriage").string()},
+                                  {}};
+    const auto report = run(copy::plan_playlist_pass(list, stick(), {at("mix").string(), WrittenFormat::M3u},
+                                                     false, nullptr, rules()));
     EXPECT_EQ(read_file(at("a\nb.mp3")), "two lines");
     EXPECT_EQ(read_file(at("c\r.mp3")), "carriage");
     EXPECT_EQ(read_file(at("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\n");
@@ -204,49 +218,110 @@ TEST_F(CopyExecutorTest, ALineBreakInANameLeavesItOutOfThePlaylistOnly) {
     EXPECT_TRUE(dialogs_.shown.empty());
 
     // A playlist alone leaves it out all the same.
-    const auto alone = run(copy::plan_playlist_pass(list, "", {at("only").string(), WrittenFormat::Wpl}, true, nullptr));
+    const auto alone =
+        run(copy::plan_playlist_pass(list, "", {at("only").string(), WrittenFormat::Wpl}, true, nullptr, {}));
     EXPECT_EQ(alone.left_out_of_playlist, (std::vector<std::string>{list.entries[0], list.entries[2]}));
     const std::string wpl = read_file(at("only.wpl"));
-    EXPECT_NE(wpl.find("<media src=\"" + list.entries[1] + "\"/>\r\n        </seq>"), std::string::npos) << wpl;
+    EXPECT_NE(wpl.find("<media src=\"" + list.entries[1] + "\"/>\r\n        </seq>"), std::string::npos)
+        << wpl;
     EXPECT_EQ(wpl.find("b.mp3"), std::string::npos) << wpl;
 }
 
-TEST_F(CopyExecutorTest, PlaylistAloneIsOfferedToTheRecentListOnlyWhenItExists) {
+TEST_F(CopyExecutorTest, PlaylistAloneIsOfferedToTheRecentListOnceWritten) {
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/b.mp3")}, {}};
     const fs::path playlist = target_ / "mix.wpl";
-    run(copy::plan_playlist_pass(list, "", {playlist.string(), WrittenFormat::Wpl}, true, nullptr));
-    EXPECT_EQ(registered_, std::vector<std::string>{playlist.string()});
-    EXPECT_NE(read_file(playlist).find("<media src=\"" + source("Pop/b.mp3") + "\"/>\r\n"), std::string::npos);
+    const auto plan =
+        copy::plan_playlist_pass(list, "", {playlist.string(), WrittenFormat::Wpl}, true, nullptr, {});
+    EXPECT_EQ(copy::recent_playlist(plan, run(plan)), playlist.string());
+    // Not written: not offered.
+    EXPECT_EQ(copy::recent_playlist(plan, copy::CopyReport{}), std::nullopt);
+    EXPECT_NE(read_file(playlist).find("<media src=\"" + source("Pop/b.mp3") + "\"/>\r\n"),
+              std::string::npos);
     EXPECT_TRUE(fs::is_empty(stick()));
 }
 
 TEST_F(CopyExecutorTest, FailedCopiesAreToldTheUser) {
     const copy::ListSnapshot list{{source("Pop/gone.mp3"), source("Pop/a.mp3")}, {}};
-    const auto report = run(copy::plan_copy_all(list, stick()));
+    const auto report = run(copy::plan_copy_all(list, stick(), rules()));
     EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Failed);
-    EXPECT_EQ(copy::failures_text(report), "1 file could not be copied:\r\n" + source("Pop/gone.mp3") +
-                                               ": No such file or directory");
-    EXPECT_TRUE(dialogs_.shown.empty());  // no space message for a missing source
-
-    // The second copy the overwrite option asks for shows its failure at once.
-    overwrite_ = true;
-    const auto shown = run(copy::plan_copy_all(list, stick()));
-    ASSERT_EQ(dialogs_.shown.size(), 1u);
-    EXPECT_EQ(dialogs_.shown[0].icon, seams::MessageIcon::Error);
-    EXPECT_EQ(copy::failures_text(shown), "");
+    EXPECT_EQ(copy::failures_text(report),
+              "1 file could not be copied:\r\n" + source("Pop/gone.mp3") + ": No such file or directory");
+    EXPECT_FALSE(report.short_of_space);  // no space message for a missing source
 }
 
-TEST_F(CopyExecutorTest, AFileLargerThanTheFreeSpaceIsAnnouncedFirst) {
+TEST_F(CopyExecutorTest, AFileLargerThanTheFreeSpaceIsAnnouncedBeforeTheEnd) {
     const auto free = platform::free_space(stick());
     ASSERT_TRUE(free);
     // Sparse: it takes no room, and the break at its first progress call copies nothing of it.
     const fs::path huge = music_.write("huge.mp3", "");
     fs::resize_file(huge, static_cast<std::uintmax_t>(*free) + (std::uintmax_t{1} << 30));
     display_.break_after = 0;
-    const auto report = run(copy::plan_copy_all({{huge.string()}, {}}, stick()));
-    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{std::string(copy::not_enough_space_text)});
+    const auto report = run(copy::plan_copy_all({{huge.string()}, {}}, stick(), rules()));
     EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Cancelled);
     EXPECT_FALSE(fs::exists(at("huge.mp3")));
+    // The same fact for every later file: told once, before the end message.
+    EXPECT_TRUE(report.short_of_space);
+    copy::show_copy_end(report, dialogs_, target_.path());
+    EXPECT_EQ(dialogs_.texts(),
+              (std::vector<std::string>{std::string(copy::not_enough_space_text), "Break copy"}));
+}
+
+TEST_F(CopyExecutorTest, NoSongLostToANameClashAndEveryLineOpensItsSong) {
+    const std::string intro_a = music_.write("Music/A/01 Intro.mp3", "intro of A").string();
+    const std::string intro_b = music_.write("Music/B/01 Intro.mp3", "intro of B").string();
+    target_.write("stick/a.mp3", "older");
+    const copy::ListSnapshot list{{intro_a, intro_b, intro_a, source("Pop/a.mp3")}, {}};
+    const fs::path playlist = at("Playlists/mix.m3u");
+    fs::create_directory(playlist.parent_path());
+    const copy::PlaylistChoice choice{playlist.string(), WrittenFormat::M3u};
+
+    // As it is: what was there stays and serves its line.
+    auto report = run(copy::plan_playlist_pass(list, stick(), choice, false, nullptr, rules()));
+    EXPECT_EQ(songs_behind(playlist),
+              (std::vector<std::string>{"intro of A", "intro of B", "intro of A", "older"}));
+    EXPECT_EQ(read_file(at("01 Intro (2).mp3")), "intro of B");
+    EXPECT_EQ(report.entries[3].outcome, EntryOutcome::Exists);
+    EXPECT_FALSE(fs::exists(at("01 Intro (3).mp3")));
+
+    // With the overwrite option the copy goes beside, and the line follows it.
+    overwrite_ = true;
+    fs::remove(at("01 Intro.mp3"));
+    fs::remove(at("01 Intro (2).mp3"));
+    report = run(copy::plan_playlist_pass(list, stick(), choice, false, nullptr, rules()));
+    EXPECT_EQ(songs_behind(playlist),
+              (std::vector<std::string>{"intro of A", "intro of B", "intro of A", "audio of Pop/a.mp3"}));
+    EXPECT_EQ(read_file(at("a.mp3")), "older");
+    EXPECT_TRUE(read_file(playlist).ends_with("\r\n../a (2).mp3\r\n")) << read_file(playlist);
+}
+
+TEST_F(CopyExecutorTest, SongsWhoseFolderFailedMeetInTheTargetUnderTwoNames) {
+    const std::string intro_a = music_.write("Music/A/01 Intro.mp3", "intro of A").string();
+    const std::string intro_b = music_.write("Music/B/01 Intro.mp3", "intro of B").string();
+    const auto report =
+        run(copy::plan_tag_copy({{intro_a, intro_b}, {}}, stick(), {"Gone\\A", "Gone\\B"}, rules()));
+    EXPECT_EQ(songs_behind(at("playlist.m3u")), (std::vector<std::string>{"intro of A", "intro of B"}));
+    EXPECT_EQ(report.entries[1].destination, at("01 Intro (2).mp3").string());
+    EXPECT_EQ(read_file(at("error.txt")), intro_a + "\r\n" + intro_b + "\r\n");
+}
+
+TEST_F(CopyExecutorTest, OnAStickEveryNameIsOneItHolds) {
+    const std::string what = music_.write("Music/What?.mp3", "what").string();
+    const std::string colon = music_.write("Music/Colon: The Sequel.mp3", "colon").string();
+    // The file system is asked through a seam, so this ordinary folder counts as a stick.
+    const auto as_stick = [](const fs::path&) { return std::string("vfat"); };
+    const copy::TargetRules rules = copy::target_rules(copy::NamesChoice::Auto, stick(), false, as_stick);
+    const auto report =
+        run(copy::plan_tag_copy({{what, colon}, {}}, stick(), {"Live: Part 1?", "AC/DC"}, rules));
+    EXPECT_EQ(read_file(at("Live_ Part 1_/What_.mp3")), "what");
+    EXPECT_EQ(read_file(at("AC_DC/Colon_ The Sequel.mp3")), "colon");
+    EXPECT_EQ(songs_behind(at("playlist.m3u")), (std::vector<std::string>{"what", "colon"}));
+    EXPECT_TRUE(report.error_list.empty());
+
+    // "keep" leaves the names as they are, on any target.
+    EXPECT_FALSE(copy::target_rules(copy::NamesChoice::Keep, stick(), false, as_stick).device_names);
+    EXPECT_FALSE(copy::target_rules(copy::NamesChoice::Auto, stick(), false, [](const fs::path&) {
+                     return std::string("ext4");
+                 }).device_names);
 }
 
 TEST(CopyEnd, EndMessagesInTheirOrder) {
@@ -256,18 +331,22 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
     report.error_list = {"/a.mp3", "/b.mp3"};
     report.playlist_error = "/t/list.m3u: Read-only file system";
     report.left_out_of_playlist = {"/a\nb.mp3"};
-    report.entries.push_back({0, "/c.mp3", "/t/c.mp3", EntryOutcome::Failed, "Input/output error", false});
+    report.entries.push_back({0, "/c.mp3", "/t/c.mp3", EntryOutcome::Failed, "Input/output error"});
+    report.error_list_error = "/t/error.txt: Read-only file system";
+    report.flush_error = "Writing to the target failed: Input/output error";
     copy::show_copy_end(report, dialogs, app.path());
-    EXPECT_EQ(dialogs.texts(),
-              (std::vector<std::string>{
-                  "Copy is finished", "2 file must be copy in the root folder, see error.txt",
-                  "The playlist was not written: /t/list.m3u: Read-only file system",
-                  "1 file left out of the playlist (a line break in its name would split its line):\r\n/a\nb.mp3",
-                  "1 file could not be copied:\r\n/c.mp3: Input/output error"}));
-    EXPECT_EQ(dialogs.shown[0].caption, "Description");
-    EXPECT_EQ(dialogs.shown[1].kind, "message");
-    EXPECT_EQ(dialogs.shown[2].icon, seams::MessageIcon::Error);
-    EXPECT_EQ(dialogs.shown[3].icon, seams::MessageIcon::Warning);
+    EXPECT_EQ(
+        dialogs.texts(),
+        (std::vector<std::string>{
+            "/t/error.txt: Read-only file system", "Writing to the target failed: Input/output error",
+            "Copy is finished", "2 file must be copy in the root folder, see error.txt",
+            "The playlist was not written: /t/list.m3u: Read-only file system",
+            "1 file left out of the playlist (a line break in its name would split its line):\r\n/a\nb.mp3",
+            "1 file could not be copied:\r\n/c.mp3: Input/output error"}));
+    EXPECT_EQ(dialogs.shown[2].caption, "Description");
+    EXPECT_EQ(dialogs.shown[3].kind, "message");
+    EXPECT_EQ(dialogs.shown[4].icon, seams::MessageIcon::Error);
+    EXPECT_EQ(dialogs.shown[5].icon, seams::MessageIcon::Warning);
     EXPECT_EQ(copy::end_text(app.path(), true), "Break copy");
 
     // Lists are cut after ten entries.

@@ -136,19 +136,8 @@ TEST(FileCopy, AKilledCopyLeavesNothingUnderTheFinalNameAndIsCleanedUpLater) {
     EXPECT_EQ(read_file(dir / "stick" / "big.mp3"), bytes);
 }
 
-TEST(FileCopy, CollisionCopyTakesTheFirstFreeNumberedName) {
-    TempDir dir;
-    const fs::path source = dir.write("music/a.mp3", "new");
-    dir.write("a.mp3", "old");
-    dir.write("a (2).mp3", "old 2");
-    const auto result = platform::copy_file_to_free_name(source, dir / "a.mp3", keep_going);
-    ASSERT_EQ(result.outcome, CopyOutcome::Copied);
-    EXPECT_EQ(result.destination, dir / "a (3).mp3");
-    EXPECT_EQ(read_file(dir / "a (3).mp3"), "new");
-    EXPECT_EQ(read_file(dir / "a.mp3"), "old");
-
-    // A free name is used as it is.
-    EXPECT_EQ(platform::copy_file_to_free_name(source, dir / "b.mp3", keep_going).destination, dir / "b.mp3");
+TEST(FileCopy, NumberedNamesGoBeforeTheExtension) {
+    EXPECT_EQ(platform::numbered_free_name("/t/a.mp3", 2), fs::path("/t/a (2).mp3"));
     EXPECT_EQ(platform::numbered_free_name("/t/README", 2), fs::path("/t/README (2)"));
     EXPECT_EQ(platform::numbered_free_name("/t/a.b.mp3", 4), fs::path("/t/a.b (4).mp3"));
 }

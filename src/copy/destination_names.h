@@ -1,0 +1,61 @@
+#pragma once
+// The names a copy pass hands out. Every destination is reserved as it is
+// planned, against what the target already holds and against what the pass
+// itself will write, so that two songs of the same name never meet under
+// one name and the playlist names the files that will really be made.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace copy {
+
+// What becomes of one wanted destination.
+enum class NameOutcome {
+    Free,          // nothing there: the copy takes it
+    AlreadyThere,  // the target held a file of that name before the pass: it stays, and serves
+    Repeat,        // this pass gives it to the same source already: that copy serves again
+};
+
+struct ReservedName {
+    std::string path;
+    NameOutcome outcome = NameOutcome::Free;
+};
+
+class DestinationNames {
+public:
+    // `fold_case`: the target compares names without regard to letter case
+    // (FAT, exFAT, NTFS). `beside_existing`: a file already in the target
+    // stays, and the copy goes beside it under "stem (n).ext" instead of
+    // counting as already there.
+    DestinationNames(std::string target, bool fold_case, bool beside_existing);
+
+    // Reserves folder/`name` for `source`. A name that this pass gives to a
+    // different source, or (with beside_existing) that the target holds,
+    // makes the copy go beside under the first "stem (n).ext" free of both.
+    ReservedName reserve(const std::string& folder, std::string_view name, const std::string& source);
+
+private:
+    // Who a destination belongs to: the source it was given to, and where
+    // that source went when it went beside (empty: to the destination itself).
+    struct Owner {
+        std::string source;
+        std::string beside;
+    };
+
+    std::string key_of(std::string_view path) const;
+    // The names (keys) `folder` held before the pass; each folder is listed
+    // once, and one whose parent did not hold it is not asked at all.
+    const std::unordered_set<std::string>& listing(const std::string& folder);
+    bool held_before(const std::string& folder, std::string_view name);
+    bool taken(const std::string& folder, std::string_view name);
+
+    std::string target_;
+    bool fold_case_;
+    bool beside_existing_;
+    std::unordered_map<std::string, Owner> owners_;                              // by destination key
+    std::unordered_map<std::string, std::unordered_set<std::string>> listings_;  // by folder key
+};
+
+}  // namespace copy
