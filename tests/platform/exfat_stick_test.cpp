@@ -3,81 +3,23 @@
 // exclusive rename, so the check-and-rename path is what runs there.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "exfat_stick.h"
 #include "platform/file_copy.h"
 #include "platform/safe_file_writer.h"
-#include "program_run.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::CopyOutcome;
+using testing_support::ExfatStick;
 using testing_support::read_file;
 using testing_support::TempDir;
-
-// Runs a shell command with its output discarded (its own redirections still apply).
-bool run_quietly(const std::string& command) {
-    return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A 64 MiB exFAT image attached to a loop device and mounted; undone at the end.
-class ExfatStick {
-public:
-    explicit ExfatStick(const TempDir& dir) : image_(dir / "stick.img"), mount_point_(dir / "stick") {
-        if (geteuid() != 0) {
-            why_not_ = "attaching a loop device needs root";
-            return;
-        }
-        for (const char* tool : {"mkfs.exfat", "mount.exfat-fuse", "losetup"}) {
-            if (testing_support::find_on_path(tool).empty() && !fs::exists(fs::path("/usr/sbin") / tool)) {
-                why_not_ = std::string(tool) + " is not installed";
-                return;
-            }
-        }
-        fs::create_directory(mount_point_);
-        const std::string device_file = (dir / "device").string();
-        if (!run_quietly("truncate -s 64M '" + image_.string() + "' && /usr/sbin/mkfs.exfat '" + image_.string() +
-                         "' && /usr/sbin/losetup -f --show '" + image_.string() + "' > '" + device_file + "'")) {
-            why_not_ = "this machine gives no loop device";
-            return;
-        }
-        device_ = read_file(device_file);
-        while (!device_.empty() && device_.back() == '\n') device_.pop_back();
-        if (!run_quietly("/usr/sbin/mount.exfat-fuse '" + device_ + "' '" + mount_point_.string() + "'")) {
-            why_not_ = "this machine cannot mount a FUSE file system";
-            return;
-        }
-        mounted_ = true;
-    }
-    ~ExfatStick() {
-        if (mounted_) run_quietly("umount '" + mount_point_.string() + "'");
-        // The file system's process may still hold the device for a moment after the unmount.
-        for (int attempt = 0; !device_.empty() && attempt < 50; ++attempt) {
-            if (run_quietly("/usr/sbin/losetup -d '" + device_ + "'")) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-
-    const std::string& why_not() const { return why_not_; }
-    fs::path operator/(const std::string& name) const { return mount_point_ / name; }
-
-private:
-    fs::path image_;
-    fs::path mount_point_;
-    std::string device_;
-    std::string why_not_;
-    bool mounted_ = false;
-};
 
 TEST(ExfatStick, CopiesNeverReplaceAndLeaveNoTemporaryFiles) {
     TempDir dir;

@@ -1,0 +1,68 @@
+// trackferry copy onto a real exFAT stick, with the names a Linux library has:
+// the program finds the stick's file system itself, makes names it holds, and
+// every playlist line opens the song of its entry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exfat_stick.h"
+#include "platform/file_system_type.h"
+#include "playlists/m3u_reader.h"
+#include "program_run.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+
+TEST(StickCopy, LinuxNamesArriveOnAnExfatStickAndEveryLineOpensItsSong) {
+    testing_support::TempDir dir;
+    const testing_support::ExfatStick stick(dir);
+    if (!stick.why_not().empty()) GTEST_SKIP() << stick.why_not();
+    ASSERT_TRUE(platform::is_device_file_system(platform::file_system_type(stick.path())));
+
+    const std::vector<std::string> names = {"Live: Part 1?/What?.mp3",
+                                            "Live: Part 1?/Colon: The Sequel.mp3",
+                                            "Vol. 2./Say \"Hi\".mp3",
+                                            "Vol. 2./Star*Light.mp3",
+                                            "Vol. 2./Pipe|Dream.mp3",
+                                            "Vol. 2./Less<More>.mp3",
+                                            "Artist A/Greatest Hits/01 Intro.mp3",
+                                            "Artist B/Greatest Hits/01 Intro.mp3"};
+    std::vector<std::string> entries;
+    for (const std::string& name : names)
+        entries.push_back(dir.write("Music/" + name, "song " + name).string());
+
+    // Every song flat onto the stick, the playlist in a folder of its own.
+    fs::create_directory(stick / "Playlists");
+    std::vector<std::string> args = {"copy",       "with-playlist",
+                                     "--target",   stick.path().string(),
+                                     "--playlist", (stick / "Playlists/mix.m3u").string()};
+    args.insert(args.end(), entries.begin(), entries.end());
+    const auto flat =
+        testing_support::run_program(testing_support::built_program("trackferry"), args, dir.path());
+    EXPECT_EQ(flat.exit_code, 0) << flat.out << flat.err;
+    const auto lines =
+        playlists::read_m3u_text(read_file(stick / "Playlists/mix.m3u"), stick / "Playlists").entries;
+    ASSERT_EQ(lines.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(read_file(lines[i]), "song " + names[i]) << lines[i];
+    EXPECT_EQ(read_file(stick / "What_.mp3"), "song " + names[0]);
+    EXPECT_EQ(read_file(stick / "01 Intro (2).mp3"), "song " + names[7]);
+
+    // The folders rebuilt, their names made ones the stick holds.
+    fs::create_directory(stick / "Tree");
+    const auto tree =
+        testing_support::run_program(testing_support::built_program("trackferry"),
+                                     {"copy", "advanced", "--target", (stick / "Tree").string(), "--layout",
+                                      "tree", "--playlist", "tree.m3u", entries[0], entries[2]},
+                                     dir.path());
+    EXPECT_EQ(tree.exit_code, 0) << tree.out << tree.err;
+    const std::string music = (dir / "Music").string().substr(1);
+    EXPECT_EQ(read_file(stick / ("Tree/" + music + "/Live_ Part 1_/What_.mp3")), "song " + names[0]);
+    EXPECT_EQ(read_file(stick / ("Tree/" + music + "/Vol. 2/Say _Hi_.mp3")), "song " + names[2]);
+}
+
+}  // namespace
