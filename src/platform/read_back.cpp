@@ -1,0 +1,105 @@
+#include "platform/read_back.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+namespace {
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+// Writes what the kernel still holds of the copy to its medium, then drops
+// its cached pages (only clean pages can go), so that the next reads come
+// from the device.
+std::error_code drop_cached_pages(const RegularFile& copy) {
+    if (::fsync(copy.fd()) != 0) return last_error();
+    if (const int error = ::posix_fadvise(copy.fd(), 0, 0, POSIX_FADV_DONTNEED); error != 0)
+        return {error, std::generic_category()};
+    ::posix_fadvise(copy.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return {};
+}
+
+// Reads `size` bytes at `offset` unless the file ends first: the count read,
+// -1 with errno set on failure.
+ssize_t read_full(const CopyReader& reader, const RegularFile& file, char* buffer, std::size_t size,
+                  std::int64_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = reader(file, buffer + done, size - done, offset + static_cast<std::int64_t>(done));
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::int64_t offset) {
+    return file.read_at(buffer, size, offset);
+}
+
+ReadBackResult compare_with_source(const std::filesystem::path& source, const std::filesystem::path& copy,
+                                   const CopyProgress& progress, const CopyReader& reader) {
+    ReadBackResult result;
+    const RegularFile original(source);
+    if (!original.ok()) {
+        result.error = original.error();
+        return result;
+    }
+    const RegularFile on_medium(copy);
+    if (!on_medium.ok()) {
+        result.error = on_medium.error();
+        return result;
+    }
+    const std::int64_t total = original.size();
+    if (on_medium.size() != total) {
+        result.outcome = ReadBackOutcome::Differs;
+        return result;
+    }
+    if (!progress(0, total)) {
+        result.outcome = ReadBackOutcome::Cancelled;
+        return result;
+    }
+    if (const std::error_code error = drop_cached_pages(on_medium)) {
+        result.error = error;
+        return result;
+    }
+    ::posix_fadvise(original.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    const auto expected = std::make_unique<char[]>(copy_chunk_size);
+    const auto found = std::make_unique<char[]>(copy_chunk_size);
+    for (std::int64_t compared = 0; compared < total;) {
+        const auto size = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, total - compared));
+        const ssize_t from_source = read_full(read_at, original, expected.get(), size, compared);
+        if (from_source < 0) {
+            result.error = last_error();
+            return result;
+        }
+        const ssize_t from_medium = read_full(reader, on_medium, found.get(), size, compared);
+        if (from_medium < 0) {
+            result.error = last_error();
+            return result;
+        }
+        // A file that ends early was changed meanwhile: the copy no longer matches.
+        if (from_source != from_medium || static_cast<std::size_t>(from_medium) != size ||
+            std::memcmp(expected.get(), found.get(), size) != 0) {
+            result.outcome = ReadBackOutcome::Differs;
+            return result;
+        }
+        compared += static_cast<std::int64_t>(size);
+        if (!progress(compared, total)) {
+            result.outcome = ReadBackOutcome::Cancelled;
+            return result;
+        }
+    }
+    result.outcome = ReadBackOutcome::Same;
+    return result;
+}
+
+}  // namespace platform
