@@ -12,6 +12,7 @@
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
+#include "copy/space_needed.h"
 #include "copy/tag_values.h"
 #include "interrupt.h"
 #include "json_text.h"
@@ -25,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using playlists::WrittenFormat;
 
-const std::set<std::string> common_options = {"--overwrite", "--names", "--app-dir",
-                                              "--dry-run",   "--json",  "--list"};
+const std::set<std::string> common_options = {"--overwrite", "--update", "--names", "--app-dir",
+                                              "--dry-run",   "--json",   "--list"};
 
 // The options each copy command takes besides the common ones.
 const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
@@ -45,6 +46,7 @@ class NoDisplay : public copy::CopyDisplay {
 public:
     void show_counter(std::size_t, std::size_t) override {}
     void show_progress(std::int64_t, std::int64_t) override {}
+    void show_verify_counter(std::size_t, std::size_t) override {}
     void show_flushing() override {}
     // Ctrl-C and SIGTERM break the copy as the window's cancel place does.
     bool break_requested() override { return interrupted(); }
@@ -141,8 +143,9 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
         translator.SetDictionaryFile((request.app_dir / "Latin.ini").string());
     }
     const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
-    const copy::TargetRules rules = copy::target_rules(names_choice(option(parsed, "--names")),
-                                                       request.target, parsed.has("--overwrite"));
+    copy::TargetRules rules = copy::target_rules(names_choice(option(parsed, "--names")), request.target,
+                                                 parsed.has("--overwrite"));
+    rules.replace_changed = parsed.has("--update");
 
     if (command == "all") return copy::plan_copy_all(request.list, request.target, rules);
     if (command == "with-playlist" || command == "playlist-only") {
@@ -181,6 +184,10 @@ std::string_view action_name(copy::PlannedAction action) {
             return "copy";
         case copy::PlannedAction::AlreadyThere:
             return "already-there";
+        case copy::PlannedAction::Differs:
+            return "differs";
+        case copy::PlannedAction::Replace:
+            return "replace";
         case copy::PlannedAction::Repeat:
             return "repeat";
         case copy::PlannedAction::LineOnly:
@@ -229,7 +236,9 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
             << ",\"line\":" << json_or_null(entry.line) << ",\"refusal\":" << json_string(entry.refusal)
             << "}";
     }
-    out << "]}\n";
+    const copy::SpaceFigures space = copy::space_figures(plan);
+    out << "],\"space\":{\"needed\":" << space.needed
+        << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << "}}\n";
 }
 
 void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
@@ -237,8 +246,9 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     using copy::EntryOutcome;
     if (!json) {
         for (const auto& entry : report.entries) {
-            if (entry.outcome == EntryOutcome::Copied) {
-                out << "copied " << entry.source << " -> " << entry.destination << "\n";
+            if (entry.outcome == EntryOutcome::Copied || entry.outcome == EntryOutcome::Replaced) {
+                out << (entry.outcome == EntryOutcome::Copied ? "copied " : "replaced ") << entry.source << " -> "
+                    << entry.destination << "\n";
             } else if (entry.outcome == EntryOutcome::Failed) {
                 out << "failed " << entry.source << " -> " << entry.destination << ": " << entry.reason
                     << "\n";
@@ -265,11 +275,10 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     };
     out << "{\"command\":" << json_string(command) << ",\"target\":" << json_string(target)
         << ",\"playlist\":" << json_or_null(report.playlist);
-    list(
-        "copied", [](EntryOutcome o) { return o == EntryOutcome::Copied; }, nullptr);
-    list(
-        "skipped", [](EntryOutcome o) { return o != EntryOutcome::Copied && o != EntryOutcome::Failed; },
-        "reason");
+    const auto made = [](EntryOutcome o) { return o == EntryOutcome::Copied || o == EntryOutcome::Replaced; };
+    list("copied", made, nullptr);
+    list("replaced", [](EntryOutcome o) { return o == EntryOutcome::Replaced; }, nullptr);
+    list("skipped", [&](EntryOutcome o) { return !made(o) && o != EntryOutcome::Failed; }, "reason");
     list(
         "failed", [](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error");
     out << ",\"error_list\":" << json_array(report.error_list)
@@ -280,7 +289,7 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(
         args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list"},
-        {"--wpl", "--unicode", "--number", "--overwrite", "--dry-run", "--json"});
+        {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--dry-run", "--json"});
     if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
     const std::string command = parsed.positional.front();
     const auto allowed = command_options.find(command);
@@ -331,8 +340,9 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     print_report(report, command, target, dialogs.messages, json, out);
     for (const std::string& message : dialogs.messages) print_message(err, message);
+    // Every entry must have arrived: a different file kept under its name is not its song.
     const bool failed = std::any_of(report.entries.begin(), report.entries.end(), [](const auto& entry) {
-        return entry.outcome == copy::EntryOutcome::Failed;
+        return entry.outcome == copy::EntryOutcome::Failed || entry.outcome == copy::EntryOutcome::Differs;
     });
     const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty();
     return stopped || failed || incomplete || report.broken ? exit_failed : exit_done;

@@ -40,6 +40,22 @@ std::string failures_text(const CopyReport& report) {
     return counted_list("%d file could not be copied:", failures);
 }
 
+std::string mismatches_text(const VerifyReport& report) {
+    std::vector<std::string> destinations;
+    for (const VerifyPair& pair : report.mismatched) destinations.push_back(pair.destination);
+    return counted_list("%d file differs from its source: the medium may be failing:", destinations);
+}
+
+std::string differing_text(const CopyReport& report) {
+    std::vector<std::string> kept;
+    for (const EntryReport& entry : report.entries) {
+        if (entry.outcome == EntryOutcome::Differs) kept.push_back(entry.destination);
+    }
+    return counted_list("%d file at the target differs from its source and was kept (Options: \"Replace changed "
+                        "files on the target\" replaces it):",
+                        kept);
+}
+
 std::string left_out_text(const std::vector<std::string>& left_out) {
     return counted_list("%d file left out of the playlist (a line break in its name would split its line):",
                         left_out);
@@ -63,6 +79,8 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
         dialogs.message_box(playlist_error_text(report.playlist_error), "Description",
                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
     show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
+    if (const std::string differing = differing_text(report); !differing.empty())
+        dialogs.message_box(differing, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
     if (const std::string failures = failures_text(report); !failures.empty())
         dialogs.message_box(failures, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
 }

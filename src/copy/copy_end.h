@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "copy/copy_executor.h"
+#include "copy/copy_verifier.h"
 #include "seams/dialogs.h"
 
 namespace copy {
@@ -28,6 +29,14 @@ std::string error_list_text(std::size_t count);
 // The copies that failed: the count, then up to ten of them with the reason;
 // empty when there are none.
 std::string failures_text(const CopyReport& report);
+
+// The copies that read back different from their source: the count, then up
+// to ten of them; empty when there are none.
+std::string mismatches_text(const VerifyReport& report);
+
+// The entries skipped because a different file of their name is at the
+// target: the count, then up to ten of those files; empty when there are none.
+std::string differing_text(const CopyReport& report);
 
 // The entries left out of the playlist: the count, then up to ten of them;
 // empty when there are none.

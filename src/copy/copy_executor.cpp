@@ -114,9 +114,7 @@ private:
         if (!names_) names_.emplace(plan_.names);
         const ReservedName reserved = names_->reserve(plan_.target, entry.name, entry.source);
         planned.destination = reserved.path;
-        planned.action = reserved.outcome == NameOutcome::Free           ? PlannedAction::Copy
-                         : reserved.outcome == NameOutcome::AlreadyThere ? PlannedAction::AlreadyThere
-                                                                         : PlannedAction::Repeat;
+        planned.action = action_for(reserved.outcome);
         if (plan_.playlist) planned.line = plan_.lines.line(fs::path(reserved.path).filename().string());
         return planned;
     }
@@ -156,6 +154,10 @@ private:
                 result.outcome = EntryOutcome::Exists;
                 result.reason = "listed before";
                 return;
+            case PlannedAction::Differs:
+                result.outcome = EntryOutcome::Differs;
+                result.reason = "differs";
+                return;
             default:
                 break;
         }
@@ -170,24 +172,33 @@ private:
             result.outcome = EntryOutcome::Exists;
             result.reason = "exists";
         } else {
-            copy_file(entry.source, destination, result);
+            copy_file(entry.source, destination, placed.action == PlannedAction::Replace, result);
             if (result.outcome == EntryOutcome::Cancelled) return;
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
     }
 
-    void copy_file(const std::string& source, const fs::path& destination, EntryReport& result) {
-        note_when_short_of_space(source, destination.parent_path());
+    void copy_file(const std::string& source, const fs::path& destination, bool replacing, EntryReport& result) {
+        if (!fits(source, destination.parent_path())) {
+            if (plan_.copy_what_fits) {
+                result.outcome = EntryOutcome::Failed;
+                result.reason = "does not fit on the target";
+                return;
+            }
+            report_.short_of_space = true;  // told once: every later file meets the same full target
+        }
         const auto progress = [this](std::int64_t copied, std::int64_t total) {
             display_.show_progress(copied, total);
             return !display_.break_requested();
         };
         // The plan gave this name to this copy alone; a file that appeared
         // there meanwhile still stays.
-        const platform::CopyResult copied = platform::copy_file_exclusive(source, destination, progress);
+        const platform::CopyResult copied = replacing
+                                                ? platform::copy_file_replacing(source, destination, progress)
+                                                : platform::copy_file_exclusive(source, destination, progress);
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
-                result.outcome = EntryOutcome::Copied;
+                result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;
                 break;
             case platform::CopyOutcome::Exists:
                 result.outcome = EntryOutcome::Exists;
@@ -205,12 +216,10 @@ private:
         }
     }
 
-    // Once is enough: every later file meets the same full target.
-    void note_when_short_of_space(const std::string& source, const fs::path& folder) {
-        if (report_.short_of_space) return;
+    static bool fits(const std::string& source, const fs::path& folder) {
         const auto size = platform::size_of_file(source);
         const auto free = platform::free_space(folder);
-        report_.short_of_space = size && free && *size > *free;
+        return !size || !free || *size <= *free;
     }
 
     void write_error_list() {

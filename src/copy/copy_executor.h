@@ -19,7 +19,9 @@ namespace copy {
 
 enum class EntryOutcome {
     Copied,
-    Exists,  // skipped: the file there serves (it was there before, or this pass made it for the same source)
+    Replaced,   // copied over a different file of its name, which stayed whole until the copy was complete
+    Exists,     // skipped: the file there serves (this source's copy, made before or by this pass)
+    Differs,    // skipped: a different file of its name is there, and stays
     Cancelled,  // skipped: the user broke the copy
     Refused,    // skipped: nothing could be done for it
     Failed,

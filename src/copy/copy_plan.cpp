@@ -29,7 +29,7 @@ std::optional<std::string> PlaylistLines::line(std::string_view relative) const 
 
 PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules)
     : device_names_(rules.device_names) {
-    plan_.names = DestinationNames(target, rules.device_names, rules.overwrite);
+    plan_.names = DestinationNames(target, rules);
     plan_.target = std::move(target);
     plan_.list_size = list_size;
 }
@@ -95,15 +95,24 @@ PlannedEntry& PlanBuilder::add_line(std::size_t position, std::string source, st
 
 void PlanBuilder::reserve(PlannedEntry& entry, const std::string& folder) {
     const ReservedName reserved = plan_.names.reserve(folder, entry.name, entry.source);
-    entry.action = reserved.outcome == NameOutcome::Free           ? PlannedAction::Copy
-                   : reserved.outcome == NameOutcome::AlreadyThere ? PlannedAction::AlreadyThere
-                                                                   : PlannedAction::Repeat;
+    entry.action = action_for(reserved.outcome);
     entry.destination = reserved.path;
     if (plan_.playlist) entry.line = plan_.lines.line(relative_to_target(entry.destination));
 }
 
 std::string_view PlanBuilder::relative_to_target(std::string_view path) const {
     return path.substr(path_in(plan_.target, "").size());
+}
+
+PlannedAction action_for(NameOutcome outcome) {
+    switch (outcome) {
+        case NameOutcome::Free: return PlannedAction::Copy;
+        case NameOutcome::AlreadyThere: return PlannedAction::AlreadyThere;
+        case NameOutcome::Differs: return PlannedAction::Differs;
+        case NameOutcome::Replace: return PlannedAction::Replace;
+        case NameOutcome::Repeat: return PlannedAction::Repeat;
+    }
+    return PlannedAction::Copy;
 }
 
 std::optional<std::string> playlist_line(std::string line) {

@@ -46,7 +46,9 @@ struct PlannedFolder {
 
 enum class PlannedAction {
     Copy,          // copied to its destination
-    AlreadyThere,  // the target held its destination before the pass: that file stays, its line names it
+    AlreadyThere,  // the target holds this source's copy there already: it stays, its line names it
+    Differs,       // the target holds a different file there: it stays, the entry is skipped (and told)
+    Replace,       // the target holds a different file there: a fresh copy replaces it
     Repeat,        // the same source was planned to that destination before: that copy serves this line too
     LineOnly,      // nothing is copied, only its line is written (a playlist of the list itself)
     Refused,       // nothing at all is done for it
@@ -98,8 +100,11 @@ struct CopyPlan {
     std::vector<PlannedEntry> entries;
     std::size_t list_size = 0;       // the counter's total: the whole list, also when a pass visits fewer
     bool writes_error_list = false;  // entries whose folder failed are listed in target/error.txt
+    // The user chose to copy what fits: a file larger than the space left is
+    // skipped as not fitting, and the other files are still copied.
+    bool copy_what_fits = false;
     // What the pass needs to place an entry whose folder could not be made.
-    DestinationNames names{{}, false, false};
+    DestinationNames names{{}, {}};
     PlaylistLines lines;
 };
 
@@ -143,6 +148,9 @@ private:
     bool device_names_ = false;
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };
+
+// What the entry that got a name does.
+PlannedAction action_for(NameOutcome outcome);
 
 // `line` as a playlist line: nothing when it does not fit on one line.
 std::optional<std::string> playlist_line(std::string line);

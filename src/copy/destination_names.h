@@ -9,12 +9,16 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "copy/target_rules.h"
+
 namespace copy {
 
 // What becomes of one wanted destination.
 enum class NameOutcome {
     Free,          // nothing there: the copy takes it
-    AlreadyThere,  // the target held a file of that name before the pass: it stays, and serves
+    AlreadyThere,  // the target holds this source's copy already (same size and time): it serves
+    Differs,       // the target holds a different file of that name: it stays, and the entry is skipped
+    Replace,       // the target holds a different file of that name: a fresh copy replaces it
     Repeat,        // this pass gives it to the same source already: that copy serves again
 };
 
@@ -25,15 +29,15 @@ struct ReservedName {
 
 class DestinationNames {
 public:
-    // `fold_case`: the target compares names without regard to letter case
-    // (FAT, exFAT, NTFS). `beside_existing`: a file already in the target
-    // stays, and the copy goes beside it under "stem (n).ext" instead of
-    // counting as already there.
-    DestinationNames(std::string target, bool fold_case, bool beside_existing);
+    // With device names the target compares names without regard to letter
+    // case (FAT, exFAT, NTFS). A different file of the wanted name is
+    // replaced when the rules say so, or else with `overwrite` the copy goes
+    // beside it under "stem (n).ext".
+    DestinationNames(std::string target, const TargetRules& rules);
 
     // Reserves folder/`name` for `source`. A name that this pass gives to a
-    // different source, or (with beside_existing) that the target holds,
-    // makes the copy go beside under the first "stem (n).ext" free of both.
+    // different source makes the copy go beside under the first "stem (n).ext"
+    // free of what the pass gives and what the target holds.
     ReservedName reserve(const std::string& folder, std::string_view name, const std::string& source);
 
 private:
@@ -49,11 +53,12 @@ private:
     // once, and one whose parent did not hold it is not asked at all.
     const std::unordered_set<std::string>& listing(const std::string& folder);
     bool held_before(const std::string& folder, std::string_view name);
-    bool taken(const std::string& folder, std::string_view name);
+
+    // Whether the file of that name the target holds is this source's copy.
+    bool holds_copy_of(const std::string& source, const std::string& destination) const;
 
     std::string target_;
-    bool fold_case_;
-    bool beside_existing_;
+    TargetRules rules_;
     std::unordered_map<std::string, Owner> owners_;                              // by destination key
     std::unordered_map<std::string, std::unordered_set<std::string>> listings_;  // by folder key
 };

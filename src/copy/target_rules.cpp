@@ -4,11 +4,21 @@
 
 namespace copy {
 
+std::chrono::nanoseconds time_precision_of(std::string_view file_system_type) {
+    using namespace std::chrono_literals;
+    if (file_system_type == "vfat" || file_system_type == "msdos") return 2s;
+    // A stick mounted through FUSE is exFAT or NTFS: the coarser of the two holds for both.
+    if (file_system_type == "exfat" || file_system_type == "fuseblk") return 10ms;
+    if (file_system_type == "ntfs" || file_system_type == "ntfs3") return 100ns;
+    return 1ns;
+}
+
 TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite,
                          const FileSystemTypeOf& type_of) {
-    const bool device = names == NamesChoice::Device || (names == NamesChoice::Auto && !target.empty() &&
-                                                         platform::is_device_file_system(type_of(target)));
-    return {device, overwrite};
+    const std::string type = target.empty() ? std::string() : type_of(target);
+    const bool device =
+        names == NamesChoice::Device || (names == NamesChoice::Auto && platform::is_device_file_system(type));
+    return {.device_names = device, .overwrite = overwrite, .time_precision = time_precision_of(type)};
 }
 
 TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite) {

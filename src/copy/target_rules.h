@@ -4,9 +4,11 @@
 // limited and compared without regard to case, and whether a file already
 // there makes the copy go beside it.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace copy {
 
@@ -17,13 +19,23 @@ enum class NamesChoice { Auto, Device, Keep };
 struct TargetRules {
     bool device_names = false;  // every name the pass makes is one a stick holds
     bool overwrite = false;     // "If audio present overwriting": a file there stays, the copy goes beside
+    bool replace_changed =
+        false;  // "Replace changed files on the target": a different file there is replaced
+    // How finely the target keeps modification times: a copy there counts as
+    // its source when the sizes are equal and the times lie closer than this.
+    std::chrono::nanoseconds time_precision{1};
 };
+
+// FAT keeps 2 seconds, exFAT 10 milliseconds, NTFS 100 nanoseconds; other
+// file systems keep the time as it is.
+std::chrono::nanoseconds time_precision_of(std::string_view file_system_type);
 
 // The type of the file system that holds a folder, as the mount table names it.
 using FileSystemTypeOf = std::function<std::string(const std::filesystem::path&)>;
 
 // Auto makes device names when the target's file system is one a stick
-// carries; the file system is asked through `type_of`.
+// carries; the file system is asked through `type_of`, which also gives the
+// time precision.
 TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite,
                          const FileSystemTypeOf& type_of);
 TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite);

@@ -90,10 +90,8 @@ bool copy_data(int in, int out, std::int64_t total, const CopyProgress& progress
     }
 }
 
-}  // namespace
-
-CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
-                               const CopyProgress& progress) {
+CopyResult copy_file_as(const std::filesystem::path& source, const std::filesystem::path& destination,
+                        WriteMode mode, const CopyProgress& progress) {
     CopyResult result;
     const RegularFile in(source);
     if (!in.ok()) {
@@ -105,13 +103,13 @@ CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::f
     // Found before any data moves; the final rename still guards against a
     // file that appears while the copy runs.
     struct stat existing {};
-    if (::lstat(destination.c_str(), &existing) == 0) {
+    if (mode == WriteMode::New && ::lstat(destination.c_str(), &existing) == 0) {
         result.outcome = CopyOutcome::Exists;
         return result;
     }
     ::posix_fadvise(in.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    SafeFileWriter out(destination, WriteMode::New, status.st_mode & 0777);
+    SafeFileWriter out(destination, mode, status.st_mode & 0777);
     bool cancelled = false;
     if (out.ok()) {
         cancelled = !progress(0, status.st_size);
@@ -131,6 +129,25 @@ CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::f
         result.error.clear();
     }
     return result;
+}
+
+}  // namespace
+
+CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
+                               const CopyProgress& progress) {
+    return copy_file_as(source, destination, WriteMode::New, progress);
+}
+
+CopyResult copy_file_replacing(const std::filesystem::path& source, const std::filesystem::path& destination,
+                               const CopyProgress& progress) {
+    return copy_file_as(source, destination, WriteMode::Replace, progress);
+}
+
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return FileStamp{status.st_size, std::chrono::seconds(status.st_mtim.tv_sec) +
+                                         std::chrono::nanoseconds(status.st_mtim.tv_nsec)};
 }
 
 std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n) {

@@ -6,6 +6,7 @@
 // A cancelled or failed copy, or one whose process was killed, leaves nothing
 // under the destination's name.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,8 +34,22 @@ using CopyProgress = std::function<bool(std::int64_t copied, std::int64_t total)
 CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
                                const CopyProgress& progress);
 
+// The same over a file that is there: the old file stays whole until the
+// new copy, flushed, takes its name; a break, a failure or a kill leaves the
+// old file and no temporary file.
+CopyResult copy_file_replacing(const std::filesystem::path& source, const std::filesystem::path& destination,
+                               const CopyProgress& progress);
+
 // "stem (n).ext" for n >= 2: where a copy goes beside a file of its name.
 std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n);
+
+// Size and modification time of a regular file: what tells a finished copy
+// (it keeps its source's time) from another file of the same name.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::chrono::nanoseconds modified{0};  // since the epoch
+};
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
 
 // Size of the regular file at `path`; nothing when there is none.
 std::optional<std::int64_t> size_of_file(const std::filesystem::path& path);

@@ -96,7 +96,7 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         EXPECT_EQ(run.exit_code, 0) << c.args[0] << run.err;
         EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
-                               ",\"copied\":" + pairs(c.copied) + ",\"skipped\":[],\"failed\":[],\"error_list\":" +
+                               ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"error_list\":" +
                                strings(c.error_list) + ",\"left_out_of_playlist\":[],\"messages\":" +
                                strings(c.messages) + "}\n")
             << c.args[0];
@@ -108,15 +108,35 @@ TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
     dir_.write("stick/a.mp3", "older");
     const auto run = copy({"all", "--target", stick(), music("a.mp3"), music("gone.mp3")});
     EXPECT_EQ(run.exit_code, 3);
+    // Another file under the song's name is not the song: kept, told, and the run is not complete.
     EXPECT_NE(run.out.find("\"skipped\":[{\"source\":\"" + music("a.mp3") + "\",\"destination\":\"" + stick("a.mp3") +
-                           "\",\"reason\":\"exists\"}]"),
+                           "\",\"reason\":\"differs\"}]"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\"failed\":[{\"source\":\"" + music("gone.mp3") + "\",\"destination\":\"" +
                            stick("gone.mp3") + "\",\"error\":\"No such file or directory\"}]"),
               std::string::npos);
     EXPECT_EQ(read_file(stick("a.mp3")), "older");
+    EXPECT_NE(run.out.find("1 file at the target differs from its source and was kept"), std::string::npos);
 
+    // The space the copies need, before anything moves.
+    const auto dry = copy({"all", "--dry-run", "--update", "--target", stick(), music("a.mp3"), music("b.mp3")});
+    EXPECT_NE(dry.out.find("\"space\":{\"needed\":" + std::to_string(fs::file_size(music("a.mp3")) +
+                                                                         fs::file_size(music("b.mp3"))) +
+                           ",\"free\":"),
+              std::string::npos)
+        << dry.out;
+
+    // --update replaces it: the song arrives, and a second run finds it there.
+    const auto update = copy({"all", "--update", "--target", stick(), music("a.mp3")});
+    EXPECT_EQ(update.exit_code, 0);
+    EXPECT_NE(update.out.find("\"replaced\":[{\"source\":\"" + music("a.mp3")), std::string::npos) << update.out;
+    EXPECT_EQ(read_file(stick("a.mp3")), read_file(music("a.mp3")));
+    const auto again = copy({"all", "--update", "--target", stick(), music("a.mp3")});
+    EXPECT_EQ(again.exit_code, 0);
+    EXPECT_NE(again.out.find("\"reason\":\"exists\""), std::string::npos) << again.out;
+
+    dir_.write("stick/a.mp3", "older");
     const auto beside = copy({"all", "--overwrite", "--target", stick(), music("a.mp3")});
     EXPECT_EQ(beside.exit_code, 0);
     EXPECT_EQ(read_file(stick("a (2).mp3")), read_file(music("a.mp3")));
@@ -143,11 +163,13 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
 
     const auto dry = copy({"by-album", "--dry-run", "--target", stick(), music("a.mp3")});
     EXPECT_EQ(dry.exit_code, 0);
-    EXPECT_EQ(dry.out, "{\"command\":\"by-album\",\"target\":\"" + stick() + "\",\"playlist\":\"" +
-                           stick("playlist.m3u") + "\",\"folders\":[{\"path\":\"" + stick("Best") +
-                           "\",\"refused\":false}],\"entries\":[{\"source\":\"" + music("a.mp3") +
-                           "\",\"action\":\"copy\",\"destination\":\"" + stick("Best/a.mp3") +
-                           "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}]}\n");
+    const std::string space = ",\"space\":{\"needed\":" + std::to_string(fs::file_size(music("a.mp3")));
+    ASSERT_NE(dry.out.find(space), std::string::npos) << dry.out;
+    EXPECT_EQ(dry.out.substr(0, dry.out.find(space)),
+              "{\"command\":\"by-album\",\"target\":\"" + stick() + "\",\"playlist\":\"" + stick("playlist.m3u") +
+                  "\",\"folders\":[{\"path\":\"" + stick("Best") + "\",\"refused\":false}],\"entries\":[{\"source\":\"" +
+                  music("a.mp3") + "\",\"action\":\"copy\",\"destination\":\"" + stick("Best/a.mp3") +
+                  "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}]");
     EXPECT_FALSE(fs::exists(stick("Best")));
     EXPECT_FALSE(fs::exists(stick("playlist.m3u")));
 

@@ -29,6 +29,7 @@ public:
         counters.push_back(std::to_string(position) + ":" + std::to_string(total));
     }
     void show_progress(std::int64_t, std::int64_t) override { ++progress_calls; }
+    void show_verify_counter(std::size_t, std::size_t) override {}
     void show_flushing() override { flushing = true; }
     bool break_requested() override { return break_after >= 0 && progress_calls > break_after; }
 };
@@ -275,12 +276,12 @@ TEST_F(CopyExecutorTest, NoSongLostToANameClashAndEveryLineOpensItsSong) {
     fs::create_directory(playlist.parent_path());
     const copy::PlaylistChoice choice{playlist.string(), WrittenFormat::M3u};
 
-    // As it is: what was there stays and serves its line.
+    // As it is: the other file there stays (and is told); its line names it.
     auto report = run(copy::plan_playlist_pass(list, stick(), choice, false, nullptr, rules()));
     EXPECT_EQ(songs_behind(playlist),
               (std::vector<std::string>{"intro of A", "intro of B", "intro of A", "older"}));
     EXPECT_EQ(read_file(at("01 Intro (2).mp3")), "intro of B");
-    EXPECT_EQ(report.entries[3].outcome, EntryOutcome::Exists);
+    EXPECT_EQ(report.entries[3].outcome, EntryOutcome::Differs);
     EXPECT_FALSE(fs::exists(at("01 Intro (3).mp3")));
 
     // With the overwrite option the copy goes beside, and the line follows it.
@@ -322,6 +323,40 @@ TEST_F(CopyExecutorTest, OnAStickEveryNameIsOneItHolds) {
     EXPECT_FALSE(copy::target_rules(copy::NamesChoice::Auto, stick(), false, [](const fs::path&) {
                      return std::string("ext4");
                  }).device_names);
+}
+
+TEST_F(CopyExecutorTest, AlreadyThereMeansTheSameFileAtTheTimePrecisionOfTheTarget) {
+    using namespace std::chrono_literals;
+    using copy::PlannedAction;
+    // Copies made before: the same bytes, their times kept 1 s and 3 s off the source's.
+    for (const auto& [name, off] : {std::pair{"a.mp3", 1s}, std::pair{"b.mp3", 3s}}) {
+        const fs::path copy = target_.write(std::string("stick/") + name, "audio of Pop/" + std::string(name));
+        fs::last_write_time(copy, fs::last_write_time(source((std::string("Pop/") + name).c_str())) + off);
+    }
+    const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Pop/b.mp3")}, {}};
+    const struct {
+        const char* file_system;
+        PlannedAction a, b;
+    } cases[] = {
+        {"vfat", PlannedAction::AlreadyThere, PlannedAction::Differs},  // FAT keeps 2 seconds
+        {"ext4", PlannedAction::Differs, PlannedAction::Differs},
+    };
+    for (const auto& c : cases) {
+        const auto rules = copy::target_rules(copy::NamesChoice::Keep, stick(), false,
+                                              [&](const fs::path&) { return std::string(c.file_system); });
+        const auto plan = copy::plan_copy_all(list, stick(), rules);
+        EXPECT_EQ(plan.entries[0].action, c.a) << c.file_system;
+        EXPECT_EQ(plan.entries[1].action, c.b) << c.file_system;
+    }
+
+    // Asked to, a pass replaces the different files; the next one finds them there.
+    copy::TargetRules replacing = rules();
+    replacing.replace_changed = true;
+    const auto report = run(copy::plan_copy_all(list, stick(), replacing));
+    EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Replaced);
+    EXPECT_EQ(fs::last_write_time(at("a.mp3")), fs::last_write_time(source("Pop/a.mp3")));
+    for (const auto& entry : copy::plan_copy_all(list, stick(), replacing).entries)
+        EXPECT_EQ(entry.action, PlannedAction::AlreadyThere) << entry.source;
 }
 
 TEST(CopyEnd, EndMessagesInTheirOrder) {

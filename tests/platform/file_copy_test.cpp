@@ -180,6 +180,37 @@ TEST(FileCopy, AFullFileSystemReportsNoSpaceAndLeavesNoPartialFile) {
     EXPECT_EQ(code, 0);
 }
 
+TEST(FileCopy, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
+    TempDir dir;
+    const std::string bytes = pattern_bytes(3 * platform::copy_chunk_size);
+    const fs::path source = dir.write("music/big.mp3", bytes);
+    const fs::path old = dir.write("stick/big.mp3", "the old copy");
+    const auto names_on_stick = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "stick")) names.push_back(entry.path().filename());
+        return names;
+    };
+
+    // A break in the middle, and a medium that takes no more than 1 MiB.
+    int calls = 0;
+    const auto break_later = [&](std::int64_t, std::int64_t) { return ++calls < 2; };
+    EXPECT_EQ(platform::copy_file_replacing(source, old, break_later).outcome, CopyOutcome::Cancelled);
+    const int code = testing_support::run_in_child([&] {
+        const rlimit limit{platform::copy_chunk_size, platform::copy_chunk_size};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        return platform::copy_file_replacing(source, old, keep_going).outcome == CopyOutcome::Failed ? 0 : 11;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(old), "the old copy");
+    EXPECT_EQ(names_on_stick(), std::vector<std::string>{"big.mp3"});
+
+    ASSERT_EQ(platform::copy_file_replacing(source, old, keep_going).outcome, CopyOutcome::Copied);
+    EXPECT_EQ(read_file(old), bytes);
+    EXPECT_EQ(platform::file_stamp(old)->modified, platform::file_stamp(source)->modified);
+    EXPECT_EQ(names_on_stick(), std::vector<std::string>{"big.mp3"});
+}
+
 TEST(FileCopy, FreeSpaceAndSizesOfWhatIsThere) {
     TempDir dir;
     dir.write_sized("a.mp3", 1234);
