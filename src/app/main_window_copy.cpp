@@ -43,6 +43,7 @@ public:
         window_.ProgressBar1->setValue(position.value);
         window_.ProgressBar1->show();
     }
+    void show_verify_counter(std::size_t, std::size_t) override {}
     void show_flushing() override {
         const QString flushing = QStringLiteral("Writing to the target...");
         if (window_.Label18->text() != flushing) {

@@ -14,6 +14,9 @@ public:
     // "COPY n:total" for the entry at 1-based list position n.
     virtual void show_counter(std::size_t position, std::size_t total) = 0;
     virtual void show_progress(std::int64_t copied, std::int64_t total) = 0;
+    // "VERIFY n:total" while the n-th copy of the pass is read back from the
+    // medium; show_progress then counts the bytes compared.
+    virtual void show_verify_counter(std::size_t n, std::size_t total) = 0;
     // The copies are done and the data is being written to the medium: called
     // when that starts and again every few tens of milliseconds until it ends,
     // so the window can stay painted and usable meanwhile.

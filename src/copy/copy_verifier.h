@@ -1,0 +1,39 @@
+#pragma once
+// The verify step of a pass: once the pass has flushed the target, every
+// destination of the pass (copied now or already there) is read back from the
+// medium and compared with its source, so that a stick that silently loses
+// data is found out while the sources are still at hand.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "copy/copy_display.h"
+#include "platform/read_back.h"
+
+namespace copy {
+
+struct VerifyPair {
+    std::string source;
+    std::string destination;
+};
+
+struct VerifyFailure {
+    std::string source;
+    std::string destination;
+    std::string reason;  // why it could not be read back (a removed stick, a missing file)
+};
+
+struct VerifyReport {
+    std::size_t verified = 0;              // read back identical to their source
+    std::vector<VerifyPair> mismatched;    // read back different from their source
+    std::vector<VerifyFailure> failed;
+    bool broken = false;  // the user broke the verify: the rest was not verified
+};
+
+// Reads back every destination in turn, showing "VERIFY n:total" and the
+// progress of each; `reader` is where the copies' bytes come from.
+VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display,
+                           const platform::CopyReader& reader = platform::read_at);
+
+}  // namespace copy
