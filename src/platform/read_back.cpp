@@ -72,8 +72,10 @@ ReadBackResult compare_with_source(const std::filesystem::path& source, const st
     }
     ::posix_fadvise(original.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    const auto expected = std::make_unique<char[]>(copy_chunk_size);
-    const auto found = std::make_unique<char[]>(copy_chunk_size);
+    // Kept for the thread's life: fresh buffers for every file of a pass cost
+    // more in page faults than the comparison itself.
+    thread_local const auto expected = std::make_unique_for_overwrite<char[]>(copy_chunk_size);
+    thread_local const auto found = std::make_unique_for_overwrite<char[]>(copy_chunk_size);
     for (std::int64_t compared = 0; compared < total;) {
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, total - compared));
         const ssize_t from_source = read_full(read_at, original, expected.get(), size, compared);
