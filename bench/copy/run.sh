@@ -15,22 +15,8 @@ work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/trackferry-copy-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 source="$work/Music"
-mkdir -p "$source"
-size_total=0
-for album in $(seq -w 1 12); do
-  folder="$source/Artist $((10#$album % 4))/Album $album"
-  mkdir -p "$folder"
-  head -c 120000 /dev/urandom > "$folder/Folder.jpg"
-  for track in $(seq -w 1 10); do
-    size=$(( (4 + (10#$album * 7 + 10#$track * 3) % 7) * 1000000 ))
-    head -c "$size" /dev/urandom > "$folder/$track - Title.mp3"
-    size_total=$((size_total + size))
-  done
-done
-mkdir -p "$source/Live"
-head -c 100000000 /dev/urandom > "$source/Live/live set.mp3"
-head -c 100000000 /dev/urandom > "$source/Live/radio show.mp3"
-size_total=$((size_total + 200000000))
+. "$root/bench/copy/bench_tree.sh"
+make_bench_tree "$source"
 find "$source" -name '*.mp3' | sort > "$work/list.m3u"
 echo "tree: $(find "$source" -type f | wc -l) files, $((size_total / 1000000)) MB of audio"
 
