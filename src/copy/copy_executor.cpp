@@ -59,7 +59,7 @@ public:
         if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
         std::vector<Placed> placed;
         placed.reserve(plan_.entries.size());
-        for (const PlannedEntry& entry : plan_.entries) placed.push_back(place(entry, folder_made));
+        for (std::size_t i = 0; i < plan_.entries.size(); ++i) placed.push_back(place(i, folder_made));
         remove_what_killed_passes_left(placed);
         if (with_playlist) write_playlist(placed);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
@@ -102,7 +102,8 @@ private:
         for (const fs::path& folder : folders) platform::remove_stale_temporary_files(folder);
     }
 
-    Placed place(const PlannedEntry& entry, const std::vector<bool>& folder_made) {
+    Placed place(std::size_t index, const std::vector<bool>& folder_made) {
+        const PlannedEntry& entry = plan_.entries[index];
         Placed planned{entry.action, entry.destination, entry.line};
         if (!entry.folder || folder_made[*entry.folder]) return planned;
         const PlannedFolder& folder = plan_.folders[*entry.folder];
@@ -112,7 +113,7 @@ private:
         if (folder.refused) return planned;
         // Into the target instead, under a name this pass has not given away.
         if (!names_) names_.emplace(plan_.names);
-        const ReservedName reserved = names_->reserve(plan_.target, entry.name, entry.source);
+        const ReservedName reserved = names_->reserve(plan_.target, wanted_name(entry), index, plan_.entries);
         planned.destination = reserved.path;
         planned.action = action_for(reserved.outcome);
         if (plan_.playlist) planned.line = plan_.lines.line(fs::path(reserved.path).filename().string());
@@ -178,7 +179,8 @@ private:
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
     }
 
-    void copy_file(const std::string& source, const fs::path& destination, bool replacing, EntryReport& result) {
+    void copy_file(const std::string& source, const fs::path& destination, bool replacing,
+                   EntryReport& result) {
         if (!fits(source, destination.parent_path())) {
             if (plan_.copy_what_fits) {
                 result.outcome = EntryOutcome::Failed;
@@ -193,9 +195,9 @@ private:
         };
         // The plan gave this name to this copy alone; a file that appeared
         // there meanwhile still stays.
-        const platform::CopyResult copied = replacing
-                                                ? platform::copy_file_replacing(source, destination, progress)
-                                                : platform::copy_file_exclusive(source, destination, progress);
+        const platform::CopyResult copied =
+            replacing ? platform::copy_file_replacing(source, destination, progress)
+                      : platform::copy_file_exclusive(source, destination, progress);
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
                 result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;

@@ -27,9 +27,12 @@ std::optional<std::string> PlaylistLines::line(std::string_view relative) const 
     return playlists::written_line(line, format_, unicode_);
 }
 
-PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules)
+PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules,
+                         std::optional<std::size_t> entry_count)
     : device_names_(rules.device_names) {
     plan_.names = DestinationNames(target, rules);
+    plan_.names.expect(entry_count.value_or(list_size));
+    plan_.entries.reserve(entry_count.value_or(list_size));
     plan_.target = std::move(target);
     plan_.list_size = list_size;
 }
@@ -73,14 +76,15 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
         entry.refusal = "no usable file name";
         return entry;
     }
-    entry.name = device_names_ ? device_name(name) : std::string(name);
+    const std::string made = device_names_ ? device_name(name) : std::string();
+    if (device_names_) name = made;
     if (folder.empty()) {
-        reserve(entry, plan_.target);
+        reserve(entry, plan_.target, name);
         return entry;
     }
     entry.folder = add_folder(folder, whole_chain);
     const PlannedFolder& planned = plan_.folders[*entry.folder];
-    reserve(entry, planned.refused ? plan_.target : planned.path);
+    reserve(entry, planned.refused ? plan_.target : planned.path, name);
     return entry;
 }
 
@@ -93,10 +97,12 @@ PlannedEntry& PlanBuilder::add_line(std::size_t position, std::string source, st
     return entry;
 }
 
-void PlanBuilder::reserve(PlannedEntry& entry, const std::string& folder) {
-    const ReservedName reserved = plan_.names.reserve(folder, entry.name, entry.source);
+void PlanBuilder::reserve(PlannedEntry& entry, const std::string& folder, std::string_view name) {
+    ReservedName reserved = plan_.names.reserve(
+        folder, name, static_cast<std::size_t>(&entry - plan_.entries.data()), plan_.entries);
     entry.action = action_for(reserved.outcome);
-    entry.destination = reserved.path;
+    entry.destination = std::move(reserved.path);
+    if (wanted_name(entry) != name) entry.name = name;
     if (plan_.playlist) entry.line = plan_.lines.line(relative_to_target(entry.destination));
 }
 
@@ -104,13 +110,23 @@ std::string_view PlanBuilder::relative_to_target(std::string_view path) const {
     return path.substr(path_in(plan_.target, "").size());
 }
 
+std::string_view wanted_name(const PlannedEntry& entry) {
+    if (!entry.name.empty()) return entry.name;
+    return playlists::entry_file_name(entry.destination);
+}
+
 PlannedAction action_for(NameOutcome outcome) {
     switch (outcome) {
-        case NameOutcome::Free: return PlannedAction::Copy;
-        case NameOutcome::AlreadyThere: return PlannedAction::AlreadyThere;
-        case NameOutcome::Differs: return PlannedAction::Differs;
-        case NameOutcome::Replace: return PlannedAction::Replace;
-        case NameOutcome::Repeat: return PlannedAction::Repeat;
+        case NameOutcome::Free:
+            return PlannedAction::Copy;
+        case NameOutcome::AlreadyThere:
+            return PlannedAction::AlreadyThere;
+        case NameOutcome::Differs:
+            return PlannedAction::Differs;
+        case NameOutcome::Replace:
+            return PlannedAction::Replace;
+        case NameOutcome::Repeat:
+            return PlannedAction::Repeat;
     }
     return PlannedAction::Copy;
 }

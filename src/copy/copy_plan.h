@@ -67,7 +67,7 @@ struct PlannedEntry {
     // is listed in error.txt; for a refused folder `destination` already lies
     // in the target.
     std::optional<std::size_t> folder;
-    std::string name;        // the file name as made on this target, before any "(n)"
+    std::string name;  // the file name wanted, when the destination got another ("(n)"): see wanted_name
     bool album_art = false;  // the album art beside the source goes beside the copy
     bool counter = false;    // "COPY n:total" while it is copied
     std::string refusal;     // why nothing at all is done for it
@@ -113,7 +113,9 @@ struct CopyPlan {
 // share once.
 class PlanBuilder {
 public:
-    PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules);
+    // `entry_count`: how many entries the pass will add, when not one per entry of the list.
+    PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules,
+                std::optional<std::size_t> entry_count = std::nullopt);
 
     // The playlist the pass writes; lines lead from its folder to the copies.
     void write_playlist(PlannedPlaylist playlist,
@@ -141,13 +143,16 @@ public:
 private:
     // Gives the entry its destination in `folder` (under its name, or beside)
     // and the line that names it.
-    void reserve(PlannedEntry& entry, const std::string& folder);
+    void reserve(PlannedEntry& entry, const std::string& folder, std::string_view name);
     std::string_view relative_to_target(std::string_view path) const;
 
     CopyPlan plan_;
     bool device_names_ = false;
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };
+
+// The file name an entry wanted on this target, before any "(n)".
+std::string_view wanted_name(const PlannedEntry& entry);
 
 // What the entry that got a name does.
 PlannedAction action_for(NameOutcome outcome);

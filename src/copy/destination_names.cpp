@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "copy/copy_plan.h"
 #include "copy/device_names.h"
 #include "copy/target_paths.h"
 #include "platform/file_copy.h"
@@ -32,6 +33,12 @@ std::string DestinationNames::key_of(std::string_view path) const {
     return rules_.device_names ? device_name_key(path) : std::string(path);
 }
 
+std::string_view DestinationNames::key_view(const std::string& path, std::string& folded) const {
+    if (!rules_.device_names) return path;
+    folded = device_name_key(path);
+    return folded;
+}
+
 const std::unordered_set<std::string>& DestinationNames::listing(const std::string& folder) {
     const std::string key = key_of(folder);
     if (const auto it = listings_.find(key); it != listings_.end()) return it->second;
@@ -50,7 +57,12 @@ const std::unordered_set<std::string>& DestinationNames::listing(const std::stri
 }
 
 bool DestinationNames::held_before(const std::string& folder, std::string_view name) {
-    return listing(folder).contains(key_of(name));
+    // Passes plan many entries into one folder in a row.
+    if (!last_.names || folder != last_.folder) {
+        last_.names = &listing(folder);
+        last_.folder = folder;
+    }
+    return !last_.names->empty() && last_.names->contains(key_of(name));
 }
 
 bool DestinationNames::holds_copy_of(const std::string& source, const std::string& destination) const {
@@ -61,45 +73,59 @@ bool DestinationNames::holds_copy_of(const std::string& source, const std::strin
     return std::chrono::abs(copy->modified - original->modified) < rules_.time_precision;
 }
 
-ReservedName DestinationNames::reserve(const std::string& folder, std::string_view name,
-                                       const std::string& source) {
-    const std::string wanted = path_in(folder, name);
-    const std::string wanted_key = key_of(wanted);
-    if (const auto it = owners_.find(wanted_key); it != owners_.end()) {
-        if (it->second.source == source)
-            return {it->second.beside.empty() ? wanted : it->second.beside, NameOutcome::Repeat};
-    } else if (!held_before(folder, name)) {
-        owners_.emplace(wanted_key, Owner{source, {}});
-        return {wanted, NameOutcome::Free};
-    } else if (holds_copy_of(source, wanted)) {
-        owners_.emplace(wanted_key, Owner{source, {}});
-        return {wanted, NameOutcome::AlreadyThere};
-    } else if (rules_.replace_changed || !rules_.overwrite) {
-        owners_.emplace(wanted_key, Owner{source, {}});
-        return {wanted, rules_.replace_changed ? NameOutcome::Replace : NameOutcome::Differs};
+ReservedName DestinationNames::reserve(const std::string& folder, std::string_view name, std::size_t entry,
+                                       std::span<const PlannedEntry> entries) {
+    std::string wanted = path_in(folder, name);
+    std::string folded;
+    const std::string_view wanted_key = key_view(wanted, folded);
+    const std::string& source = entries[entry].source;
+    if (const PathOwner* owner = owners_.find(wanted_key)) {
+        if (!owner->beside && entries[owner->entry].source == source)
+            return {std::move(wanted), NameOutcome::Repeat};
+        return beside(folder, name, entry, entries, wanted_key);
     }
+    NameOutcome outcome = NameOutcome::Free;
+    if (held_before(folder, name)) {
+        if (holds_copy_of(source, wanted)) {
+            outcome = NameOutcome::AlreadyThere;
+        } else if (rules_.replace_changed) {
+            outcome = NameOutcome::Replace;
+        } else if (rules_.overwrite) {
+            return beside(folder, name, entry, entries, wanted_key);
+        } else {
+            outcome = NameOutcome::Differs;
+        }
+    }
+    owners_.insert(wanted_key, {entry, false});
+    return {std::move(wanted), outcome};
+}
+
+ReservedName DestinationNames::beside(const std::string& folder, std::string_view name, std::size_t entry,
+                                      std::span<const PlannedEntry> entries, std::string_view wanted_key) {
+    const std::string& source = entries[entry].source;
     // A folder holding this many songs of one name has something wrong with it;
     // the copy then meets the file there and is reported as not made.
     constexpr int most_copies = 10000;
-    std::string beside = wanted;
-    NameOutcome outcome = NameOutcome::Free;
     for (int n = 2; n <= most_copies; ++n) {
         const std::string candidate = platform::numbered_free_name(name, n).string();
-        const std::string candidate_path = path_in(folder, candidate);
-        if (const auto it = owners_.find(key_of(candidate_path));
-            it != owners_.end() && it->second.source == source && it->second.beside.empty())
-            return {candidate_path, NameOutcome::Repeat};  // listed again: it went beside before
-        const bool owned = owners_.contains(key_of(candidate_path));
-        if (owned || (held_before(folder, candidate) && !holds_copy_of(source, candidate_path))) continue;
+        std::string path = path_in(folder, candidate);
+        std::string folded;
+        const std::string_view key = key_view(path, folded);
+        if (const PathOwner* owner = owners_.find(key)) {
+            // Listed again: it went beside before.
+            if (!owner->beside && entries[owner->entry].source == source)
+                return {std::move(path), NameOutcome::Repeat};
+            continue;
+        }
+        const bool held = held_before(folder, candidate);
         // Free, or an earlier pass put this source's copy beside already.
-        beside = candidate_path;
-        outcome = held_before(folder, candidate) ? NameOutcome::AlreadyThere : NameOutcome::Free;
-        owners_.emplace(key_of(beside), Owner{source, {}});
-        break;
+        if (held && !holds_copy_of(source, path)) continue;
+        owners_.insert(key, {entry, false});
+        // The name wanted sends this source to its copy when it is listed again.
+        owners_.insert(wanted_key, {entry, true});
+        return {std::move(path), held ? NameOutcome::AlreadyThere : NameOutcome::Free};
     }
-    // The name wanted points this source at its copy when it is listed again.
-    owners_.try_emplace(wanted_key, Owner{source, beside});
-    return {beside, outcome};
+    return {path_in(folder, name), NameOutcome::Free};
 }
 
 }  // namespace copy

@@ -4,14 +4,18 @@
 // itself will write, so that two songs of the same name never meet under
 // one name and the playlist names the files that will really be made.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "copy/path_table.h"
 #include "copy/target_rules.h"
 
 namespace copy {
+
+struct PlannedEntry;
 
 // What becomes of one wanted destination.
 enum class NameOutcome {
@@ -35,32 +39,49 @@ public:
     // beside it under "stem (n).ext".
     DestinationNames(std::string target, const TargetRules& rules);
 
-    // Reserves folder/`name` for `source`. A name that this pass gives to a
-    // different source makes the copy go beside under the first "stem (n).ext"
-    // free of what the pass gives and what the target holds.
-    ReservedName reserve(const std::string& folder, std::string_view name, const std::string& source);
+    // Room for this many destinations, so that planning a long list does not
+    // rebuild the table again and again.
+    void expect(std::size_t count) { owners_.reserve(count); }
+
+    // Reserves folder/`name` for entries[`entry`]'s source. A name that this
+    // pass gives to a different source makes the copy go beside under the
+    // first "stem (n).ext" free of what the pass gives and what the target
+    // holds.
+    ReservedName reserve(const std::string& folder, std::string_view name, std::size_t entry,
+                         std::span<const PlannedEntry> entries);
 
 private:
-    // Who a destination belongs to: the source it was given to, and where
-    // that source went when it went beside (empty: to the destination itself).
-    struct Owner {
-        std::string source;
-        std::string beside;
-    };
-
     std::string key_of(std::string_view path) const;
+    // `path` itself where names are compared as they are, else its key made in `folded`.
+    std::string_view key_view(const std::string& path, std::string& folded) const;
     // The names (keys) `folder` held before the pass; each folder is listed
     // once, and one whose parent did not hold it is not asked at all.
     const std::unordered_set<std::string>& listing(const std::string& folder);
     bool held_before(const std::string& folder, std::string_view name);
+    ReservedName beside(const std::string& folder, std::string_view name, std::size_t entry,
+                        std::span<const PlannedEntry> entries, std::string_view wanted_key);
 
     // Whether the file of that name the target holds is this source's copy.
     bool holds_copy_of(const std::string& source, const std::string& destination) const;
 
     std::string target_;
     TargetRules rules_;
-    std::unordered_map<std::string, Owner> owners_;                              // by destination key
+    PathTable owners_;                                                           // by destination key
     std::unordered_map<std::string, std::unordered_set<std::string>> listings_;  // by folder key
+    // The folder asked last and its listing; a copy starts without (its
+    // pointer would lead into the other object).
+    struct LastListing {
+        std::string folder;
+        const std::unordered_set<std::string>* names = nullptr;
+        LastListing() = default;
+        LastListing(const LastListing&) {}
+        LastListing& operator=(const LastListing&) {
+            *this = LastListing();
+            return *this;
+        }
+        LastListing(LastListing&&) = default;
+        LastListing& operator=(LastListing&&) = default;
+    } last_;
 };
 
 }  // namespace copy

@@ -42,7 +42,7 @@ CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
 
 CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target,
                               const PlaylistChoice& playlist, const TargetRules& rules) {
-    PlanBuilder builder(target, list.entries.size(), rules);
+    PlanBuilder builder(target, list.entries.size(), rules, list.selected.size());
     builder.write_playlist(PlannedPlaylist{
         .path = playlists::with_written_extension(playlist.path, playlist.format),
         .format = playlist.format,

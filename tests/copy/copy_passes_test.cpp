@@ -176,7 +176,7 @@ TEST(TagCopyPlan, FoldersFromTagValuesAndWhatCannotBeOne) {
         const auto& entry = plan.entries.at(0);
         EXPECT_EQ(entry.destination, c.destination) << c.value;
         EXPECT_EQ(entry.line, c.line) << c.value;
-        EXPECT_EQ(entry.name, "a.mp3") << c.value;
+        EXPECT_EQ(copy::wanted_name(entry), "a.mp3") << c.value;
         ASSERT_EQ(entry.folder.has_value(), !c.folder.empty()) << c.value;
         if (entry.folder) {
             EXPECT_EQ(plan.folders[*entry.folder], (PlannedFolder{c.folder, false, c.refused})) << c.value;
