@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using playlists::WrittenFormat;
 
-const std::set<std::string> common_options = {"--overwrite", "--update", "--names", "--app-dir",
-                                              "--dry-run",   "--json",   "--list"};
+const std::set<std::string> common_options = {"--overwrite", "--update", "--verify", "--names",
+                                              "--app-dir",   "--dry-run", "--json",   "--list"};
 
 // The options each copy command takes besides the common ones.
 const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
@@ -281,6 +281,11 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     list("skipped", [&](EntryOutcome o) { return !made(o) && o != EntryOutcome::Failed; }, "reason");
     list(
         "failed", [](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error");
+    out << ",\"verified\":" << report.verify.verified << ",\"mismatched\":[";
+    for (std::size_t i = 0; i < report.verify.mismatched.size(); ++i)
+        out << (i ? "," : "") << "{\"source\":" << json_string(report.verify.mismatched[i].source)
+            << ",\"destination\":" << json_string(report.verify.mismatched[i].destination) << "}";
+    out << "]";
     out << ",\"error_list\":" << json_array(report.error_list)
         << ",\"left_out_of_playlist\":" << json_array(report.left_out_of_playlist)
         << ",\"messages\":" << json_array(messages) << "}\n";
@@ -289,7 +294,7 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(
         args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list"},
-        {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--dry-run", "--json"});
+        {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--verify", "--dry-run", "--json"});
     if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
     const std::string command = parsed.positional.front();
     const auto allowed = command_options.find(command);
@@ -312,7 +317,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
         list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
 
     playlists::TCharToEntityTranslator translator;
-    const copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);
+    copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);
+    plan.verify = parsed.has("--verify");
     const bool json = parsed.has("--json");
     if (parsed.has("--dry-run")) {
         print_plan(plan, command, json, out);
@@ -344,7 +350,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const bool failed = std::any_of(report.entries.begin(), report.entries.end(), [](const auto& entry) {
         return entry.outcome == copy::EntryOutcome::Failed || entry.outcome == copy::EntryOutcome::Differs;
     });
-    const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty();
+    const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty() ||
+                            !report.verify.mismatched.empty() || !report.verify.failed.empty();
     return stopped || failed || incomplete || report.broken ? exit_failed : exit_done;
 }
 

@@ -46,14 +46,22 @@ std::string mismatches_text(const VerifyReport& report) {
     return counted_list("%d file differs from its source: the medium may be failing:", destinations);
 }
 
+std::string unreadable_text(const VerifyReport& report) {
+    std::vector<std::string> unread;
+    for (const VerifyFailure& failure : report.failed)
+        unread.push_back(failure.destination + ": " + failure.reason);
+    return counted_list("%d file could not be read back from the target:", unread);
+}
+
 std::string differing_text(const CopyReport& report) {
     std::vector<std::string> kept;
     for (const EntryReport& entry : report.entries) {
         if (entry.outcome == EntryOutcome::Differs) kept.push_back(entry.destination);
     }
-    return counted_list("%d file at the target differs from its source and was kept (Options: \"Replace changed "
-                        "files on the target\" replaces it):",
-                        kept);
+    return counted_list(
+        "%d file at the target differs from its source and was kept (Options: \"Replace changed "
+        "files on the target\" replaces it):",
+        kept);
 }
 
 std::string left_out_text(const std::vector<std::string>& left_out) {
@@ -81,8 +89,11 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
     show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
     if (const std::string differing = differing_text(report); !differing.empty())
         dialogs.message_box(differing, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
-    if (const std::string failures = failures_text(report); !failures.empty())
-        dialogs.message_box(failures, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
+    for (const std::string& problem :
+         {failures_text(report), mismatches_text(report.verify), unreadable_text(report.verify)}) {
+        if (!problem.empty())
+            dialogs.message_box(problem, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
+    }
 }
 
 std::optional<std::string> recent_playlist(const CopyPlan& plan, const CopyReport& report) {

@@ -34,6 +34,10 @@ std::string failures_text(const CopyReport& report);
 // to ten of them; empty when there are none.
 std::string mismatches_text(const VerifyReport& report);
 
+// The copies that could not be read back (a removed stick, a read error),
+// with the reason; empty when there are none.
+std::string unreadable_text(const VerifyReport& report);
+
 // The entries skipped because a different file of their name is at the
 // target: the count, then up to ten of those files; empty when there are none.
 std::string differing_text(const CopyReport& report);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -67,6 +68,7 @@ public:
         }
         if (plan_.writes_error_list && !report_.error_list.empty()) write_error_list();
         flush();
+        if (plan_.verify && report_.flush_error.empty() && !report_.broken) verify();
         return std::move(report_);
     }
 
@@ -252,6 +254,53 @@ private:
                 return;
             }
         }
+    }
+
+    // Every file the pass leaves for its entries, once each.
+    void verify() {
+        std::vector<VerifyPair> pairs;
+        std::set<std::string> seen;
+        for (const EntryReport& entry : report_.entries) {
+            const bool there = entry.outcome == EntryOutcome::Copied ||
+                               entry.outcome == EntryOutcome::Replaced ||
+                               entry.outcome == EntryOutcome::Exists;
+            if (there && seen.insert(entry.destination).second)
+                pairs.push_back({entry.source, entry.destination});
+        }
+        report_.verify = verify_copies(pairs, display_);
+        report_.broken = report_.verify.broken;
+        if (plan_.replace_changed && !report_.broken && !report_.verify.mismatched.empty())
+            replace_mismatched();
+    }
+
+    // A copy that failed verification is replaced by a fresh one (the bad one
+    // stays until the new one is complete), which is read back in turn.
+    void replace_mismatched() {
+        std::vector<VerifyPair> fresh;
+        std::vector<VerifyPair> still = std::move(report_.verify.mismatched);
+        report_.verify.mismatched.clear();
+        for (const VerifyPair& pair : still) {
+            EntryReport result;
+            copy_file(pair.source, pair.destination, true, result);
+            if (result.outcome == EntryOutcome::Cancelled) break;
+            if (result.outcome != EntryOutcome::Replaced) {
+                report_.verify.mismatched.push_back(pair);
+                continue;
+            }
+            fresh.push_back(pair);
+            // The entry whose file it is (the first to name it: later ones list it again).
+            const auto entry =
+                std::find_if(report_.entries.begin(), report_.entries.end(),
+                             [&](const EntryReport& e) { return e.destination == pair.destination; });
+            if (entry != report_.entries.end()) entry->outcome = EntryOutcome::Replaced;
+        }
+        flush();
+        const VerifyReport again = verify_copies(fresh, display_);
+        report_.verify.verified += again.verified;
+        report_.verify.mismatched.insert(report_.verify.mismatched.end(), again.mismatched.begin(),
+                                         again.mismatched.end());
+        report_.verify.failed.insert(report_.verify.failed.end(), again.failed.begin(), again.failed.end());
+        report_.broken = report_.broken || again.broken;
     }
 
     const CopyPlan& plan_;

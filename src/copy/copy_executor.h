@@ -3,7 +3,8 @@
 // created stops the pass before anything is made or copied), then the
 // folders, the playlist's lines, each copy with its progress and break, the
 // album art, "error.txt", and at the end a flush of the target's file system
-// so that the data is on the medium. It asks and shows nothing: what happened
+// so that the data is on the medium, and where the plan asks, the copies read
+// back from it. It asks and shows nothing: what happened
 // goes into its report, and the front end shows it, so a pass can run on a
 // worker thread.
 
@@ -14,6 +15,7 @@
 
 #include "copy/copy_display.h"
 #include "copy/copy_plan.h"
+#include "copy/copy_verifier.h"
 
 namespace copy {
 
@@ -47,6 +49,7 @@ struct CopyReport {
     bool short_of_space = false;  // a file was larger than the space left on the target
     bool broken = false;          // the user broke the copy
     std::string flush_error;      // the data may not have reached the medium
+    VerifyReport verify;          // what reading the copies back found, when the plan asked for it
 };
 
 // Throws std::system_error (with the system's text) when a playlist the pass

@@ -35,6 +35,7 @@ PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const Target
     plan_.entries.reserve(entry_count.value_or(list_size));
     plan_.target = std::move(target);
     plan_.list_size = list_size;
+    plan_.replace_changed = rules.replace_changed;
 }
 
 void PlanBuilder::write_playlist(PlannedPlaylist playlist,

@@ -103,6 +103,11 @@ struct CopyPlan {
     // The user chose to copy what fits: a file larger than the space left is
     // skipped as not fitting, and the other files are still copied.
     bool copy_what_fits = false;
+    // After the flush every destination of the pass (copied now or already
+    // there) is read back from the medium and compared with its source.
+    bool verify = false;
+    // "Replace changed files on the target": also a copy that fails verification is replaced.
+    bool replace_changed = false;
     // What the pass needs to place an entry whose folder could not be made.
     DestinationNames names{{}, {}};
     PlaylistLines lines;

@@ -8,6 +8,7 @@
 #include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
 #include "background_program.h"
+#include "playlists/m3u_reader.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -96,7 +97,7 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         EXPECT_EQ(run.exit_code, 0) << c.args[0] << run.err;
         EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
-                               ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"error_list\":" +
+                               ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"verified\":0,\"mismatched\":[],\"error_list\":" +
                                strings(c.error_list) + ",\"left_out_of_playlist\":[],\"messages\":" +
                                strings(c.messages) + "}\n")
             << c.args[0];
@@ -234,6 +235,34 @@ TEST_F(CopyCommandTest, NamesAStickHoldsAndNoSongLostToAClash) {
     EXPECT_EQ(read_file(stick("What?.mp3")), "what");
 }
 
+TEST_F(CopyCommandTest, VerifyReadsTheCopiesBackAndUpdateReplacesABadOne) {
+    const auto first = copy({"all", "--verify", "--target", stick(), music("a.mp3"), music("b.mp3")});
+    EXPECT_EQ(first.exit_code, 0) << first.out;
+    EXPECT_NE(first.out.find("\"verified\":2,\"mismatched\":[]"), std::string::npos) << first.out;
+
+    // One byte of a copy goes bad on the medium; its size and time stay.
+    const auto time = fs::last_write_time(stick("a.mp3"));
+    std::string bytes = read_file(stick("a.mp3"));
+    bytes[bytes.size() / 2] ^= 0x20;
+    dir_.write("stick/a.mp3", bytes);
+    fs::last_write_time(stick("a.mp3"), time);
+
+    const auto found = copy({"all", "--verify", "--target", stick(), music("a.mp3"), music("b.mp3")});
+    EXPECT_EQ(found.exit_code, 3);
+    EXPECT_NE(found.out.find("\"verified\":1,\"mismatched\":[{\"source\":\"" + music("a.mp3") +
+                             "\",\"destination\":\"" + stick("a.mp3") + "\"}]"),
+              std::string::npos)
+        << found.out;
+    EXPECT_NE(found.err.find("1 file differs from its source: the medium may be failing:"), std::string::npos);
+
+    const auto mended =
+        copy({"all", "--verify", "--update", "--target", stick(), music("a.mp3"), music("b.mp3")});
+    EXPECT_EQ(mended.exit_code, 0) << mended.out;
+    EXPECT_NE(mended.out.find("\"replaced\":[{\"source\":\"" + music("a.mp3")), std::string::npos) << mended.out;
+    EXPECT_NE(mended.out.find("\"verified\":2,\"mismatched\":[]"), std::string::npos) << mended.out;
+    EXPECT_EQ(read_file(stick("a.mp3")), read_file(music("a.mp3")));
+}
+
 TEST_F(CopyCommandTest, NamesFromOutsideStayInsideTheTarget) {
     // Advanced copy's playlist name leads nowhere out of the target.
     for (const std::string& name : {std::string("../../x"), std::string("Lists/../../x.m3u"), stick("x.m3u")}) {
@@ -325,4 +354,35 @@ TEST(CopyCommandSignals, AnInterruptBreaksTheCopyCleanly) {
         }
         EXPECT_LT(copied, files);
     }
+}
+
+TEST(CopyCommandSignals, ARunAfterAKilledOneFinishesTheCopy) {
+    testing_support::TempDir dir;
+    constexpr int files = 300;
+    const std::string bytes(128 * 1024, 'k');
+    const fs::path stick = dir / "stick";
+    std::vector<std::string> args{"copy", "with-playlist", "--json", "--target", stick.string(), "--playlist",
+                                  (stick / "mix.m3u").string()};
+    for (int i = 0; i < files; ++i) args.push_back(dir.write("Music/" + std::to_string(i) + ".mp3", bytes).string());
+    fs::create_directory(stick);
+    {
+        testing_support::BackgroundOptions options;
+        options.output = dir / "killed.json";
+        testing_support::BackgroundProgram program(testing_support::built_program("trackferry"), args, options);
+        while (std::distance(fs::directory_iterator(stick), fs::directory_iterator()) < 3 && program.running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        kill(program.pid(), SIGKILL);
+        ASSERT_TRUE(program.wait_for_exit(std::chrono::seconds(30)));
+    }
+    const auto again = testing_support::run_program(testing_support::built_program("trackferry"), args, dir.path());
+    EXPECT_EQ(again.exit_code, 0) << again.out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(stick)) {
+        names.push_back(entry.path().filename());
+        if (entry.path().extension() == ".mp3") EXPECT_EQ(fs::file_size(entry.path()), bytes.size()) << entry.path();
+    }
+    // Every song once, nothing beside, no temporary file, and the playlist complete.
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(files) + 1);
+    EXPECT_EQ(playlists::read_m3u_text(read_file(stick / "mix.m3u"), stick).entries.size(),
+              static_cast<std::size_t>(files));
 }
