@@ -13,6 +13,7 @@
 #include "copy/album_art.h"
 #include "copy/target_paths.h"
 #include "platform/file_copy.h"
+#include "platform/file_system_type.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
 
@@ -267,6 +268,7 @@ private:
             if (there && seen.insert(entry.destination).second)
                 pairs.push_back({entry.source, entry.destination});
         }
+        platform::drop_cached_device_pages(plan_.target);
         report_.verify = verify_copies(pairs, display_);
         report_.broken = report_.verify.broken;
         if (plan_.replace_changed && !report_.broken && !report_.verify.mismatched.empty())
@@ -295,6 +297,7 @@ private:
             if (entry != report_.entries.end()) entry->outcome = EntryOutcome::Replaced;
         }
         flush();
+        platform::drop_cached_device_pages(plan_.target);
         const VerifyReport again = verify_copies(fresh, display_);
         report_.verify.verified += again.verified;
         report_.verify.mismatched.insert(report_.verify.mismatched.end(), again.mismatched.begin(),

@@ -7,8 +7,10 @@ namespace copy {
 std::chrono::nanoseconds time_precision_of(std::string_view file_system_type) {
     using namespace std::chrono_literals;
     if (file_system_type == "vfat" || file_system_type == "msdos") return 2s;
-    // A stick mounted through FUSE is exFAT or NTFS: the coarser of the two holds for both.
-    if (file_system_type == "exfat" || file_system_type == "fuseblk") return 10ms;
+    if (file_system_type == "exfat") return 10ms;
+    // A stick mounted through FUSE is exFAT or NTFS; the exFAT program keeps
+    // whole seconds, and some tools round a time up where others cut it.
+    if (file_system_type == "fuseblk") return 2s;
     if (file_system_type == "ntfs" || file_system_type == "ntfs3") return 100ns;
     return 1ns;
 }

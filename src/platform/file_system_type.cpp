@@ -1,6 +1,8 @@
 #include "platform/file_system_type.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -63,13 +65,13 @@ bool holds(std::string_view mount_point, std::string_view path) {
 
 }  // namespace
 
-std::string file_system_type_in(std::string_view mountinfo, const fs::path& canonical_path) {
+Mount mount_in(std::string_view mountinfo, const fs::path& canonical_path) {
     // A line: id, parent id, device, root, mount point, options, any number of
     // optional fields, "-", type, source, super options.
     constexpr std::size_t mount_point_field = 4;
     constexpr std::size_t first_optional_field = 6;
     const std::string path = canonical_path.string();
-    std::string type;
+    Mount mount;
     std::size_t longest = 0;
     while (!mountinfo.empty()) {
         const std::size_t end = std::min(mountinfo.find('\n'), mountinfo.size());
@@ -77,22 +79,33 @@ std::string file_system_type_in(std::string_view mountinfo, const fs::path& cano
         mountinfo.remove_prefix(std::min(end + 1, mountinfo.size()));
         if (fields.size() <= first_optional_field) continue;
         const auto separator = std::find(fields.begin() + first_optional_field, fields.end(), "-");
-        if (separator == fields.end() || separator + 1 == fields.end()) continue;
+        if (separator == fields.end() || separator + 2 >= fields.end()) continue;
         const std::string mount_point = unescaped(fields[mount_point_field]);
         // A later mount on the same point lies over the earlier one.
         if (!holds(mount_point, path) || mount_point.size() < longest) continue;
         longest = mount_point.size();
-        type = *(separator + 1);
+        mount = {std::string(*(separator + 1)), unescaped(*(separator + 2))};
     }
-    return type;
+    return mount;
 }
 
-std::string file_system_type(const fs::path& folder) {
+Mount mount_of(const fs::path& folder) {
     std::error_code ec;
     const fs::path path = fs::canonical(nearest_existing(folder), ec);
-    if (ec) return "";
+    if (ec) return {};
     const auto mountinfo = read_whole_file("/proc/self/mountinfo");
-    return mountinfo ? file_system_type_in(*mountinfo, path) : "";
+    return mountinfo ? mount_in(*mountinfo, path) : Mount{};
+}
+
+std::string file_system_type(const fs::path& folder) { return mount_of(folder).type; }
+
+void drop_cached_device_pages(const fs::path& folder) {
+    const Mount mount = mount_of(folder);
+    if (mount.type != "fuseblk" || !mount.source.starts_with("/dev/")) return;
+    const int device = ::open(mount.source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (device < 0) return;  // not ours to read: the pages stay
+    ::posix_fadvise(device, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(device);
 }
 
 bool is_device_file_system(std::string_view type) {

@@ -14,10 +14,23 @@ namespace platform {
 // ancestor when it does not exist yet; "" when it cannot be found.
 std::string file_system_type(const std::filesystem::path& folder);
 
-// The same over the text of a mountinfo table and a canonical path: the type
-// of the mount whose mount point is the longest leading run of the path's
-// components (the later mount where two share a mount point).
-std::string file_system_type_in(std::string_view mountinfo, const std::filesystem::path& canonical_path);
+// The file system holding a folder (or its nearest existing ancestor): its
+// type and its source, the device for a disk ("/dev/sdb1").
+struct Mount {
+    std::string type;
+    std::string source;
+};
+Mount mount_of(const std::filesystem::path& folder);
+// The same over the text of a mountinfo table and a canonical path: the mount
+// whose mount point is the longest leading run of the path's components (the
+// later mount where two share a mount point).
+Mount mount_in(std::string_view mountinfo, const std::filesystem::path& canonical_path);
+
+// A stick mounted through FUSE is read by its file system program through
+// the device, whose own cached pages would answer a read-back instead of the
+// medium: they are dropped, where this process may open the device (root, or
+// the disk group); elsewhere nothing happens.
+void drop_cached_device_pages(const std::filesystem::path& folder);
 
 // FAT, exFAT and NTFS, also mounted through FUSE ("fuseblk"): the file
 // systems of sticks, which refuse names Linux allows.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -148,12 +149,6 @@ void SafeFileWriter::fail(std::error_code error) {
     remove_temporary();
 }
 
-bool SafeFileWriter::set_modification_time(const struct timespec& time) {
-    const struct timespec times[2] = {{0, UTIME_OMIT}, time};
-    if (ok() && ::futimens(fd_, times) != 0) fail(last_error());
-    return ok();
-}
-
 std::error_code SafeFileWriter::commit() {
     if (!ok()) return error_;
     struct stat existing {};
@@ -168,6 +163,17 @@ std::error_code SafeFileWriter::commit() {
     if (::close(fd) != 0) {
         fail(last_error());
         return error_;
+    }
+    if (modification_time_) {
+        // Both times given: the exFAT program through FUSE ignores a call that
+        // leaves one of them as it is.
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const struct timespec times[2] = {now, *modification_time_};
+        if (::utimensat(AT_FDCWD, temporary_.c_str(), times, 0) != 0) {
+            fail(last_error());
+            return error_;
+        }
     }
     const int renamed = mode_ == WriteMode::Replace ? ::rename(temporary_.c_str(), destination_.c_str())
                                                     : rename_without_replacing(temporary_.c_str(), destination_.c_str());

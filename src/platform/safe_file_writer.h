@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -52,8 +53,10 @@ public:
     // Records a failure of the caller's own writes into fd().
     void fail(std::error_code error);
 
-    // Modification time of the finished file (copies keep their source's).
-    bool set_modification_time(const struct timespec& time);
+    // Modification time of the finished file (copies keep their source's),
+    // given to it once it is closed: some file systems (a stick through FUSE)
+    // take the time of the last write when the file is closed.
+    void set_modification_time(const struct timespec& time) { modification_time_ = time; }
 
     // Gives the finished file its final name. After a failure nothing is
     // left under either name (an existing destination stays as it was).
@@ -66,6 +69,7 @@ private:
     std::filesystem::path temporary_;
     WriteMode mode_;
     int fd_ = -1;
+    std::optional<struct timespec> modification_time_;
     std::error_code error_;
     bool committed_ = false;
 };

@@ -3,6 +3,7 @@
 // every playlist line opens the song of its entry.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,13 @@ TEST(StickCopy, LinuxNamesArriveOnAnExfatStickAndEveryLineOpensItsSong) {
                                             "Artist A/Greatest Hits/01 Intro.mp3",
                                             "Artist B/Greatest Hits/01 Intro.mp3"};
     std::vector<std::string> entries;
-    for (const std::string& name : names)
+    // Songs of an earlier day, their times finer than the stick keeps them.
+    const auto long_ago =
+        fs::file_time_type::clock::now() - std::chrono::hours(24 * 400) + std::chrono::nanoseconds(123456789);
+    for (const std::string& name : names) {
         entries.push_back(dir.write("Music/" + name, "song " + name).string());
+        fs::last_write_time(entries.back(), long_ago);
+    }
 
     // Every song flat onto the stick, the playlist in a folder of its own.
     fs::create_directory(stick / "Playlists");
@@ -51,6 +57,14 @@ TEST(StickCopy, LinuxNamesArriveOnAnExfatStickAndEveryLineOpensItsSong) {
         EXPECT_EQ(read_file(lines[i]), "song " + names[i]) << lines[i];
     EXPECT_EQ(read_file(stick / "What_.mp3"), "song " + names[0]);
     EXPECT_EQ(read_file(stick / "01 Intro (2).mp3"), "song " + names[7]);
+
+    // Run again with verify: everything is there already, and reads back from the stick as it should.
+    args.insert(args.end(), {"--verify", "--json"});
+    const auto verified =
+        testing_support::run_program(testing_support::built_program("trackferry"), args, dir.path());
+    EXPECT_EQ(verified.exit_code, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find("\"copied\":[],"), std::string::npos) << verified.out;
+    EXPECT_NE(verified.out.find("\"verified\":8,\"mismatched\":[]"), std::string::npos) << verified.out;
 
     // The folders rebuilt, their names made ones the stick holds.
     fs::create_directory(stick / "Tree");

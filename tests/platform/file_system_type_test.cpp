@@ -22,19 +22,24 @@ TEST(FileSystemType, TakesTheMountWithTheLongestLeadingRunOfComponents) {
     const struct {
         const char* path;
         const char* type;
+        const char* source;
     } cases[] = {
-        {"/", "ext4"},
-        {"/home/me", "ext4"},
-        {"/media", "tmpfs"},
-        {"/media/My", "exfat"},
-        {"/media/My Stick/a.mp3", "ntfs3"},  // the later mount on the same point lies on top
-        {"/media/My Stick/inner/b", "fuseblk"},
-        {"/media/My Sticker", "tmpfs"},  // a prefix of the name is no ancestor
-        {"/media/Mya", "tmpfs"},
-        {"/srv/x", "ext4"},  // the line cut short before its type names no mount
+        {"/", "ext4", "/dev/vda"},
+        {"/home/me", "ext4", "/dev/vda"},
+        {"/media", "tmpfs", "tmpfs"},
+        {"/media/My", "exfat", "/dev/sdc1"},
+        {"/media/My Stick/a.mp3", "ntfs3", "/dev/sde1"},  // the later mount on the same point lies on top
+        {"/media/My Stick/inner/b", "fuseblk", "/dev/sdd1"},
+        {"/media/My Sticker", "tmpfs", "tmpfs"},  // a prefix of the name is no ancestor
+        {"/media/Mya", "tmpfs", "tmpfs"},
+        {"/srv/x", "ext4", "/dev/vda"},  // the line cut short before its type names no mount
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::file_system_type_in(mountinfo, c.path), c.type) << c.path;
-    EXPECT_EQ(platform::file_system_type_in("", "/"), "");
+    for (const auto& c : cases) {
+        const platform::Mount mount = platform::mount_in(mountinfo, c.path);
+        EXPECT_EQ(mount.type, c.type) << c.path;
+        EXPECT_EQ(mount.source, c.source) << c.path;
+    }
+    EXPECT_EQ(platform::mount_in("", "/").type, "");
 }
 
 TEST(FileSystemType, AFolderNotMadeYetHasTheTypeOfItsNearestExistingAncestor) {
