@@ -307,12 +307,12 @@ private:
     std::vector<GrowingControl> growing_controls_;
     QSize minimum_client_size_;
 
-    // Copy state: the caption the break text replaced, and what SaveDialog1
-    // keeps between uses: its last file name, filter and folder ("Copy
-    // playlist only" opens where the last playlist went; the commands that
-    // copy open in the target folder).
+    // Copy state: the break text while it is shown and the caption it
+    // replaced, and what SaveDialog1 keeps between uses: its last file name,
+    // filter and folder ("Copy playlist only" opens where the last playlist
+    // went; the commands that copy open in the target folder).
     bool copy_running_ = false;
-    bool break_caption_shown_ = false;
+    std::optional<QString> break_caption_;
     QString saved_caption_;
     std::string save_dialog_name_;
     int save_dialog_filter_ = 1;

@@ -1,8 +1,18 @@
 // The commands of the "Copy/Sa&ve" menu. Each asks for what it needs, takes a
 // snapshot of the list, has the pass planned and carried out by the copy
-// engine, and shows its progress and its end.
+// engine on a worker thread, and shows its progress and its end.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QEventLoopLocker>
 #include <QLabel>
 #include <QProgressBar>
+
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/main_window.h"
 #include "copy/advanced_copy_dialog.h"
@@ -24,43 +34,77 @@ void set_label_text(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+// Advanced copy may name a folder that is not there yet: it is made, with its
+// parents, when the user agrees. False when nothing is to be copied.
+bool target_folder_ready(seams::Dialogs& dialogs, const std::string& target) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) return true;
+    const seams::MessageAnswer answer =
+        dialogs.message_box("The folder " + target + " does not exist. Create it?", "Description",
+                            seams::MessageIcon::Question, seams::MessageButtons::YesNo);
+    if (answer != seams::MessageAnswer::Yes) return false;
+    if (!std::filesystem::create_directories(target, ec) && ec) {
+        dialogs.message_box(std::system_error(ec, target).what(), "Description", seams::MessageIcon::Error,
+                            seams::MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-// The copy engine's progress on the window: the counter in Label18, the bar,
-// and a click on Label1 (handled while the events are pumped) as the break.
+// The copy engine's progress on the window while the pass runs on its worker
+// thread. Only the GUI thread touches the widgets, so every call is handed to
+// it queued: the counter in Label18 and the bar. The break is `stop`, which
+// the waiting handler sets from the window's break flag.
 class MainWindowCopyDisplay : public copy::CopyDisplay {
 public:
-    explicit MainWindowCopyDisplay(TForm1& window) : window_(window) {}
+    MainWindowCopyDisplay(TForm1& window, const std::atomic<bool>& stop) : window_(window), stop_(stop) {}
 
     void show_counter(std::size_t position, std::size_t total) override {
-        set_label_text(window_.Label18,
-                       from_bytes(texts::format_text("COPY %d:%d", {static_cast<std::int64_t>(position),
-                                                                    static_cast<std::int64_t>(total)})));
+        const QString counter = from_bytes(texts::format_text(
+            "COPY %d:%d", {static_cast<std::int64_t>(position), static_cast<std::int64_t>(total)}));
+        on_window([counter](TForm1& window) { set_label_text(window.Label18, counter); });
     }
     void show_progress(std::int64_t copied, std::int64_t total) override {
         const copy::BarPosition position = copy::bar_position(copied, total);
-        window_.ProgressBar1->setRange(0, position.maximum);
-        window_.ProgressBar1->setValue(position.value);
-        window_.ProgressBar1->show();
+        on_window([position](TForm1& window) {
+            window.ProgressBar1->setRange(0, position.maximum);
+            window.ProgressBar1->setValue(position.value);
+            window.ProgressBar1->show();
+        });
     }
     void show_verify_counter(std::size_t, std::size_t) override {}
+    // Called every few tens of milliseconds while the flush runs: shown once
+    // unless something else was shown since.
     void show_flushing() override {
-        const QString flushing = QStringLiteral("Writing to the target...");
-        if (window_.Label18->text() != flushing) {
-            set_label_text(window_.Label18, flushing);
-            window_.ProgressBar1->setRange(0, 0);  // busy, without an end to show
-            window_.ProgressBar1->show();
-        }
-        window_.environment_.event_pump.process_pending();
+        if (flushing_shown_) return;
+        on_window([](TForm1& window) {
+            set_label_text(window.Label18, QStringLiteral("Writing to the target..."));
+            window.ProgressBar1->setRange(0, 0);  // busy, without an end to show
+            window.ProgressBar1->show();
+        });
+        flushing_shown_ = true;
     }
     bool break_requested() override {
-        window_.environment_.event_pump.process_pending();
-        if (window_.break_flag_) window_.ProgressBar1->setValue(0);
-        return window_.break_flag_;
+        if (!stop_) return false;
+        if (!std::exchange(break_shown_, true))
+            on_window([](TForm1& window) { window.ProgressBar1->setValue(0); });
+        return true;
     }
 
 private:
+    template <typename Show>
+    void on_window(Show show) {
+        flushing_shown_ = false;
+        QMetaObject::invokeMethod(
+            &window_, [&window = window_, show = std::move(show)] { show(window); }, Qt::QueuedConnection);
+    }
+
     TForm1& window_;
+    const std::atomic<bool>& stop_;
+    bool flushing_shown_ = false;
+    bool break_shown_ = false;
 };
 
 copy::ListSnapshot TForm1::list_snapshot() const {
@@ -112,12 +156,39 @@ std::optional<std::vector<std::string>> TForm1::tag_values_for_pass(const std::v
 }
 
 copy::TargetRules TForm1::target_rules(const std::string& target) const {
-    return copy::target_rules(copy::NamesChoice::Auto, target, Ifaudiopresentoverwriting1->isChecked());
+    const copy::NamesChoice names =
+        SafenamesforUSBsticks1->isChecked() ? copy::NamesChoice::Auto : copy::NamesChoice::Keep;
+    return copy::target_rules(names, target, Ifaudiopresentoverwriting1->isChecked());
 }
 
 copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
-    MainWindowCopyDisplay display(*this);
-    copy::CopyReport report = copy::carry_out(plan, display);
+    // The pass runs on a worker, so that a slow stick and the final flush
+    // never hold the window up; the handler waits here while the window
+    // handles its events, and returns the report as a plain call would.
+    std::atomic<bool> stop{break_flag_};
+    MainWindowCopyDisplay display(*this, stop);
+    copy::CopyReport report;
+    std::exception_ptr failure;
+    bool done = false;
+    // Closing the last window ends the program only once the pass has stopped.
+    const QEventLoopLocker program_stays;
+    std::jthread worker([&] {
+        try {
+            report = copy::carry_out(plan, display);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Queued after every call of the display, so the window has shown them all when it sees this.
+        QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Read between events, never inside a command that runs meanwhile: a
+        // folder search borrows the flag for its own stop while it runs.
+        if (break_flag_) stop = true;
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
     // Taken once it exists, so that a playlist written to a new name is offered too.
     if (const auto playlist = copy::recent_playlist(plan, report)) HistoryList1.AddFile(*playlist);
     return report;
@@ -125,16 +196,17 @@ copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
 
 void TForm1::show_break_caption() {
     saved_caption_ = Label1->text();
-    set_label_text(Label1, from_bytes(texts::language_text(environment_.app_dir(), texts::misc::COPY_BREAK)));
-    break_caption_shown_ = true;
+    break_caption_ = from_bytes(texts::language_text(environment_.app_dir(), texts::misc::COPY_BREAK));
+    set_label_text(Label1, *break_caption_);
 }
 
 void TForm1::settle_copy_controls() {
     ProgressBar1->hide();
     ProgressBar1->setRange(0, 100);
     Label18->clear();
-    if (break_caption_shown_) set_label_text(Label1, saved_caption_);
-    break_caption_shown_ = false;
+    // A command that changed the list meanwhile has shown its own count.
+    if (break_caption_ && Label1->text() == *break_caption_) set_label_text(Label1, saved_caption_);
+    break_caption_.reset();
     copy_running_ = false;
 }
 
@@ -234,6 +306,8 @@ void TForm1::AdvancedCopy1Click() {
                                              seams::MessageButtons::Ok);
             return;
         }
+
+        if (!target_folder_ready(environment_.dialogs, choice.target)) return;
 
         target_folder_ = choice.target;
         show_break_caption();

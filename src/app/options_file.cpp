@@ -74,9 +74,9 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
 
 void write_options_file(const std::filesystem::path& file, const Options& options) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    platform::write_whole_file(file, switch_line(options.size_from_selection) + switch_line(options.internal_player) +
-                                         switch_line(options.overwrite) +
-                                         key_line(safe_names_key, options.safe_names));
+    platform::write_whole_file(
+        file, switch_line(options.size_from_selection) + switch_line(options.internal_player) +
+                  switch_line(options.overwrite) + key_line(safe_names_key, options.safe_names));
 }
 
 }  // namespace app

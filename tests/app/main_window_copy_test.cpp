@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
 #include "copy/advanced_copy_dialog.h"
+#include "exfat_stick.h"
 #include "fake_seams.h"
 #include "temp_dir.h"
 
@@ -32,6 +37,32 @@ using testing_support::read_file;
 std::string mp3_with_album(const std::string& album) {
     return mpeg_fixtures::cbr_frames(6) + id3v1_fixtures::id3v1_block("Title", 0, '\xFF', "", album);
 }
+
+// A copy runs on a worker and talks to the window through queued calls. While
+// installed, this runs `look` on the GUI thread before each queued call the
+// window receives, so a test sees every state the window passes through while
+// a copy runs, and acts on it as a user would.
+class WhileCopying : public QObject {
+public:
+    explicit WhileCopying(std::function<void()> look) : look_(std::move(look)) {
+        qApp->installEventFilter(this);
+    }
+    ~WhileCopying() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall && !looking_) {
+            looking_ = true;
+            look_();
+            looking_ = false;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> look_;
+    bool looking_ = false;
+};
 
 class MainWindowCopyTest : public testing::Test {
 protected:
@@ -53,6 +84,9 @@ protected:
         return music_.write("Music/" + name, bytes.empty() ? "audio of " + name : bytes).string();
     }
     void trigger(const char* name) { window_->findChild<QAction*>(QString::fromUtf8(name))->trigger(); }
+    void click_song_count() {
+        QTest::mouseClick(window_->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+    }
     std::string label(const char* name) {
         return window_->findChild<QLabel*>(QString::fromUtf8(name))->text().toStdString();
     }
@@ -94,9 +128,11 @@ protected:
 TEST_F(MainWindowCopyTest, CopyFilesFromPlaylistShowsTheBreakTextAndEndsIdle) {
     open_window({song("Pop/a.mp3"), song("Pop/b.mp3")});
     std::vector<std::string> seen;
-    pump_.on_pending = [&] { seen.push_back(label("Label1") + "|" + label("Label18")); };
-    dialogs_.folders = {stick()};
-    trigger("Copyfilesfromplaylist1");
+    {
+        const WhileCopying watch([&] { seen.push_back(label("Label1") + "|" + label("Label18")); });
+        dialogs_.folders = {stick()};
+        trigger("Copyfilesfromplaylist1");
+    }
 
     EXPECT_EQ(read_file(stick("a.mp3")), "audio of Pop/a.mp3");
     EXPECT_EQ(read_file(stick("Folder.jpg")), "front");
@@ -178,9 +214,10 @@ TEST_F(MainWindowCopyTest, ExportSelectedCountsPositionsOfTheWholeList) {
     open_window(entries);
     window_->track_list().set_selection({2, 8, 14});
     std::vector<std::string> counters;
-    pump_.on_pending = [&] {
-        if (counters.empty() || counters.back() != label("Label18")) counters.push_back(label("Label18"));
-    };
+    const WhileCopying watch([&] {
+        const std::string counter = label("Label18");
+        if (!counter.empty() && (counters.empty() || counters.back() != counter)) counters.push_back(counter);
+    });
     dialogs_.folders = {stick()};
     answer_save_dialog(stick("sel"), 1);
     trigger("Exportselectedfilesonly2");
@@ -191,34 +228,83 @@ TEST_F(MainWindowCopyTest, ExportSelectedCountsPositionsOfTheWholeList) {
     expect_idle_after("Copy is finished");
 }
 
-TEST_F(MainWindowCopyTest, BreakByClickingTheSongCount) {
-    open_window({song("Pop/a.mp3"), music_.write_sized("Music/Pop/big.mp3", 4 << 20).string(), song("Pop/c.mp3")});
-    int pumps = 0;
-    pump_.on_pending = [&] {
-        if (++pumps == 4) QTest::mouseClick(window_->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+TEST_F(MainWindowCopyTest, BreakByClickingTheSongCountOrClosingTheWindow) {
+    // The song in the middle is large enough (sparse: it takes no room here)
+    // that its copy is still running when the window acts on its counter.
+    const std::string big = music_.write("Music/Pop/big.mp3", "").string();
+    fs::resize_file(big, std::uintmax_t{512} << 20);
+    const struct {
+        const char* how;
+        std::function<void()> act;
+    } cases[] = {
+        {"click", [&] { click_song_count(); }},
+        {"close", [&] { window_->close(); }},
     };
-    dialogs_.folders = {stick()};
-    answer_save_dialog(stick("mix"), 1);
-    trigger("Copyfilesplaylist1");
-
-    EXPECT_TRUE(fs::exists(stick("a.mp3")));
-    EXPECT_FALSE(fs::exists(stick("big.mp3")));
-    EXPECT_FALSE(fs::exists(stick("c.mp3")));
-    expect_idle_after("Break copy");
-    EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
+    for (const auto& c : cases) {
+        fs::remove_all(stick());
+        fs::create_directory(stick());
+        open_window({song("Pop/a.mp3"), big, song("Pop/c.mp3")});
+        bool acted = false;
+        {
+            const WhileCopying watch([&] {
+                if (label("Label18") == "COPY 2:3" && !std::exchange(acted, true)) c.act();
+            });
+            dialogs_.folders = {stick()};
+            answer_save_dialog(stick("mix"), 1);
+            trigger("Copyfilesplaylist1");
+        }
+        EXPECT_TRUE(acted) << c.how;
+        EXPECT_TRUE(fs::exists(stick("a.mp3"))) << c.how;
+        EXPECT_FALSE(fs::exists(stick("big.mp3"))) << c.how;
+        EXPECT_FALSE(fs::exists(stick("c.mp3"))) << c.how;
+        // a.mp3 and mix.m3u: nothing left of the broken copy.
+        EXPECT_EQ(std::distance(fs::directory_iterator(stick()), fs::directory_iterator()), 2) << c.how;
+        EXPECT_EQ(read_file(stick("mix.m3u")),
+                  "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
+        expect_idle_after("Break copy");
+    }
 
     // A click while the copies are being flushed to the medium breaks nothing.
     fs::remove_all(stick());
     fs::create_directory(stick());
-    pump_.on_pending = [&] {
-        if (label("Label18") == "Writing to the target...")
-            QTest::mouseClick(window_->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
-    };
+    open_window({song("Pop/a.mp3"), song("Pop/c.mp3")});
+    const WhileCopying watch([&] {
+        if (label("Label18") == "Writing to the target...") click_song_count();
+    });
     dialogs_.folders = {stick()};
     answer_save_dialog(stick("mix"), 1);
     trigger("Copyfilesplaylist1");
     EXPECT_TRUE(fs::exists(stick("c.mp3")));
     expect_idle_after("Copy is finished");
+}
+
+TEST_F(MainWindowCopyTest, TheListCanChangeWhileACopyRuns) {
+    const std::vector<std::string> songs = {song("Pop/a.mp3"), song("Pop/b.mp3"), song("Pop/c.mp3")};
+    open_window(songs);
+    bool acted = false;
+    {
+        const WhileCopying watch([&] {
+            if (label("Label18") != "COPY 1:3" || std::exchange(acted, true)) return;
+            dialogs_.answers = {seams::MessageAnswer::Yes};
+            trigger("DeleteAll1");
+            // A second copy command while one runs does nothing: it asks for no folder.
+            trigger("Copyfilesfromplaylist1");
+        });
+        dialogs_.folders = {stick()};
+        answer_save_dialog(stick("mix"), 1);
+        trigger("Copyfilesplaylist1");
+    }
+    ASSERT_TRUE(acted);
+    // The pass went on with the list as it was when it began.
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) EXPECT_TRUE(fs::exists(stick(name))) << name;
+    EXPECT_EQ(read_file(stick("mix.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nb.mp3\r\nc.mp3\r\n");
+    EXPECT_EQ(dialogs_.folder_prompts.size(), 1u);
+    EXPECT_EQ(dialogs_.texts().back(), "Copy is finished");
+    EXPECT_TRUE(window_->track_list().entries().empty());
+    // The emptied list keeps its blank count: the caption from before the copy does not come back.
+    EXPECT_EQ(label("Label1"), "");
+    EXPECT_EQ(label("Label18"), "");
 }
 
 TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {
@@ -304,6 +390,78 @@ TEST_F(MainWindowCopyTest, AdvancedCopyKeepsItsPlaylistInsideTheTarget) {
     expect_idle_after("Copy is finished");
 }
 
+TEST_F(MainWindowCopyTest, AdvancedCopyOffersToMakeAFolderThatIsNotThere) {
+    target_.write("stick/file", "x");
+    const struct {
+        std::string target;
+        seams::MessageAnswer answer;
+        bool copied;
+    } cases[] = {
+        {stick("new/deeper"), seams::MessageAnswer::Yes, true},
+        {stick("new/deeper"), seams::MessageAnswer::No, false},
+        {stick("file/sub"), seams::MessageAnswer::Yes, false},  // cannot be made
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(stick("new"));
+        dialogs_ = {};
+        open_window({song("Pop/a.mp3")});
+        dialogs_.window_answers.push_back([this, &c] {
+            auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+            dialog->Edit1->setText(QString::fromStdString(c.target));
+            dialog->BitBtn1->click();
+        });
+        dialogs_.answers = {c.answer};
+        trigger("AdvancedCopy1");
+
+        ASSERT_FALSE(dialogs_.shown.empty()) << c.target;
+        const auto& question = dialogs_.shown[0];
+        EXPECT_EQ(question.text, "The folder " + c.target + " does not exist. Create it?");
+        EXPECT_EQ(question.icon, seams::MessageIcon::Question);
+        EXPECT_EQ(question.buttons, seams::MessageButtons::YesNo);
+        EXPECT_EQ(fs::exists(fs::path(c.target) / "a.mp3"), c.copied) << c.target;
+        EXPECT_EQ(fs::exists(fs::path(c.target) / "playlist.m3u"), c.copied) << c.target;
+        EXPECT_EQ(label("Label1"), "Altogether : 1 songs");
+        if (c.copied) {
+            expect_idle_after("Copy is finished");
+        } else if (c.answer == seams::MessageAnswer::No) {
+            EXPECT_EQ(dialogs_.shown.size(), 1u);  // no end message
+            EXPECT_FALSE(fs::exists(stick("new")));
+            EXPECT_TRUE(window_->target_folder().empty());
+        } else {
+            ASSERT_EQ(dialogs_.shown.size(), 2u);  // the system's reason, and nothing copied
+            EXPECT_EQ(dialogs_.shown[1].text.rfind(c.target + ": ", 0), 0u) << dialogs_.shown[1].text;
+            EXPECT_EQ(dialogs_.shown[1].icon, seams::MessageIcon::Error);
+        }
+    }
+}
+
+TEST_F(MainWindowCopyTest, SafeNamesOffKeepsEveryNameAsItIs) {
+    open_window({song("Live: Part 1?/What?.mp3")});
+    window_->findChild<QAction*>(QStringLiteral("SafenamesforUSBsticks1"))->trigger();
+    dialogs_.folders = {stick()};
+    trigger("Copyfilesfromplaylist1");
+    EXPECT_EQ(read_file(stick("What?.mp3")), "audio of Live: Part 1?/What?.mp3");
+    expect_idle_after("Copy is finished");
+}
+
+TEST_F(MainWindowCopyTest, SafeNamesOnAStickMakeNamesTheStickHolds) {
+    const testing_support::ExfatStick usb(target_);
+    if (!usb.why_not().empty()) GTEST_SKIP() << usb.why_not();
+    open_window({song("Live: Part 1?/What?.mp3")});
+    dialogs_.folders = {usb.path().string()};
+    trigger("Copyfilesfromplaylist1");
+    EXPECT_EQ(read_file(usb / "What_.mp3"), "audio of Live: Part 1?/What?.mp3");
+    expect_idle_after("Copy is finished");
+
+    // Switched off, the name stays as it is, and the stick refuses it.
+    window_->findChild<QAction*>(QStringLiteral("SafenamesforUSBsticks1"))->trigger();
+    fs::remove(usb / "What_.mp3");
+    dialogs_.folders = {usb.path().string()};
+    trigger("Copyfilesfromplaylist1");
+    EXPECT_TRUE(fs::is_empty(usb.path()));
+    EXPECT_NE(dialogs_.texts().back().find("What?.mp3"), std::string::npos) << dialogs_.texts().back();
+}
+
 TEST_F(MainWindowCopyTest, ANameWithALineBreakIsCopiedAndToldAfterTheEnd) {
     open_window({song("Pop/a\nb.mp3"), song("Pop/c.mp3")});
     const std::string left_out =
@@ -327,7 +485,7 @@ TEST_F(MainWindowCopyTest, NumberSeriallyKeepsTheSongCountInLabel1) {
     for (int i = 1; i <= 12; ++i) entries.push_back(song("Pop/" + std::to_string(i) + ".mp3"));
     open_window(entries);
     std::set<std::string> captions;
-    pump_.on_pending = [&] { captions.insert(label("Label1")); };
+    const WhileCopying watch([&] { captions.insert(label("Label1")); });
     dialogs_.folders = {stick()};
     trigger("onumberserially1");
     EXPECT_TRUE(fs::exists(stick("01_1.mp3")));

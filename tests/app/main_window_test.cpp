@@ -109,7 +109,8 @@ TEST_F(MainWindowTest, EverySwitchInTheMenusShowsACheckBoxOnAndOff) {
             }
         }
     }
-    EXPECT_EQ(switches, 4);  // the two player options, "Safe names for USB sticks" and "Size from selected MP3's"
+    // The two player options, "Safe names for USB sticks" and "Size from selected MP3's".
+    EXPECT_EQ(switches, 4);
 }
 
 TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
