@@ -60,11 +60,14 @@ std::string PlanBuilder::made_name(std::string_view relative) const {
 std::size_t PlanBuilder::add_folder(std::string_view relative, bool whole_chain) {
     // Checked before the names are made: a ".." part must be refused, not renamed.
     const bool inside = stays_inside(relative);
-    std::string path = path_in(plan_.target, inside ? made_name(relative) : std::string(relative));
-    const auto [it, added] =
-        folder_index_.try_emplace(device_names_ ? device_name_key(path) : path, plan_.folders.size());
-    if (added) plan_.folders.push_back({std::move(path), whole_chain, !inside});
-    return it->second;
+    std::string path = path_in(plan_.target, inside && device_names_ ? made_name(relative) : relative);
+    std::string key = device_names_ ? device_name_key(path) : std::string();
+    const std::string& found_by = device_names_ ? key : path;
+    // Most entries share a folder planned before: found without a copy of its path.
+    if (const auto it = folder_index_.find(found_by); it != folder_index_.end()) return it->second;
+    folder_index_.emplace(device_names_ ? std::move(key) : path, plan_.folders.size());
+    plan_.folders.push_back({std::move(path), whole_chain, !inside});
+    return plan_.folders.size() - 1;
 }
 
 PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, std::string_view name,

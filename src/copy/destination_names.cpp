@@ -40,12 +40,16 @@ std::string_view DestinationNames::key_view(const std::string& path, std::string
 }
 
 const std::unordered_set<std::string>& DestinationNames::listing(const std::string& folder) {
-    const std::string key = key_of(folder);
-    if (const auto it = listings_.find(key); it != listings_.end()) return it->second;
-    std::unordered_set<std::string> names;
+    static const std::unordered_set<std::string> nothing;
     const std::size_t slash = folder.rfind('/');
     const bool below_target = folder.size() > target_.size() && folder.starts_with(target_) && slash != 0 &&
                               slash != std::string::npos && slash >= target_.size();
+    // A new or empty target holds no folder either: the common first copy
+    // onto a stick asks nothing about the thousands of folders it makes.
+    if (below_target && target_holds_nothing()) return nothing;
+    const std::string key = key_of(folder);
+    if (const auto it = listings_.find(key); it != listings_.end()) return it->second;
+    std::unordered_set<std::string> names;
     if (!below_target) {
         names = names_in(folder, rules_.device_names);
     } else if (held_before(folder.substr(0, slash), std::string_view(folder).substr(slash + 1))) {
@@ -54,6 +58,11 @@ const std::unordered_set<std::string>& DestinationNames::listing(const std::stri
         names = names_in(folder, rules_.device_names);
     }
     return listings_.emplace(key, std::move(names)).first->second;
+}
+
+bool DestinationNames::target_holds_nothing() {
+    if (!target_holds_nothing_) target_holds_nothing_ = listing(target_).empty();
+    return *target_holds_nothing_;
 }
 
 bool DestinationNames::held_before(const std::string& folder, std::string_view name) {
@@ -79,7 +88,7 @@ ReservedName DestinationNames::reserve(const std::string& folder, std::string_vi
     std::string folded;
     const std::string_view wanted_key = key_view(wanted, folded);
     const std::string& source = entries[entry].source;
-    if (const PathOwner* owner = owners_.find(wanted_key)) {
+    if (const std::optional<PathOwner> owner = owners_.find(wanted_key)) {
         if (!owner->beside && entries[owner->entry].source == source)
             return {std::move(wanted), NameOutcome::Repeat};
         return beside(folder, name, entry, entries, wanted_key);
@@ -111,7 +120,7 @@ ReservedName DestinationNames::beside(const std::string& folder, std::string_vie
         std::string path = path_in(folder, candidate);
         std::string folded;
         const std::string_view key = key_view(path, folded);
-        if (const PathOwner* owner = owners_.find(key)) {
+        if (const std::optional<PathOwner> owner = owners_.find(key)) {
             // Listed again: it went beside before.
             if (!owner->beside && entries[owner->entry].source == source)
                 return {std::move(path), NameOutcome::Repeat};

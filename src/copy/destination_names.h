@@ -4,6 +4,7 @@
 // itself will write, so that two songs of the same name never meet under
 // one name and the playlist names the files that will really be made.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,7 @@ private:
     // once, and one whose parent did not hold it is not asked at all.
     const std::unordered_set<std::string>& listing(const std::string& folder);
     bool held_before(const std::string& folder, std::string_view name);
+    bool target_holds_nothing();
     ReservedName beside(const std::string& folder, std::string_view name, std::size_t entry,
                         std::span<const PlannedEntry> entries, std::string_view wanted_key);
 
@@ -67,6 +69,7 @@ private:
     std::string target_;
     TargetRules rules_;
     PathTable owners_;                                                           // by destination key
+    std::optional<bool> target_holds_nothing_;                                   // known once asked
     std::unordered_map<std::string, std::unordered_set<std::string>> listings_;  // by folder key
     // The folder asked last and its listing; a copy starts without (its
     // pointer would lead into the other object).

@@ -6,7 +6,7 @@ namespace copy {
 
 void PathTable::reserve(std::size_t count) {
     std::size_t slot_count = 16;
-    while (slot_count < 2 * count) slot_count *= 2;
+    while (3 * slot_count < 4 * count) slot_count *= 2;
     if (slot_count > slots_.size()) rebuild(slot_count);
 }
 
@@ -20,18 +20,24 @@ std::size_t PathTable::slot_for(std::string_view path, std::size_t hash) const {
     }
 }
 
-const PathOwner* PathTable::find(std::string_view path) const {
-    if (slots_.empty()) return nullptr;
+std::optional<PathOwner> PathTable::find(std::string_view path) const {
+    if (slots_.empty()) return std::nullopt;
     const Slot& slot = slots_[slot_for(path, std::hash<std::string_view>{}(path))];
-    return slot.used ? &slot.owner : nullptr;
+    if (!slot.used) return std::nullopt;
+    return PathOwner{slot.entry, slot.beside};
 }
 
 bool PathTable::insert(std::string_view path, PathOwner owner) {
-    if (2 * (size_ + 1) > slots_.size()) rebuild(slots_.empty() ? 16 : 2 * slots_.size());
+    if (4 * (size_ + 1) > 3 * slots_.size()) rebuild(slots_.empty() ? 16 : 2 * slots_.size());
     const std::size_t hash = std::hash<std::string_view>{}(path);
     Slot& slot = slots_[slot_for(path, hash)];
     if (slot.used) return false;
-    slot = {hash, characters_.size(), path.size(), owner, true};
+    slot = {hash,
+            static_cast<std::uint32_t>(characters_.size()),
+            static_cast<std::uint32_t>(path.size()),
+            static_cast<std::uint32_t>(owner.entry),
+            owner.beside,
+            true};
     characters_ += path;
     ++size_;
     return true;

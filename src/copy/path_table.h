@@ -5,6 +5,8 @@
 // without an allocation per path.
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +23,18 @@ struct PathOwner {
 class PathTable {
 public:
     void reserve(std::size_t count);
-    const PathOwner* find(std::string_view path) const;
+    std::optional<PathOwner> find(std::string_view path) const;
     // Adds `path` unless it is there; whether it was added.
     bool insert(std::string_view path, PathOwner owner);
 
 private:
+    // 24 bytes: a table for 100,000 paths is a few megabytes, filled once.
     struct Slot {
-        std::size_t hash = 0;
-        std::size_t offset = 0;  // of the path's characters in characters_
-        std::size_t length = 0;
-        PathOwner owner;
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0;  // of the path's characters in characters_
+        std::uint32_t length = 0;
+        std::uint32_t entry = 0;
+        bool beside = false;
         bool used = false;
     };
 
@@ -38,7 +42,7 @@ private:
     std::size_t slot_for(std::string_view path, std::size_t hash) const;
     void rebuild(std::size_t slot_count);
 
-    std::vector<Slot> slots_;  // a power of two of them, at most half used
+    std::vector<Slot> slots_;  // a power of two of them, at most three quarters used
     std::string characters_;
     std::size_t size_ = 0;
 };

@@ -10,18 +10,18 @@ namespace {
 
 TEST(PathTable, FindsEveryPathAfterGrowingAndKeepsTheFirstOwner) {
     copy::PathTable table;
-    EXPECT_EQ(table.find("/stick/a.mp3"), nullptr);
+    EXPECT_FALSE(table.find("/stick/a.mp3"));
     for (std::size_t i = 0; i < 5000; ++i)
         EXPECT_TRUE(table.insert("/stick/" + std::to_string(i) + ".mp3", {i, false}));
     EXPECT_FALSE(table.insert("/stick/7.mp3", {99, true}));
     for (std::size_t i = 0; i < 5000; ++i) {
-        const copy::PathOwner* owner = table.find("/stick/" + std::to_string(i) + ".mp3");
-        ASSERT_NE(owner, nullptr) << i;
+        const auto owner = table.find("/stick/" + std::to_string(i) + ".mp3");
+        ASSERT_TRUE(owner) << i;
         EXPECT_EQ(owner->entry, i);
         EXPECT_FALSE(owner->beside);
     }
-    EXPECT_EQ(table.find("/stick/5000.mp3"), nullptr);
-    EXPECT_EQ(table.find("/stick/7.mp"), nullptr);  // a prefix is another path
+    EXPECT_FALSE(table.find("/stick/5000.mp3"));
+    EXPECT_FALSE(table.find("/stick/7.mp"));  // a prefix is another path
 }
 
 }  // namespace
