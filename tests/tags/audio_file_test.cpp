@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "fake_seams.h"
 #include "id3v2_fixtures.h"
 #include "mpeg_fixtures.h"
@@ -199,6 +202,96 @@ TEST(AudioFile, SizesBeyondFourGibibytesCountInFull) {
     const auto mp3 = summary_of(dir / "long.mp3");
     EXPECT_EQ(mp3.Duration, 312'500u);  // 5e9 bytes x 8 / 128 000 bit/s
     EXPECT_EQ(mp3.Mpeg.Frames, 11'990'408);
+}
+
+// The summary's fields on one line, NUL bytes shown as "~".
+std::string fields(const tags::TAudioFile& a) {
+    std::ostringstream line;
+    line << a.FileSize << " | " << a.Title << " | " << a.Artist << " | " << a.Album << " | " << a.Year
+         << " | " << a.Genre << " | " << a.Comment << " | " << a.Duration << " s | " << a.Bitrate
+         << (a.Vbr ? " VBR" : " CBR") << " | " << a.Samplerate << " " << a.ChannelMode << " | frame at "
+         << a.Mpeg.FirstHeaderPosition << ", " << a.Mpeg.Frames << " frames";
+    std::string text = line.str();
+    std::ranges::replace(text, '\0', '~');
+    return text;
+}
+
+// Layer I, 32 kbit/s, 48000 Hz, stereo: 32 bytes a frame. The second one
+// carries "Xing" where the first one's Xing header would be if the first
+// frame were long enough to hold it.
+std::string tiny_frames_with_xing_behind_the_first() {
+    std::string bytes;
+    for (int i = 0; i < 10'000; ++i) bytes += frame(mpeg1_layer1, rate_byte(1, 1), mode_byte(0), 32);
+    bytes.replace(32 + 4, 4, "Xing");
+    bytes[32 + 11] = 1;
+    bytes.replace(32 + 12, 4, std::string("\0\0\x13\x88", 4));  // 5000 frames
+    return bytes;
+}
+
+// Files whose parts lie where reading them takes more than one look: big tags,
+// long garbage, frames across the first read, files shorter than a tag block.
+TEST(AudioFile, SummariesOfFilesThatTakeSeveralReads) {
+    using namespace id3v2_fixtures;
+    const std::string v1 = id3v1_block("V1 Title", "V1 Artist", 17);
+    const std::string cover =
+        frame3("APIC", std::string("\0image/jpeg\0\x03\0", 14) + std::string(70'000, 'Z'));
+    std::string false_syncs(40'000, 'x');
+    for (std::size_t at = 0; at + 4 < false_syncs.size(); at += 997)
+        false_syncs.replace(at, 4, header(mpeg1_layer3, rate_byte(9), mode_byte(0)));
+    std::string small_file = cbr_frames(3);
+    small_file.resize(16'300 - 128, '\0');
+    std::string three_tiny_frames;
+    for (int i = 0; i < 3; ++i) three_tiny_frames += frame(mpeg1_layer1, rate_byte(1, 1), mode_byte(3), 32);
+    const std::string all_six = frame3("TIT2", latin1("V2 Title")) + frame3("TPE1", latin1("V2 Artist")) +
+                                frame3("TALB", latin1("V2 Album")) + frame3("TYER", latin1("2004")) +
+                                frame3("TCON", latin1("(13)")) +
+                                frame3("COMM", std::string("\0eng\0", 5) + "V2 Comment");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"cover larger than the first read",
+         id3_tag(3, frame3("TIT2", latin1("Big")) + cover) + ten_seconds_of_audio() + v1,
+         "230176 | Big | V1 Artist | Album | 1999 | Rock | Comment | 10 s | 128 CBR | 44100 Stereo | "
+         "frame at 70048, 384 frames"},
+        {"tag that claims more than the file",
+         id3_tag(3, frame3("TIT2", latin1("Cut"))).substr(0, 6) + syncsafe(100'000) + cbr_frames(3),
+         "1261 | song.mp3 |  |  |  |  |  | 0 s | 0 VBR | -1 Unknown | frame at -1, 0 frames"},
+        {"false syncs across several reads",
+         id3_tag(3, frame3("TIT2", latin1("Far"))) + false_syncs + ten_seconds_of_audio(),
+         "200024 | Far |  |  | ~~~~ |  |  | 10 s | 128 CBR | 44100 Stereo | frame at 40024, 384 frames"},
+        {"no frame in 50 000 bytes", false_syncs + std::string(10'000, 'y'),
+         "50000 | song.mp3 |  |  |  |  |  | 0 s | 0 VBR | -1 Unknown | frame at -1, 0 frames"},
+        {"small file read whole", small_file + v1,
+         "16300 | V1 Title | V1 Artist | Album | 1999 | Rock | Comment | 1 s | 128 CBR | 44100 Stereo | "
+         "frame at 0, 39 frames"},
+        {"first frame across the first read's end", std::string(16'200, '\0') + ten_seconds_of_audio(),
+         "176200 | song.mp3 |  |  | ~~~~ |  |  | 10 s | 128 CBR | 44100 Stereo | frame at 16200, 384 frames"},
+        {"shorter than an ID3v1 block", three_tiny_frames,
+         "96 | song.mp3 |  |  | ~~~~ |  |  | 0 s | 32 CBR | 48000 Mono | frame at 0, 3 frames"},
+        {"Xing frame behind a tag",
+         id3_tag(4, frame4("TIT2", latin1("Vbr")), 500) + xing_frame(50) + cbr_frames(100),
+         "42641 | Vbr |  |  | ~~~~ |  |  | 1 s | 255 VBR | 44100 Stereo | frame at 524, 50 frames"},
+        {"frames cut off at the end", id3_tag(3, frame3("TIT2", latin1("Cut"))) + cbr_frames(2) + "\xFF",
+         "859 | song.mp3 |  |  |  |  |  | 0 s | 0 VBR | -1 Unknown | frame at -1, 0 frames"},
+        {"all six fields in ID3v2", id3_tag(3, all_six) + ten_seconds_of_audio() + v1,
+         "160251 | V2 Title | V2 Artist | V2 Album | 2004 | Pop | V2 Comment | 10 s | 128 CBR | "
+         "44100 Stereo | frame at 123, 384 frames"},
+        // The Xing test sees the bytes the search's 512-byte window holds: from
+        // a frame near its end only the frame itself.
+        {"Xing within the search window's reach",
+         std::string(100, 'x') + tiny_frames_with_xing_behind_the_first(),
+         "320100 | song.mp3 |  |  | ~~~~ |  |  | 39 s | 64 VBR | 48000 Stereo | frame at 100, 5000 frames"},
+        {"Xing beyond the search window's reach",
+         std::string(490, 'x') + tiny_frames_with_xing_behind_the_first(),
+         "320490 | song.mp3 |  |  | ~~~~ |  |  | 80 s | 32 CBR | 48000 Stereo | frame at 490, 10000 frames"},
+    };
+    testing_support::TempDir dir;
+    for (const auto& c : cases) {
+        const auto a = summary_of(dir.write("song.mp3", c.bytes));
+        EXPECT_EQ(fields(a), c.expected) << c.name;
+    }
 }
 
 TEST(AudioFile, FileNameBytesThatAreNotUtf8StayAsTheyAre) {
