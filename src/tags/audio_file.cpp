@@ -1,35 +1,33 @@
 #include "tags/audio_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/code_pages.h"
+#include "tags/byte_source.h"
 #include "tags/id3v1_tag.h"
 #include "tags/id3v2_tag.h"
+#include "tags/id3v2_tag_header.h"
 #include "tags/tag_text.h"
 
 namespace tags {
 namespace {
+
+// The first read takes the whole of a file up to this size, and of a larger
+// one this much less the ID3v1 block at its end, so that the two stay within
+// it. It holds the ID3v2 tag and the first frames of most files.
+constexpr std::int64_t first_read = 16 * 1024;
+constexpr std::int64_t id3v1_size = 128;
+// An ID3v2 tag the first read does not hold is read in one go with this much
+// of what follows it: room for three frames of any kind and a little garbage.
+constexpr std::int64_t audio_behind_tag = 8 * 1024;
 
 // Only a regular file counts: a directory is no file, and reading a pipe or
 // a device could block for ever.
 bool is_file(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-std::int64_t size_of_readable_file(const std::string& path) {
-    if (!is_file(path)) return 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    struct stat status {};
-    const std::int64_t size = ::fstat(fd, &status) == 0 ? status.st_size : 0;
-    ::close(fd);
-    return size;
 }
 
 bool has_mpeg_extension(const std::string& file_name) {
@@ -74,14 +72,25 @@ std::string first_present(const std::u16string& id3v2, const std::u16string& id3
 }  // namespace
 
 void TAudioFile::GetAudioInfo(const std::string& path) {
+    const platform::RegularFile file(path);
+    GetAudioInfo(path, file);
+}
+
+void TAudioFile::GetAudioInfo(const std::string& path, const platform::RegularFile& file) {
     set_path(path);
-    if (!has_mpeg_extension(FileName)) return read_basic_summary(path);
+    if (!has_mpeg_extension(FileName)) return read_basic_summary(file.ok() ? file.size() : 0);
+    if (!file.ok()) {
+        // A missing file keeps the values of a new summary; one that is there
+        // but cannot be opened gets the basic one.
+        if (is_file(path)) read_basic_summary(0);
+        return;
+    }
     try {
-        if (read_mpeg_summary(path)) return;
+        if (read_mpeg_summary(file)) return;
     } catch (...) {
         // Whatever breaks inside the MPEG summary leaves the basic one.
     }
-    read_basic_summary(path);
+    read_basic_summary(file.size());
 }
 
 void TAudioFile::set_path(const std::string& path) {
@@ -96,8 +105,8 @@ void TAudioFile::set_path(const std::string& path) {
     }
 }
 
-void TAudioFile::read_basic_summary(const std::string& path) {
-    FileSize = size_of_readable_file(path);
+void TAudioFile::read_basic_summary(std::int64_t file_size) {
+    FileSize = file_size;
     Title = FileName;
     Artist.clear();
     Album.clear();
@@ -110,36 +119,47 @@ void TAudioFile::read_basic_summary(const std::string& path) {
     Samplerate = -1;
 }
 
-bool TAudioFile::read_mpeg_summary(const std::string& path) {
-    // A missing file keeps the values of a new summary.
-    if (!is_file(path)) return true;
-
-    TID3v1Tag v1(errors_);
-    TID3v2Tag v2(&errors_);
-    TMpegInfo mpeg;
-    {
-        std::ifstream stream(path, std::ios::binary);
-        if (!stream) return false;
-        v1.ReadFromStream(stream);
-        stream.clear();
-        stream.seekg(0);
-        v2.ReadFromStream(stream);
-        // The audio begins behind the ID3v2 tag.
-        stream.clear();
-        stream.seekg(v2.Exists ? std::streamoff{v2.TagSize} : 0);
-        mpeg.LoadFromStream(stream);
+bool TAudioFile::read_mpeg_summary(const platform::RegularFile& file) {
+    FileBytes bytes(file);
+    const std::int64_t size = bytes.size();
+    bytes.load(0, size <= first_read ? size : first_read - id3v1_size);
+    const std::int64_t header_size = std::min<std::int64_t>(size, 10);
+    const ID3v2Header header = parse_id3v2_header(bytes.view(0, header_size));
+    std::int64_t tag_size = header_size;
+    if (header.result == TagResult::Success) {
+        tag_size = std::min<std::int64_t>(size, header.tag_size);
+        bytes.load(0, std::min<std::int64_t>(size, header.tag_size + audio_behind_tag));
     }
+    TID3v2Tag v2(&errors_);
+    v2.ReadFromBytes(bytes.view(0, tag_size));
+    TMpegInfo mpeg;
+    // The audio begins behind the ID3v2 tag.
+    mpeg.LoadFromBytes(bytes, v2.Exists ? std::int64_t{v2.TagSize} : 0);
     Mpeg = mpeg;
     if (mpeg.FirstHeaderPosition == -1) return false;
 
-    Artist = first_present(v2.Artist(), v1.Artist());
-    Title = first_present(v2.Title(), v1.Title(), FileName);
-    Album = first_present(v2.Album(), v1.Album());
-    // The ID3v1 year is never empty: four zero bytes when there is no tag.
+    const std::u16string artist = v2.Artist();
+    const std::u16string title = v2.Title();
+    const std::u16string album = v2.Album();
     const std::u16string year = v2.Year();
+    const std::u16string genre = v2.Genre();
+    const std::u16string comment = v2.GetComment("*", u"");
+    // ID3v1 only fills what ID3v2 leaves empty, so it is read only then.
+    TID3v1Tag v1(errors_);
+    if (artist.empty() || title.empty() || album.empty() || year.empty() || genre.empty() ||
+        comment.empty()) {
+        const std::int64_t tail = std::min(size, id3v1_size);
+        bytes.release_before(size - tail);
+        bytes.load(size - tail, tail);
+        v1.ReadFromBytes(bytes.view(size - tail, tail));
+    }
+    Artist = first_present(artist, v1.Artist());
+    Title = first_present(title, v1.Title(), FileName);
+    Album = first_present(album, v1.Album());
+    // The ID3v1 year is never empty: four zero bytes when there is no tag.
     Year = year.empty() ? tag_bytes_to_utf8(v1.Year()) : to_utf8(year);
-    Genre = first_present(v2.Genre(), v1.Genre());
-    Comment = first_present(v2.GetComment("*", u""), v1.Comment());
+    Genre = first_present(genre, v1.Genre());
+    Comment = first_present(comment, v1.Comment());
     Lyrics = to_utf8(v2.GetLyrics("*", u"*"));
 
     Duration = mpeg.Duration;

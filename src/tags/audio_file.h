@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/regular_file.h"
 #include "seams/error_reporter.h"
 #include "tags/mpeg_info.h"
 
@@ -38,12 +39,15 @@ public:
     // Fills the fields for the file at `path`: the MPEG summary for ".mp3",
     // ".mp2" and ".mp1" files (any letter case), the basic one otherwise.
     void GetAudioInfo(const std::string& path);
+    // The same for `file`, opened from `path` by a caller that checked it
+    // (whether it opened or not), so the file is opened once.
+    void GetAudioInfo(const std::string& path, const platform::RegularFile& file);
 
 private:
     void set_path(const std::string& path);
-    void read_basic_summary(const std::string& path);
+    void read_basic_summary(std::int64_t file_size);
     // False when the file holds no MPEG audio frame.
-    bool read_mpeg_summary(const std::string& path);
+    bool read_mpeg_summary(const platform::RegularFile& file);
 
     seams::ErrorReporter& errors_;
 };

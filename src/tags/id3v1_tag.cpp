@@ -124,37 +124,53 @@ void TID3v1Tag::clear() {
 }
 
 TagResult TID3v1Tag::ReadFromStream(std::istream& stream) {
-    clear();
+    Block block;
     try {
-        Block block;
         stream.clear();
         stream.seekg(-static_cast<std::streamoff>(block_size), std::ios::end);
         if (stream) stream.read(block.data(), block_size);
         const bool complete = stream && stream.gcount() == static_cast<std::streamsize>(block_size);
         stream.clear();
-        if (!complete) return TagResult::ReadError;
-        if (std::memcmp(block.data(), "TAG", 3) != 0) return TagResult::NoTag;
+        if (!complete) {
+            clear();
+            return TagResult::ReadError;
+        }
+    } catch (const std::exception& failure) {
+        return report(failure);
+    }
+    return ReadFromBytes({block.data(), block.size()});
+}
 
+TagResult TID3v1Tag::ReadFromBytes(std::string_view file_end) {
+    clear();
+    if (file_end.size() < block_size) return TagResult::ReadError;
+    const std::string_view block = file_end.substr(file_end.size() - block_size);
+    if (!block.starts_with("TAG")) return TagResult::NoTag;
+    try {
         Exists = true;
         Version11 = block[125] == 0 && block[126] != 0;
-        title_.assign(block.data() + 3, text_size);
-        artist_.assign(block.data() + 33, text_size);
-        album_.assign(block.data() + 63, text_size);
-        year_.assign(block.data() + 93, 4);
+        title_.assign(block.substr(3, text_size));
+        artist_.assign(block.substr(33, text_size));
+        album_.assign(block.substr(63, text_size));
+        year_.assign(block.substr(93, 4));
         if (Version11) {
-            comment_.assign(block.data() + 97, 28);
+            comment_.assign(block.substr(97, 28));
             comment_.append(2, '\0');
             track_ = static_cast<std::uint8_t>(block[126]);
         } else {
-            comment_.assign(block.data() + 97, text_size);
+            comment_.assign(block.substr(97, text_size));
         }
         genre_ = static_cast<std::uint8_t>(block[127]);
         return TagResult::Success;
     } catch (const std::exception& failure) {
-        clear();
-        errors_.report(failure.what());
-        return TagResult::UnexpectedError;
+        return report(failure);
     }
+}
+
+TagResult TID3v1Tag::report(const std::exception& failure) {
+    clear();
+    errors_.report(failure.what());
+    return TagResult::UnexpectedError;
 }
 
 std::string TID3v1Tag::Render() const {

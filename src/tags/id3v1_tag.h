@@ -3,6 +3,7 @@
 // field by field, written (replacing the old block or appended) and removed.
 
 #include <cstdint>
+#include <exception>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     // Reads the last 128 bytes of the stream: Success, NoTag, ReadError
     // (fewer than 128 bytes) or UnexpectedError. The stream stays usable.
     TagResult ReadFromStream(std::istream& stream);
+    // Reads the last 128 bytes of `file_end`, the end of a file: the same
+    // results as from a stream; ReadError when it holds fewer.
+    TagResult ReadFromBytes(std::string_view file_end);
     // Replaces the file's tag, or appends one when it has none: Success,
     // FileNotFound, CannotOpen, WriteError or UnexpectedError.
     TagResult WriteToFile(const std::string& file_name);
@@ -58,6 +62,8 @@ public:
 
 private:
     void clear();
+    // Shows an unexpected failure; the tag is then empty.
+    TagResult report(const std::exception& failure);
     std::u16string text(const std::string& field) const;
     void set_text(std::string& field, std::u16string_view value) const;
     CodePageChoice code_page_choice() const { return {UseCodePage, CodePage}; }

@@ -2,28 +2,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "tags/mpeg_header.h"
 
 namespace tags {
 namespace {
 
-constexpr std::int64_t window_size = 512;
+// The search reads on in steps of this size through bytes that hold no frame.
+constexpr std::int64_t search_step = 16 * 1024;
 
 struct XingInfo {
     std::uint32_t frame_count = 0;
     bool found = false;
 };
-
-// Reads exact byte ranges of the stream; a range the stream cannot deliver is
-// a read error of the stream itself.
-void read_at(std::istream& stream, std::int64_t position, std::uint8_t* bytes, std::int64_t count) {
-    stream.clear();
-    stream.seekg(position);
-    stream.read(reinterpret_cast<char*>(bytes), count);
-    if (stream.gcount() != count) throw std::ios_base::failure("the stream ended before its size");
-}
 
 std::uint32_t read_be32(const std::uint8_t* b) {
     return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
@@ -39,6 +30,22 @@ XingInfo find_xing(const std::uint8_t* frame, std::int64_t available, const Mpeg
     return xing;
 }
 
+// How many bytes from the candidate at `p` the Xing test may look at: those
+// of the 512-byte window the search has always moved through when it holds
+// the whole frame and the next header, otherwise the frame and the next
+// header alone. The window is re-read at the candidate 4 bytes before its end,
+// so it starts every 508 bytes from the search's start. Only a frame shorter
+// than the Xing header's place can tell the two apart; such files keep the
+// result they have always had.
+std::int64_t xing_reach(std::int64_t search_start, std::int64_t p, std::int64_t frame_length,
+                        std::int64_t file_size) {
+    constexpr std::int64_t window = 512;
+    constexpr std::int64_t window_step = window - 4;
+    const std::int64_t window_start = search_start + (p - search_start) / window_step * window_step;
+    const std::int64_t window_end = std::min(window_start + window, file_size);
+    return p + frame_length + 4 <= window_end ? window_end - p : frame_length + 4;
+}
+
 // numerator / denominator rounded to the nearest integer, halves to even.
 unsigned __int128 divide_rounded(unsigned __int128 numerator, unsigned __int128 denominator) {
     unsigned __int128 quotient = numerator / denominator;
@@ -47,34 +54,20 @@ unsigned __int128 divide_rounded(unsigned __int128 numerator, unsigned __int128 
     return quotient;
 }
 
-// The 512-byte window the search moves through.
-struct Window {
-    std::uint8_t bytes[window_size];
-    std::int64_t start = 0;
-    std::int64_t length = 0;
-
-    std::int64_t end() const { return start + length; }
-    bool holds(std::int64_t position, std::int64_t count) const {
-        return position >= start && position + count <= end();
-    }
-    const std::uint8_t* at(std::int64_t position) const { return bytes + (position - start); }
-    void fill(std::istream& stream, std::int64_t from, std::int64_t file_size) {
-        start = from;
-        length = std::min(window_size, file_size - from);
-        read_at(stream, from, bytes, length);
-    }
-};
-
 }  // namespace
 
 TagResult TMpegInfo::LoadFromStream(std::istream& stream) {
-    Valid = false;
-    FirstHeaderPosition = -1;
     stream.clear();
     const std::int64_t start = stream.tellg();
-    stream.seekg(0, std::ios::end);
-    FileSize = stream.tellg();
-    if (start < 0 || FileSize < 0) throw std::ios_base::failure("the stream has no position or size");
+    StreamBytes bytes(stream);
+    if (start < 0) throw std::ios_base::failure("the stream has no position");
+    return LoadFromBytes(bytes, start);
+}
+
+TagResult TMpegInfo::LoadFromBytes(ByteSource& file, std::int64_t start) {
+    Valid = false;
+    FirstHeaderPosition = -1;
+    FileSize = file.size();
 
     // Measures the file from the confirmed frame at p; false when that meets
     // an arithmetic error (a zero divisor, or an average no bitrate can be).
@@ -105,38 +98,29 @@ TagResult TMpegInfo::LoadFromStream(std::istream& stream) {
         return true;
     };
 
-    Window window;
-    std::vector<std::uint8_t> frame_buffer;
     for (std::int64_t p = start; p + 4 <= FileSize; ++p) {
-        // The window always holds the candidate's four header bytes.
-        if (!window.holds(p, 5) && window.end() < FileSize) window.fill(stream, p, FileSize);
-        const std::uint8_t* candidate = window.at(p);
+        // Whatever lies before the candidate is never looked at again.
+        file.release_before(p);
+        if (!file.holds(p, 4)) file.load(p, std::min(search_step, FileSize - p));
+        const std::uint8_t* candidate = file.at(p);
         if (!is_mpeg_sync(candidate[0], candidate[1])) continue;
         const MpegFrameHeader header = parse_mpeg_header(candidate);
         if (!header.Valid) continue;
 
         const std::int64_t length = header.FrameLength;
         if (p + length + 3 >= FileSize) continue;
-        const std::uint8_t* frame = candidate;
-        std::int64_t available = window.end() - p;
-        if (!window.holds(p + length, 4)) {
-            frame_buffer.resize(static_cast<std::size_t>(length + 4));
-            read_at(stream, p, frame_buffer.data(), length + 4);
-            frame = frame_buffer.data();
-            available = length + 4;
-        }
-        const XingInfo xing = find_xing(frame, available, header);
+        // The reach covers the frame and the next header.
+        const std::int64_t reach = xing_reach(start, p, length, FileSize);
+        file.load(p, reach);
+        const std::uint8_t* frame = file.at(p);
+        const XingInfo xing = find_xing(frame, reach, header);
         const MpegFrameHeader second = parse_mpeg_header(frame + length);
         if (!second.Valid) continue;
 
         const std::int64_t third = p + length + second.FrameLength;
         if (third + 3 > FileSize) continue;
-        std::uint8_t sync[2];
-        if (window.holds(third, 2)) {
-            std::memcpy(sync, window.at(third), 2);
-        } else {
-            read_at(stream, third, sync, 2);
-        }
+        file.load(third, 2);
+        const std::uint8_t* sync = file.at(third);
         if (!is_mpeg_sync(sync[0], sync[1])) continue;
 
         Version = header.Version;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 
+#include "tags/byte_source.h"
 #include "tags/tag_result.h"
 
 namespace tags {
@@ -33,6 +34,9 @@ public:
     // NoMpegFrame. The position afterwards is unspecified. A stream that
     // cannot deliver the bytes its size promises throws std::ios_base::failure.
     TagResult LoadFromStream(std::istream& stream);
+    // The same from `start` to the end of `file`, through its buffer: a file
+    // whose first frames it holds already is analysed without another read.
+    TagResult LoadFromBytes(ByteSource& file, std::int64_t start);
 };
 
 inline constexpr std::array<const char*, 4> ChannelModeTexts{
