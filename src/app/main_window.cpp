@@ -92,6 +92,8 @@ void TForm1::apply_options_file() {
     Checkbox1->setChecked(options->internal_player);
     Ifaudiopresentoverwriting1->setChecked(options->overwrite);
     SafenamesforUSBsticks1->setChecked(options->safe_names);
+    Verifycopiesonthetarget1->setChecked(options->verify);
+    Replacechangedfilesonthetarget1->setChecked(options->replace_changed);
     if (SizefromselectMP3s1->isChecked()) Button9Click();  // shows the size of the (empty) selection
 }
 
@@ -100,8 +102,9 @@ std::filesystem::path TForm1::options_file() const {
 }
 
 app::Options TForm1::current_options() const {
-    return {SizefromselectMP3s1->isChecked(), Checkbox1->isChecked(), Ifaudiopresentoverwriting1->isChecked(),
-            SafenamesforUSBsticks1->isChecked()};
+    return {SizefromselectMP3s1->isChecked(),        Checkbox1->isChecked(),
+            Ifaudiopresentoverwriting1->isChecked(), SafenamesforUSBsticks1->isChecked(),
+            Verifycopiesonthetarget1->isChecked(),   Replacechangedfilesonthetarget1->isChecked()};
 }
 
 void TForm1::Saveoption1Click() {

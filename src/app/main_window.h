@@ -244,9 +244,13 @@ private:
     // broke off while they were read.
     std::optional<std::vector<std::string>> tag_values_for_pass(const std::vector<std::string>& entries,
                                                                 copy::TagField field);
-    // What the copy commands must know of `target` (names, the overwrite option).
+    // What the copy commands must know of `target` (names, the overwrite and replace options).
     copy::TargetRules target_rules(const std::string& target) const;
     copy::CopyReport run_copy_plan(const copy::CopyPlan& plan);
+    // Runs a plan that copies, with the verify option, and shows its end; when
+    // the copies need more than the target has free, only if the user agrees
+    // to copy what fits (else nothing happens).
+    void copy_and_finish(copy::CopyPlan plan);
     void copy_via_tag(copy::TagField field);
     void show_break_caption();
     void settle_copy_controls();
@@ -362,6 +366,8 @@ private:
     QAction* Checkbox1 = nullptr;
     QAction* Ifaudiopresentoverwriting1 = nullptr;
     QAction* SafenamesforUSBsticks1 = nullptr;
+    QAction* Verifycopiesonthetarget1 = nullptr;
+    QAction* Replacechangedfilesonthetarget1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
 
     MenuChangeWatcher* main_menu_watcher_ = nullptr;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -18,9 +19,11 @@
 #include "copy/advanced_copy_dialog.h"
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
+#include "copy/space_needed.h"
 #include "copy/target_folder.h"
 #include "playlists/playlist_writer.h"
 #include "texts/language_catalogue.h"
+#include "texts/readable_size.h"
 #include "texts/text_format.h"
 
 namespace {
@@ -51,6 +54,19 @@ bool target_folder_ready(seams::Dialogs& dialogs, const std::string& target) {
     return true;
 }
 
+// The copies need more than the target has free: the user may have the files
+// that fit copied (the others are told after the end) or nothing at all.
+bool copy_what_fits_agreed(seams::Dialogs& dialogs, const copy::SpaceFigures& space,
+                           std::string_view decimal_separator) {
+    const std::string needed = texts::readable_size(space.needed, decimal_separator);
+    const std::string free = texts::readable_size(space.free.value_or(0), decimal_separator);
+    const std::string question =
+        texts::format_text("The copies need %s, the target has %s free. Copy what fits?",
+                           {std::string_view(needed), std::string_view(free)});
+    return dialogs.message_box(question, "Description", seams::MessageIcon::Question,
+                               seams::MessageButtons::YesNo) == seams::MessageAnswer::Yes;
+}
+
 }  // namespace
 
 // The copy engine's progress on the window while the pass runs on its worker
@@ -74,7 +90,11 @@ public:
             window.ProgressBar1->show();
         });
     }
-    void show_verify_counter(std::size_t, std::size_t) override {}
+    void show_verify_counter(std::size_t n, std::size_t total) override {
+        const QString counter = from_bytes(texts::format_text(
+            "VERIFY %d:%d", {static_cast<std::int64_t>(n), static_cast<std::int64_t>(total)}));
+        on_window([counter](TForm1& window) { set_label_text(window.Label18, counter); });
+    }
     // Called every few tens of milliseconds while the flush runs: shown once
     // unless something else was shown since.
     void show_flushing() override {
@@ -158,7 +178,19 @@ std::optional<std::vector<std::string>> TForm1::tag_values_for_pass(const std::v
 copy::TargetRules TForm1::target_rules(const std::string& target) const {
     const copy::NamesChoice names =
         SafenamesforUSBsticks1->isChecked() ? copy::NamesChoice::Auto : copy::NamesChoice::Keep;
-    return copy::target_rules(names, target, Ifaudiopresentoverwriting1->isChecked());
+    copy::TargetRules rules = copy::target_rules(names, target, Ifaudiopresentoverwriting1->isChecked());
+    rules.replace_changed = Replacechangedfilesonthetarget1->isChecked();
+    return rules;
+}
+
+void TForm1::copy_and_finish(copy::CopyPlan plan) {
+    plan.verify = Verifycopiesonthetarget1->isChecked();
+    // Asked once, before anything is copied, instead of a full target told mid-pass.
+    if (const copy::SpaceFigures space = copy::space_figures(plan); copy::needs_more_than_free(space)) {
+        if (!copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator)) return;
+        plan.copy_what_fits = true;
+    }
+    finish_copy_command(run_copy_plan(plan));
 }
 
 copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
@@ -232,8 +264,7 @@ void TForm1::Copyfilesfromplaylist1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         show_break_caption();
         if (!choose_target()) return;
-        finish_copy_command(
-            run_copy_plan(copy::plan_copy_all(list, target_folder_, target_rules(target_folder_))));
+        copy_and_finish(copy::plan_copy_all(list, target_folder_, target_rules(target_folder_)));
     });
 }
 
@@ -244,8 +275,8 @@ void TForm1::Copy_file_playlist() {
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
         const auto* unicode = unicode_form(*playlist);
-        finish_copy_command(run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, false,
-                                                                   unicode, target_rules(target_folder_))));
+        copy_and_finish(copy::plan_playlist_pass(list, target_folder_, *playlist, false, unicode,
+                                                 target_rules(target_folder_)));
     });
 }
 
@@ -267,8 +298,8 @@ void TForm1::Copy_selected_files_only() {
         if (!choose_target()) return;
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
-        finish_copy_command(run_copy_plan(
-            copy::plan_export_selected(list, target_folder_, *playlist, target_rules(target_folder_))));
+        copy_and_finish(
+            copy::plan_export_selected(list, target_folder_, *playlist, target_rules(target_folder_)));
     });
 }
 
@@ -277,8 +308,7 @@ void TForm1::copy_via_tag(copy::TagField field) {
         if (!choose_target()) return;
         show_break_caption();
         if (const auto values = tag_values_for_pass(list.entries, field))
-            finish_copy_command(run_copy_plan(
-                copy::plan_tag_copy(list, target_folder_, *values, target_rules(target_folder_))));
+            copy_and_finish(copy::plan_tag_copy(list, target_folder_, *values, target_rules(target_folder_)));
     });
 }
 
@@ -317,15 +347,13 @@ void TForm1::AdvancedCopy1Click() {
             if (!read) return;
             albums = std::move(*read);
         }
-        finish_copy_command(
-            run_copy_plan(copy::plan_advanced_copy(list, choice, albums, target_rules(choice.target))));
+        copy_and_finish(copy::plan_advanced_copy(list, choice, albums, target_rules(choice.target)));
     });
 }
 
 void TForm1::onumberserially1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         if (!choose_target()) return;
-        finish_copy_command(
-            run_copy_plan(copy::plan_numbered_copy(list, target_folder_, target_rules(target_folder_))));
+        copy_and_finish(copy::plan_numbered_copy(list, target_folder_, target_rules(target_folder_)));
     });
 }

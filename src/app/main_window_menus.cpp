@@ -70,6 +70,13 @@ void TForm1::build_menus() {
     SafenamesforUSBsticks1 = add_item(JvPopupMenu1, "SafenamesforUSBsticks1", "Safe names for USB sticks");
     SafenamesforUSBsticks1->setCheckable(true);
     SafenamesforUSBsticks1->setChecked(app::Options{}.safe_names);
+    // How copies treat the target: read every copy back, and replace a different file under a song's name.
+    Verifycopiesonthetarget1 =
+        add_item(JvPopupMenu1, "Verifycopiesonthetarget1", "Verify copies on the target");
+    Replacechangedfilesonthetarget1 =
+        add_item(JvPopupMenu1, "Replacechangedfilesonthetarget1", "Replace changed files on the target");
+    for (QAction* option : {Verifycopiesonthetarget1, Replacechangedfilesonthetarget1})
+        option->setCheckable(true);
     add_separator(JvPopupMenu1, "N1");
     add_item(JvPopupMenu1, "Saveoption1", "S&ave option", &TForm1::Saveoption1Click);
     // The two player options are one radio group in which both may be off. No

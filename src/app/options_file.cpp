@@ -11,6 +11,8 @@ namespace app {
 namespace {
 
 constexpr std::string_view safe_names_key = "SafeNames";
+constexpr std::string_view verify_key = "Verify";
+constexpr std::string_view replace_changed_key = "ReplaceChanged";
 constexpr std::size_t positional_lines = 3;
 
 // Every line without its line end.
@@ -69,6 +71,8 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
     options.overwrite = positional(lines, 2) == "TRUE";
     if (options.overwrite) options.internal_player = false;  // radio group, line 3 applied last
     options.safe_names = key_switch(lines, safe_names_key, options.safe_names);
+    options.verify = key_switch(lines, verify_key, options.verify);
+    options.replace_changed = key_switch(lines, replace_changed_key, options.replace_changed);
     return options;
 }
 
@@ -76,7 +80,9 @@ void write_options_file(const std::filesystem::path& file, const Options& option
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
     platform::write_whole_file(
         file, switch_line(options.size_from_selection) + switch_line(options.internal_player) +
-                  switch_line(options.overwrite) + key_line(safe_names_key, options.safe_names));
+                  switch_line(options.overwrite) + key_line(safe_names_key, options.safe_names) +
+                  key_line(verify_key, options.verify) +
+                  key_line(replace_changed_key, options.replace_changed));
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@ struct Options {
     bool internal_player = false;      // Checkbox1
     bool overwrite = false;            // Ifaudiopresentoverwriting1
     bool safe_names = true;            // SafenamesforUSBsticks1, the key line "SafeNames"
+    bool verify = false;               // Verifycopiesonthetarget1, the key line "Verify"
+    bool replace_changed = false;      // Replacechangedfilesonthetarget1, the key line "ReplaceChanged"
 
     bool operator==(const Options&) const = default;
 };

@@ -26,7 +26,9 @@
 #include "copy/advanced_copy_dialog.h"
 #include "exfat_stick.h"
 #include "fake_seams.h"
+#include "platform/file_copy.h"
 #include "temp_dir.h"
+#include "texts/readable_size.h"
 
 namespace {
 
@@ -99,7 +101,8 @@ protected:
     void expect_idle_after(const std::string& end_text) {
         EXPECT_EQ(label("Label1"), "Altogether : " + std::to_string(window_->song_count()) + " songs");
         EXPECT_EQ(label("Label18"), "");
-        EXPECT_FALSE(window_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+        // The window is never shown here, so the bar is asked whether it was hidden.
+        EXPECT_TRUE(window_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isHidden());
         EXPECT_FALSE(window_->break_flag());
         ASSERT_FALSE(dialogs_.shown.empty());
         const auto& shown = dialogs_.shown.back();
@@ -462,6 +465,97 @@ TEST_F(MainWindowCopyTest, SafeNamesOnAStickMakeNamesTheStickHolds) {
     EXPECT_NE(dialogs_.texts().back().find("What?.mp3"), std::string::npos) << dialogs_.texts().back();
 }
 
+TEST_F(MainWindowCopyTest, VerifyReadsEveryCopyBackAndCountsInLabel18) {
+    open_window({song("Pop/a.mp3"), song("Pop/b.mp3")});
+    trigger("Verifycopiesonthetarget1");
+    std::vector<std::string> counters;
+    bool bar_while_verifying = false;
+    {
+        const WhileCopying watch([&] {
+            const std::string counter = label("Label18");
+            if (!counter.empty() && (counters.empty() || counters.back() != counter))
+                counters.push_back(counter);
+            const auto* bar = window_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+            if (counter.starts_with("VERIFY") && !bar->isHidden() && bar->maximum() > 0)
+                bar_while_verifying = true;
+        });
+        dialogs_.folders = {stick()};
+        trigger("Copyfilesfromplaylist1");
+    }
+    EXPECT_EQ(counters, (std::vector<std::string>{"Writing to the target...", "VERIFY 1:2", "VERIFY 2:2"}));
+    EXPECT_TRUE(bar_while_verifying);
+    EXPECT_EQ(read_file(stick("b.mp3")), "audio of Pop/b.mp3");
+    expect_idle_after("Copy is finished");
+}
+
+TEST_F(MainWindowCopyTest, ADifferentFileUnderASongsNameIsKeptOrReplaced) {
+    const std::string kept_text =
+        "1 file at the target differs from its source and was kept (Options: \"Replace changed files on the "
+        "target\" replaces it):\r\n" +
+        stick("a.mp3");
+    const struct {
+        bool replace;
+        std::string kept_there;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {false, "older", {"Copy is finished", kept_text}},
+        {true, "audio of Pop/a.mp3", {"Copy is finished"}},
+    };
+    for (const auto& c : cases) {
+        target_.write("stick/a.mp3", "older");
+        dialogs_ = {};
+        open_window({song("Pop/a.mp3"), song("Pop/b.mp3")});
+        if (c.replace) trigger("Replacechangedfilesonthetarget1");
+        dialogs_.folders = {stick()};
+        trigger("Copyfilesfromplaylist1");
+        EXPECT_EQ(read_file(stick("a.mp3")), c.kept_there) << c.replace;
+        EXPECT_EQ(read_file(stick("b.mp3")), "audio of Pop/b.mp3") << c.replace;
+        EXPECT_EQ(dialogs_.texts(), c.texts) << c.replace;
+    }
+}
+
+TEST_F(MainWindowCopyTest, CopiesThatNeedMoreThanTheFreeSpaceAskWhetherToCopyWhatFits) {
+    const auto free = platform::free_space(stick());
+    ASSERT_TRUE(free);
+    // Sparse: it takes no room here, and it does not fit on the target.
+    const std::string huge = music_.write("Music/Pop/huge.mp3", "").string();
+    fs::resize_file(huge, static_cast<std::uintmax_t>(*free) + (std::uintmax_t{1} << 30));
+    const std::string small = song("Pop/small.mp3");
+    const std::string needed =
+        texts::readable_size(static_cast<std::int64_t>(fs::file_size(huge) + fs::file_size(small)));
+    for (const auto answer : {seams::MessageAnswer::No, seams::MessageAnswer::Yes}) {
+        fs::remove_all(stick());
+        fs::create_directory(stick());
+        dialogs_ = {};
+        open_window({huge, small});
+        dialogs_.folders = {stick()};
+        dialogs_.answers = {answer};
+        trigger("Copyfilesfromplaylist1");
+
+        ASSERT_FALSE(dialogs_.shown.empty());
+        const auto question = dialogs_.shown[0];  // a copy: more is shown after it
+        EXPECT_EQ(question.text.rfind("The copies need " + needed + ", the target has ", 0), 0u)
+            << question.text;
+        EXPECT_TRUE(question.text.ends_with(" free. Copy what fits?")) << question.text;
+        EXPECT_EQ(question.caption, "Description");
+        EXPECT_EQ(question.icon, seams::MessageIcon::Question);
+        EXPECT_EQ(question.buttons, seams::MessageButtons::YesNo);
+        EXPECT_FALSE(fs::exists(stick("huge.mp3")));
+        if (answer == seams::MessageAnswer::No) {
+            EXPECT_TRUE(fs::is_empty(stick()));
+            EXPECT_EQ(dialogs_.shown.size(), 1u);  // no end message
+            EXPECT_EQ(label("Label1"), "Altogether : 2 songs");
+            EXPECT_EQ(label("Label18"), "");
+        } else {
+            EXPECT_EQ(read_file(stick("small.mp3")), "audio of Pop/small.mp3");
+            // The full target is not told mid-pass: the file that did not fit is listed after the end.
+            EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{question.text, "Copy is finished",
+                                                                  "1 file could not be copied:\r\n" + huge +
+                                                                      ": does not fit on the target"}));
+        }
+    }
+}
+
 TEST_F(MainWindowCopyTest, ANameWithALineBreakIsCopiedAndToldAfterTheEnd) {
     open_window({song("Pop/a\nb.mp3"), song("Pop/c.mp3")});
     const std::string left_out =
@@ -504,7 +598,7 @@ TEST_F(MainWindowCopyTest, APlaylistThatCannotBeCreatedIsReportedAndNothingIsCop
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(dialogs_.shown[0].kind, "error");
     EXPECT_EQ(label("Label1"), "Altogether : 1 songs");
-    EXPECT_FALSE(window_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
+    EXPECT_TRUE(window_->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isHidden());
 }
 
 TEST_F(MainWindowCopyTest, EmptyListDoesNothing) {

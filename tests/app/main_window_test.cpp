@@ -109,8 +109,9 @@ TEST_F(MainWindowTest, EverySwitchInTheMenusShowsACheckBoxOnAndOff) {
             }
         }
     }
-    // The two player options, "Safe names for USB sticks" and "Size from selected MP3's".
-    EXPECT_EQ(switches, 4);
+    // The two player options, "Safe names for USB sticks", "Verify copies on the target", "Replace
+    // changed files on the target" and "Size from selected MP3's".
+    EXPECT_EQ(switches, 6);
 }
 
 TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
@@ -121,7 +122,8 @@ TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
     EXPECT_EQ(dialogs_.shown[0].text, "The internal MP3 Player is not recommended as standard player");
     EXPECT_EQ(dialogs_.shown[0].caption, "Description");
     EXPECT_EQ(dialogs_.shown[0].icon, MessageIcon::Information);
-    EXPECT_EQ(read_file(options_file()), "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\n");
+    EXPECT_EQ(read_file(options_file()),
+              "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
 }
 
 TEST_F(MainWindowTest, SafeNamesStartsOnStandsApartFromThePlayerOptionsAndIsSaved) {
@@ -134,12 +136,28 @@ TEST_F(MainWindowTest, SafeNamesStartsOnStandsApartFromThePlayerOptionsAndIsSave
     child<QAction>("SafenamesforUSBsticks1")->trigger();
     EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
     child<QAction>("Saveoption1")->trigger();
-    EXPECT_EQ(read_file(options_file()), "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=FALSE\r\n");
+    EXPECT_EQ(read_file(options_file()),
+              "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=FALSE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
 
     window_->close();
     open_window();
     EXPECT_FALSE(checked("SafenamesforUSBsticks1"));
     EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
+}
+
+TEST_F(MainWindowTest, CopyChecksStartOffAndAreSavedEachUnderItsKey) {
+    open_window();
+    EXPECT_FALSE(checked("Verifycopiesonthetarget1"));
+    EXPECT_FALSE(checked("Replacechangedfilesonthetarget1"));
+    child<QAction>("Replacechangedfilesonthetarget1")->trigger();
+    child<QAction>("Saveoption1")->trigger();
+    EXPECT_EQ(read_file(options_file()),
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=TRUE\r\n");
+
+    window_->close();
+    open_window();
+    EXPECT_FALSE(checked("Verifycopiesonthetarget1"));
+    EXPECT_TRUE(checked("Replacechangedfilesonthetarget1"));
 }
 
 TEST_F(MainWindowTest, OptionsFileThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
@@ -174,7 +192,8 @@ TEST_F(MainWindowTest, ProgramInAFolderItCannotWriteKeepsItsOptionsInTheUsersFol
     child<QAction>("Ifaudiopresentoverwriting1")->trigger();
     child<QAction>("Saveoption1")->trigger();
     EXPECT_TRUE(dialogs_.shown.empty());
-    EXPECT_EQ(read_file(user_dir / "zumarotrackferry.cfg"), "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\n");
+    EXPECT_EQ(read_file(user_dir / "zumarotrackferry.cfg"),
+              "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
 
     start();
     EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));

@@ -18,6 +18,8 @@ struct OptionsCase {
     bool internal_player;
     bool overwrite;
     bool safe_names;
+    bool verify = false;
+    bool replace_changed = false;
 };
 
 TEST(OptionsFile, OnlyExactTrueTurnsAnOptionOn) {
@@ -39,6 +41,11 @@ TEST(OptionsFile, OnlyExactTrueTurnsAnOptionOn) {
         {"FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=false\r\n", false, false, false, true},  // neither word
         {"FALSE\r\nFALSE\r\nFALSE\r\nSafeNamesX=FALSE\r\n", false, false, false, true},
         {"SafeNames=FALSE\r\nFALSE\r\nFALSE\r\n", false, false, false, true},  // a positional line
+        // The copy checks: off unless their key line says TRUE, in any order.
+        {"\r\n\r\n\r\nVerify=TRUE\r\nReplaceChanged=TRUE\r\n", false, false, false, true, true, true},
+        {"\r\n\r\n\r\nReplaceChanged=TRUE\r\nSafeNames=FALSE\r\n", false, false, false, false, false, true},
+        {"\r\n\r\n\r\nVerify=TRUE\r\nReplaceChanged=yes\r\n", false, false, false, true, true, false},
+        {"Verify=TRUE\r\n\r\n\r\nVerify\r\n", false, false, false, true, false, false},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -49,6 +56,8 @@ TEST(OptionsFile, OnlyExactTrueTurnsAnOptionOn) {
         EXPECT_EQ(options->internal_player, c.internal_player) << c.text;
         EXPECT_EQ(options->overwrite, c.overwrite) << c.text;
         EXPECT_EQ(options->safe_names, c.safe_names) << c.text;
+        EXPECT_EQ(options->verify, c.verify) << c.text;
+        EXPECT_EQ(options->replace_changed, c.replace_changed) << c.text;
     }
 }
 
@@ -67,15 +76,18 @@ TEST(OptionsFile, WritesThreeLinesThenKeyLinesWithCrLf) {
     TempDir dir;
     const auto file = dir / "zumarotrackferry.cfg";
     app::write_options_file(file, {true, false, true});
-    EXPECT_EQ(testing_support::read_file(file), "TRUE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\n");
-    app::write_options_file(file, {false, false, false, false});
-    EXPECT_EQ(testing_support::read_file(file), "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=FALSE\r\n");
+    EXPECT_EQ(testing_support::read_file(file),
+              "TRUE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
+    app::write_options_file(file, {false, false, false, false, true, true});
+    EXPECT_EQ(testing_support::read_file(file),
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=FALSE\r\nVerify=TRUE\r\nReplaceChanged=TRUE\r\n");
 }
 
 TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
     TempDir dir;
     const auto file = dir / "zumarotrackferry.cfg";
-    const app::Options cases[] = {{true, false, true, false}, {false, true, false, true}, {}};
+    const app::Options cases[] = {
+        {true, false, true, false, true, false}, {false, true, false, true, false, true}, {}};
     for (const auto& options : cases) {
         app::write_options_file(file, options);
         EXPECT_EQ(app::read_options_file(file), options) << testing_support::read_file(file);
@@ -130,7 +142,8 @@ TEST(OptionsFile, WritingCreatesTheUsersFolder) {
     TempDir dir;
     const auto file = dir / "config" / "Zumaro" / "zumarotrackferry.cfg";
     app::write_options_file(file, {false, true, false});
-    EXPECT_EQ(testing_support::read_file(file), "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\n");
+    EXPECT_EQ(testing_support::read_file(file),
+              "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
 }
 
 }  // namespace
