@@ -1,5 +1,6 @@
 #include "tags/tag_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/code_pages.h"
@@ -53,6 +54,9 @@ std::u16string decode_8bit(std::string_view bytes, const CodePageChoice& choice)
         }
         if (!text.empty()) return text;
     }
+    // The tag code page holds ASCII as it is: most tag text needs no converter.
+    if (std::ranges::all_of(trimmed, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::u16string(trimmed.begin(), trimmed.end());
     return trim_controls(utf8_to_utf16(platform::to_utf8(trimmed, tag_code_page)));
 }
 
