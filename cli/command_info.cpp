@@ -1,14 +1,16 @@
 // trackferry info: the audio file summary of each file, as the program reads it.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "arguments.h"
 #include "command.h"
 #include "file_problem.h"
 #include "json_text.h"
+#include "platform/regular_file.h"
 #include "stream_error_reporter.h"
-#include "tags/audio_file.h"
+#include "tags/parallel_summaries.h"
 
 namespace cli {
 namespace {
@@ -96,21 +98,41 @@ void print_summary(const tags::TAudioFile& a, std::ostream& out, bool json) {
     w.flag("Valid", a.Mpeg.Valid);
 }
 
+// What info prints for one FILE: why it cannot be read, or its summary.
+struct FileInfo {
+    std::string problem;
+    std::optional<tags::TAudioFile> summary;
+};
+
 int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {}, {"--json"});
     if (parsed.positional.empty()) throw UsageError("expected at least one FILE");
+    const std::vector<std::string>& paths = parsed.positional;
     StreamErrorReporter errors(err);
     int exit_code = exit_done;
-    for (const std::string& path : parsed.positional) {
-        if (const auto problem = unreadable_file(path)) {
-            err << "trackferry info: " << path << ": " << *problem << "\n";
-            exit_code = exit_failed;
-            continue;
-        }
-        tags::TAudioFile audio(errors);
-        audio.GetAudioInfo(path);
-        print_summary(audio, out, parsed.has("--json"));
-    }
+    // The files are read on every core and printed in the order given; each is
+    // opened once, to check it and to read it.
+    tags::read_in_order<FileInfo>(
+        paths.size(), errors,
+        [&](std::size_t i, seams::ErrorReporter& file_errors) {
+            const platform::RegularFile file(paths[i]);
+            FileInfo info;
+            if (!file.ok()) {
+                info.problem = file_problem_text(file.error());
+                return info;
+            }
+            info.summary.emplace(file_errors).GetAudioInfo(paths[i], file);
+            return info;
+        },
+        [&](std::size_t i, FileInfo& info) {
+            if (info.summary) {
+                print_summary(*info.summary, out, parsed.has("--json"));
+            } else {
+                err << "trackferry info: " << paths[i] << ": " << info.problem << "\n";
+                exit_code = exit_failed;
+            }
+            return true;
+        });
     return exit_code;
 }
 

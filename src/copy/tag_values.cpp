@@ -1,6 +1,6 @@
 #include "copy/tag_values.h"
 
-#include "tags/audio_file.h"
+#include "tags/parallel_summaries.h"
 
 namespace copy {
 
@@ -9,12 +9,15 @@ std::optional<std::vector<std::string>> read_tag_values(const std::vector<std::s
                                                         const std::function<bool()>& keep_going) {
     std::vector<std::string> values;
     values.reserve(entries.size());
-    for (const std::string& entry : entries) {
-        if (!keep_going()) return std::nullopt;
-        tags::TAudioFile audio(errors);
-        audio.GetAudioInfo(entry);
-        values.push_back(field == TagField::Album ? audio.Album : field == TagField::Artist ? audio.Artist : audio.Genre);
-    }
+    const bool complete =
+        tags::read_summaries(entries, errors, [&](std::size_t, const tags::TAudioFile& audio) {
+            if (!keep_going()) return false;
+            values.push_back(field == TagField::Album    ? audio.Album
+                             : field == TagField::Artist ? audio.Artist
+                                                         : audio.Genre);
+            return true;
+        });
+    if (!complete) return std::nullopt;
     return values;
 }
 

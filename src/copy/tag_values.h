@@ -13,9 +13,10 @@ namespace copy {
 
 enum class TagField { Album, Artist, Genre };
 
-// One value per entry, read one entry after the other. `keep_going` is asked
-// before each entry (the window lets the user act there); when it says no,
-// the reading stops and gives nothing.
+// One value per entry, the entries read on every core. `keep_going` is asked
+// on the calling thread before each entry's value is taken, first to last (the
+// window lets the user act there); when it says no, the reading stops and
+// gives nothing.
 std::optional<std::vector<std::string>> read_tag_values(const std::vector<std::string>& entries, TagField field,
                                                         seams::ErrorReporter& errors,
                                                         const std::function<bool()>& keep_going);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tags/audio_file.h"
+#include "tags/parallel_summaries.h"
 #include "texts/language_catalogue.h"
 #include "texts/text_format.h"
 
@@ -41,14 +42,27 @@ std::string playtime_text(std::int64_t seconds) {
 
 std::optional<ListTotals> compute_totals(const std::vector<std::string>& entries, seams::ErrorReporter& errors,
                                          const PassProgress& progress) {
+    struct Figures {
+        std::int64_t size = 0;
+        std::uint32_t playtime = 0;
+    };
     ListTotals totals;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        totals.size_total += entry_size(entries[i]);
-        tags::TAudioFile summary(errors);
-        summary.GetAudioInfo(entries[i]);
-        totals.playtime_total += summary.Duration;
-        if (progress && !progress(i + 1, entries.size())) return std::nullopt;
-    }
+    const bool complete = tags::read_in_order<Figures>(
+        entries.size(), errors,
+        [&](std::size_t i, seams::ErrorReporter& file_errors) {
+            tags::TAudioFile summary(file_errors);
+            summary.GetAudioInfo(entries[i]);
+            // The summary's size is the directory's whenever it could open
+            // the file; only a file it could not open is looked up apart.
+            return Figures{summary.FileSize > 0 ? summary.FileSize : entry_size(entries[i]),
+                           summary.Duration};
+        },
+        [&](std::size_t i, Figures& figures) {
+            totals.size_total += figures.size;
+            totals.playtime_total += figures.playtime;
+            return !progress || progress(i + 1, entries.size());
+        });
+    if (!complete) return std::nullopt;
     return totals;
 }
 

@@ -38,9 +38,10 @@ struct ListTotals {
 // stops the pass.
 using PassProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
-// One pass over the entries, first to last: each file's size from its
-// directory entry and its playtime from its audio summary, read anew each
-// time. Nothing when `progress` stopped the pass.
+// One pass over the entries: each file's size from its directory entry and
+// its playtime from its audio summary, read anew each time. The files are
+// read on every core; `progress` is told on the calling thread, first entry
+// to last. Nothing when `progress` stopped the pass.
 std::optional<ListTotals> compute_totals(const std::vector<std::string>& entries, seams::ErrorReporter& errors,
                                          const PassProgress& progress = {});
 
