@@ -42,12 +42,8 @@ const std::map<std::string, std::set<std::string>, std::less<>> command_options 
     {"numbered", {"--target"}},
 };
 
-class NoDisplay : public copy::CopyDisplay {
+class NoDisplay : public copy::SilentCopyDisplay {
 public:
-    void show_counter(std::size_t, std::size_t) override {}
-    void show_progress(std::int64_t, std::int64_t) override {}
-    void show_verify_counter(std::size_t, std::size_t) override {}
-    void show_flushing() override {}
     // Ctrl-C and SIGTERM break the copy as the window's cancel place does.
     bool break_requested() override { return interrupted(); }
 };

@@ -21,3 +21,12 @@ make_bench_tree() {
   head -c 100000000 /dev/urandom > "$tree/Live/radio show.mp3"
   size_total=$((size_total + 200000000))
 }
+
+# prepare_bench_tree WORK: the tree in WORK/Music, its songs listed in
+# WORK/list.m3u; sets source, and says how big the tree is.
+prepare_bench_tree() {
+  source="$1/Music"
+  make_bench_tree "$source"
+  find "$source" -name '*.mp3' | sort > "$1/list.m3u"
+  echo "tree: $(find "$source" -type f | wc -l) files, $((size_total / 1000000)) MB of audio"
+}

@@ -14,11 +14,8 @@ program=${1:-$root/build/bin/trackferry}
 work=$(mktemp -d "${2:-${TMPDIR:-/tmp}}/trackferry-copy-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-source="$work/Music"
 . "$root/bench/copy/bench_tree.sh"
-make_bench_tree "$source"
-find "$source" -name '*.mp3' | sort > "$work/list.m3u"
-echo "tree: $(find "$source" -type f | wc -l) files, $((size_total / 1000000)) MB of audio"
+prepare_bench_tree "$work"
 
 hyperfine --warmup 1 --runs "${RUNS:-5}" --export-markdown "$work/hyperfine.md" \
   --prepare "rm -rf '$work/cp' '$work/tf'; sync" \

@@ -18,11 +18,8 @@ verifier=${2:-$root/build/bench/verify_tree}
 work=$(mktemp -d "${3:-${TMPDIR:-/tmp}}/trackferry-verify-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-source="$work/Music"
 . "$root/bench/copy/bench_tree.sh"
-make_bench_tree "$source"
-find "$source" -name '*.mp3' | sort > "$work/list.m3u"
-echo "tree: $(find "$source" -type f | wc -l) files, $((size_total / 1000000)) MB of audio"
+prepare_bench_tree "$work"
 copies="$work/tf$source"  # the tree layout keeps each entry's folder below the target
 verify="'$verifier' '$source' '$copies'"
 

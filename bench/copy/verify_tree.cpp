@@ -16,15 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoDisplay : public copy::CopyDisplay {
-public:
-    void show_counter(std::size_t, std::size_t) override {}
-    void show_progress(std::int64_t, std::int64_t) override {}
-    void show_verify_counter(std::size_t, std::size_t) override {}
-    void show_flushing() override {}
-    bool break_requested() override { return false; }
-};
-
 // Bytes the storage layer read for this process ("read_bytes" of /proc/self/io):
 // what came from the device rather than the page cache.
 std::int64_t device_read_bytes() {
@@ -56,7 +47,7 @@ int main(int argc, char** argv) {
     }
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.destination < b.destination; });
 
-    NoDisplay display;
+    copy::SilentCopyDisplay display;
     const copy::VerifyReport report = copy::verify_copies(pairs, display);
     std::cout << "files " << pairs.size() << " (" << bytes / 1000000 << " MB): same " << report.verified
               << ", differ " << report.mismatched.size() << ", failed " << report.failed.size()

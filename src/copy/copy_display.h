@@ -26,6 +26,16 @@ public:
     virtual bool break_requested() = 0;
 };
 
+// Shows nothing and never breaks: for passes without a window.
+class SilentCopyDisplay : public CopyDisplay {
+public:
+    void show_counter(std::size_t, std::size_t) override {}
+    void show_progress(std::int64_t, std::int64_t) override {}
+    void show_verify_counter(std::size_t, std::size_t) override {}
+    void show_flushing() override {}
+    bool break_requested() override { return false; }
+};
+
 // A progress bar counts in 31 bits: sizes beyond are halved until they fit.
 struct BarPosition {
     int maximum = 0;

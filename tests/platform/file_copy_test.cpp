@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/safe_file_writer.h"
+#include "pattern_bytes.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -24,14 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::CopyOutcome;
 using testing_support::read_file;
+using testing_support::pattern_bytes;
 using testing_support::TempDir;
-
-// Bytes that differ along the file, so a chunk copied twice or skipped shows.
-std::string pattern_bytes(std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
-    return bytes;
-}
 
 const platform::CopyProgress keep_going = [](std::int64_t, std::int64_t) { return true; };
 

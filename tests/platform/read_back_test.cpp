@@ -14,20 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "pattern_bytes.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::ReadBackOutcome;
+using testing_support::pattern_bytes;
 using testing_support::TempDir;
-
-// Bytes that differ along the file, so a chunk compared at the wrong place shows.
-std::string pattern_bytes(std::size_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
-    return bytes;
-}
 
 const platform::CopyProgress keep_going = [](std::int64_t, std::int64_t) { return true; };
 
