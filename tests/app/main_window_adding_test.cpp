@@ -251,7 +251,8 @@ TEST_F(AddingFiles, TheScrollRangeFitsTheListAsItIsAfterEditsWhileItWasMeasured)
 }
 
 TEST_F(AddingFiles, AClickOnTheSongCountStopsTheFolderCommand) {
-    for (int i = 0; i < 5; ++i) file(("Music/" + std::to_string(i) + ".wav").c_str());
+    // Enough files that the readers are still at work when the click comes.
+    for (int i = 0; i < 100; ++i) file(("Music/" + std::to_string(i) + ".wav").c_str(), 1000);
     open_window();
     add_entries({file("first.wav")});
 
