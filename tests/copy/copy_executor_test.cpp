@@ -6,6 +6,7 @@
 
 #include "copy/copy_end.h"
 #include "copy/copy_passes.h"
+#include "copy/space_needed.h"
 #include "fake_seams.h"
 #include "platform/file_copy.h"
 #include "playlists/m3u_reader.h"
@@ -357,6 +358,24 @@ TEST_F(CopyExecutorTest, AlreadyThereMeansTheSameFileAtTheTimePrecisionOfTheTarg
     EXPECT_EQ(fs::last_write_time(at("a.mp3")), fs::last_write_time(source("Pop/a.mp3")));
     for (const auto& entry : copy::plan_copy_all(list, stick(), replacing).entries)
         EXPECT_EQ(entry.action, PlannedAction::AlreadyThere) << entry.source;
+}
+
+TEST_F(CopyExecutorTest, SpaceNeededCountsTheCopiesStillToMake) {
+    // One song there already (same bytes, same time), one different file to replace, one new.
+    const fs::path there = target_.write("stick/a.mp3", "audio of Pop/a.mp3");
+    fs::last_write_time(there, fs::last_write_time(source("Pop/a.mp3")));
+    target_.write("stick/b.mp3", "another b");
+    copy::TargetRules replacing = rules();
+    replacing.replace_changed = true;
+    const auto plan =
+        copy::plan_copy_all({{source("Pop/a.mp3"), source("Pop/b.mp3"), source("Rock/c.mp3")}, {}}, stick(), replacing);
+    const copy::SpaceFigures space = copy::space_figures(plan);
+    EXPECT_EQ(space.needed, static_cast<std::int64_t>(fs::file_size(source("Pop/b.mp3")) +
+                                                      fs::file_size(source("Rock/c.mp3"))));
+    EXPECT_EQ(space.free, platform::free_space(stick()));
+    EXPECT_FALSE(copy::needs_more_than_free(space));
+    EXPECT_TRUE(copy::needs_more_than_free({space.needed, space.needed - 1}));
+    EXPECT_FALSE(copy::needs_more_than_free({space.needed, std::nullopt}));  // not known: nothing to ask
 }
 
 TEST(CopyEnd, EndMessagesInTheirOrder) {
