@@ -6,6 +6,7 @@ reads, so a campaign starts past the format's first checks and the replay test
 of every target runs those cases. Run it from anywhere; it rewrites only the
 seeds named here and leaves every other file (crash inputs) alone.
 """
+import base64
 import pathlib
 import struct
 
@@ -286,6 +287,38 @@ def mpeg_search_seeds():
     seed(t, "frame_at_end", b"\x00" + bytes(5) + mpeg_frame(mpeg1, 96) + mpeg1)
 
 
+# 16x8 progressive and 8x8 CMYK (Adobe, inverted) JPEGs, left half red, right half blue.
+PROGRESSIVE_JPEG = base64.b64decode(
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQERMU"
+    "FRUVDA8XGBYUGBIUFRT/2wBDAQMEBAUEBQkFBQkUDQsNFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQU"
+    "FBQUFBQUFBT/wgARCAAIABADASIAAhEBAxEB/8QAFgABAQEAAAAAAAAAAAAAAAAAAAYH/8QAFQEBAQAAAAAAAAAAAAAAAAAABgf/"
+    "2gAMAwEAAhADEAAAAc5gRxRv/8QAFBABAAAAAAAAAAAAAAAAAAAAEP/aAAgBAQABBQI//8QAGBEAAgMAAAAAAAAAAAAAAAAAAAdE"
+    "gsL/2gAIAQMBAT8BYcW+T//EABgRAAIDAAAAAAAAAAAAAAAAAAAHRILC/9oACAECAQE/AVlMps//xAAUEAEAAAAAAAAAAAAAAAAA"
+    "AAAQ/9oACAEBAAY/Aj//xAAUEAEAAAAAAAAAAAAAAAAAAAAQ/9oACAEBAAE/IT//2gAMAwEAAgADAAAAEIf/xAAUEQEAAAAAAAAA"
+    "AAAAAAAAAAAA/9oACAEDAQE/EG//xAAUEQEAAAAAAAAAAAAAAAAAAAAA/9oACAECAQE/EFf/xAAUEAEAAAAAAAAAAAAAAAAAAAAQ"
+    "/9oACAEBAAE/ED//2Q==")
+CMYK_JPEG = base64.b64decode(
+    "/9j/7gAOQWRvYmUAZAAAAAAC/9sAQwADAgIDAgIDAwMDBAMDBAUIBQUEBAUKBwcGCAwKDAwLCgsLDQ4SEA0OEQ4LCxAWEBETFBUV"
+    "FQwPFxgWFBgSFBUU/9sAQwEDBAQFBAUJBQUJFA0LDRQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQU"
+    "FBQUFBQU/8AAFAgACAAIBAEiAAIRAQMRAQQiAP/EAB8AAAEFAQEBAQEBAAAAAAAAAAABAgMEBQYHCAkKC//EALUQAAIBAwMCBAMF"
+    "BQQEAAABfQECAwAEEQUSITFBBhNRYQcicRQygZGhCCNCscEVUtHwJDNicoIJChYXGBkaJSYnKCkqNDU2Nzg5OkNERUZHSElKU1RV"
+    "VldYWVpjZGVmZ2hpanN0dXZ3eHl6g4SFhoeIiYqSk5SVlpeYmZqio6Slpqeoqaqys7S1tre4ubrCw8TFxsfIycrS09TV1tfY2drh"
+    "4uPk5ebn6Onq8fLz9PX29/j5+v/EAB8BAAMBAQEBAQEBAQEAAAAAAAABAgMEBQYHCAkKC//EALURAAIBAgQEAwQHBQQEAAECdwAB"
+    "AgMRBAUhMQYSQVEHYXETIjKBCBRCkaGxwQkjM1LwFWJy0QoWJDThJfEXGBkaJicoKSo1Njc4OTpDREVGR0hJSlNUVVZXWFlaY2Rl"
+    "ZmdoaWpzdHV2d3h5eoKDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uLj5OXm5+jp"
+    "6vLz9PX29/j5+v/aAA4EAQACEQMRBAAAPwD7H+FP/MV/7Zf+z0UUV/Dnjd/yX+Y/9wv/AEzTPlPB/wD5IjAf9xf/AE9UP1Tooor/"
+    "2Q==")
+
+
+def cover_picture_seeds():
+    # The first byte picks the bound of the long side (1 + its value).
+    t = "fuzz_cover_picture"
+    seed(t, "progressive_shrunk", b"\x07" + PROGRESSIVE_JPEG)
+    seed(t, "progressive_kept", b"\xff" + PROGRESSIVE_JPEG)
+    seed(t, "cmyk_to_one_pixel", b"\x00" + CMYK_JPEG)
+    seed(t, "cut_in_scan_data", b"\x03" + PROGRESSIVE_JPEG[:len(PROGRESSIVE_JPEG) * 3 // 4])
+
+
 if __name__ == "__main__":
     playlist_text_seeds()
     wpl_seeds()
@@ -295,3 +328,4 @@ if __name__ == "__main__":
     id3v2_frame_seeds()
     id3v2_tag_seeds()
     mpeg_search_seeds()
+    cover_picture_seeds()
