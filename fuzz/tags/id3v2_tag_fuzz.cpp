@@ -1,5 +1,7 @@
 // Any bytes as the start of an MP3 file: reading the ID3v2 tag, every
-// accessor, and writing the tag back, which must read back to the same frames.
+// accessor, rendering it for versions 2.3 and 2.4, which must read back as a
+// tag of that version, and writing the tag back, which must read back to the
+// same frames.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "scratch_folder.h"
+#include "tags/id3v2_render.h"
 #include "tags/id3v2_tag.h"
 #include "tags/id3v2_tag_header.h"
 
@@ -38,6 +41,17 @@ void exercise_accessors(tags::TID3v2Tag& tag) {
     tag.SetComment("*", u"*", tag.GetComment("*", u"*"));
 }
 
+void expect_rendered_tags_read_back(const tags::TID3v2Tag& tag) {
+    for (const int version : {3, 4}) {
+        const std::string rendered = tags::render_id3v2(tag, version, {tags::PictureRule::Baseline, 32}).bytes;
+        if (rendered.empty()) continue;
+        tags::TID3v2Tag again;
+        if (again.ReadFromBytes(rendered) != tags::TagResult::Success || again.Version != version ||
+            again.TagSize != rendered.size() || again.FrameList.empty())
+            std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tags::TID3v2Tag tag;
     tag.ReadFromBytes(bytes);
     exercise_accessors(tag);
+    expect_rendered_tags_read_back(tag);
 
     {
         std::ofstream out(work_file(), std::ios::binary | std::ios::trunc);
