@@ -254,6 +254,17 @@ def id3v2_tag_seeds():
              + frame(4, b"TXXX", b"\x00grp\x00x", flags=b"\x40\x40")
              + frame(4, b"TCON", b"x\x9c", flags=b"\x00\x08"), padding=16))
     seed(t, "size_past_end", b"ID3\x03\x00\x00" + syncsafe(5000) + frame(3, b"TIT2", b"\x00T"))
+    # What rendering for the other version converts: text lists in UTF-8 and
+    # UTF-16BE, the recording time, people lists, a frame without a 2.3 form
+    # and a cover; and the 2.3 date frames.
+    seed(t, "v24_for_v23",
+         tag(4, frame(4, b"TPE1", b"\x03A\x00B\xc3\xa9\x00") + frame(4, b"TALB", b"\x02\x04\x16\x00x")
+             + frame(4, b"TDRC", b"\x00" + b"2019-05-06T14:30") + frame(4, b"TIPL", b"\x03mix\x00Bo")
+             + frame(4, b"TSOP", b"\x00Beatles, The") + frame(4, b"TXXX", b"\x03k\x00v1\x00v2")
+             + frame(4, b"APIC", b"\x03image/jpeg\x00\x03\xc3\xa9\x00" + PROGRESSIVE_JPEG)) + audio)
+    seed(t, "v23_dates",
+         tag(3, frame(3, b"TYER", b"\x001999") + frame(3, b"TDAT", b"\x003112") + frame(3, b"TIME", b"\x002359")
+             + frame(3, b"TORY", b"\x001970") + frame(3, b"IPLS", b"\x00a\x00b\x00")) + audio)
     seed(t, "unsupported_version", b"ID3\x05\x00\x00\x00\x00\x00\x00" + audio)
 
 
