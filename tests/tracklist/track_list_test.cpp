@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/name_order.h"
+
 namespace {
 
 using tracklist::TrackList;
@@ -82,6 +86,21 @@ TEST(TrackListEditing, SortingOnceIgnoresLetterCaseAndLaterEntriesGoToTheEnd) {
 
     list.append("/a.mp3");
     EXPECT_EQ(list.entries().back(), "/a.mp3");
+}
+
+TEST(TrackListEditing, SortingOnceFollowsTheNameOrder) {
+    // Case, "_" against letters, prefixes, bytes above ASCII, names equal but
+    // for case, and the same entry twice.
+    const std::vector<std::string> entries = {"/m/b.mp3",  "/M/a.mp3",        "/m/_.mp3", "/m/B.mp3",
+                                              "/m/b.mp3x", "/m/\xC3\xA9.mp3", "/m/Z.mp3", "/m/a.mp3",
+                                              "/m",        "/m/b.mp3",        "/m/[.mp3", "/m/{.mp3",
+                                              "/m/~",      "/M/A.mp3"};
+    std::vector<std::string> expected = entries;
+    std::stable_sort(expected.begin(), expected.end(), platform::name_comes_before);
+    TrackList list;
+    list.append(entries);
+    list.sort_once();
+    EXPECT_EQ(list.entries(), expected);
 }
 
 TEST(TrackListEditing, SelectAllAndTheSelectedEntries) {
