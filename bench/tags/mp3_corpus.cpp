@@ -113,10 +113,10 @@ std::string id3v1_tag(int index) {
 
 }  // namespace
 
-std::vector<std::string> build_mp3_corpus(const std::filesystem::path& folder, int count) {
+std::vector<std::string> build_mp3_corpus(const std::filesystem::path& folder, int count, int seconds) {
     std::filesystem::create_directories(folder);
-    const std::string cd_quality = wav(20, 44100);
-    const std::string low_rate = wav(20, 22050);
+    const std::string cd_quality = wav(seconds, 44100);
+    const std::string low_rate = wav(seconds, 22050);
     const std::vector<std::string> audio{
         encode(folder, "cbr128", cd_quality, "-b 128"),  encode(folder, "cbr320", cd_quality, "-b 320"),
         encode(folder, "vbr2", cd_quality, "-V 2"),      encode(folder, "vbr5", cd_quality, "-V 5"),

@@ -10,8 +10,8 @@
 
 namespace bench {
 
-// Writes `count` files into `folder` and returns their paths; throws when the
-// encoder is missing or fails.
-std::vector<std::string> build_mp3_corpus(const std::filesystem::path& folder, int count);
+// Writes `count` files of `seconds` of audio into `folder` and returns their
+// paths; throws when the encoder is missing or fails.
+std::vector<std::string> build_mp3_corpus(const std::filesystem::path& folder, int count, int seconds = 20);
 
 }  // namespace bench
