@@ -379,7 +379,9 @@ TEST(CopyCommandSignals, ARunAfterAKilledOneFinishesTheCopy) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(stick)) {
         names.push_back(entry.path().filename());
-        if (entry.path().extension() == ".mp3") EXPECT_EQ(fs::file_size(entry.path()), bytes.size()) << entry.path();
+        if (entry.path().extension() == ".mp3") {
+            EXPECT_EQ(fs::file_size(entry.path()), bytes.size()) << entry.path();
+        }
     }
     // Every song once, nothing beside, no temporary file, and the playlist complete.
     EXPECT_EQ(names.size(), static_cast<std::size_t>(files) + 1);
