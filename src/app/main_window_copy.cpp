@@ -10,8 +10,6 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
-#include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -23,7 +21,6 @@
 #include "copy/target_folder.h"
 #include "playlists/playlist_writer.h"
 #include "texts/language_catalogue.h"
-#include "texts/readable_size.h"
 #include "texts/text_format.h"
 
 namespace {
@@ -35,36 +32,6 @@ QString from_bytes(const std::string& text) {
 void set_label_text(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
-}
-
-// Advanced copy may name a folder that is not there yet: it is made, with its
-// parents, when the user agrees. False when nothing is to be copied.
-bool target_folder_ready(seams::Dialogs& dialogs, const std::string& target) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) return true;
-    const seams::MessageAnswer answer =
-        dialogs.message_box("The folder " + target + " does not exist. Create it?", "Description",
-                            seams::MessageIcon::Question, seams::MessageButtons::YesNo);
-    if (answer != seams::MessageAnswer::Yes) return false;
-    if (!std::filesystem::create_directories(target, ec) && ec) {
-        dialogs.message_box(std::system_error(ec, target).what(), "Description", seams::MessageIcon::Error,
-                            seams::MessageButtons::Ok);
-        return false;
-    }
-    return true;
-}
-
-// The copies need more than the target has free: the user may have the files
-// that fit copied (the others are told after the end) or nothing at all.
-bool copy_what_fits_agreed(seams::Dialogs& dialogs, const copy::SpaceFigures& space,
-                           std::string_view decimal_separator) {
-    const std::string needed = texts::readable_size(space.needed, decimal_separator);
-    const std::string free = texts::readable_size(space.free.value_or(0), decimal_separator);
-    const std::string question =
-        texts::format_text("The copies need %s, the target has %s free. Copy what fits?",
-                           {std::string_view(needed), std::string_view(free)});
-    return dialogs.message_box(question, "Description", seams::MessageIcon::Question,
-                               seams::MessageButtons::YesNo) == seams::MessageAnswer::Yes;
 }
 
 }  // namespace
@@ -187,7 +154,7 @@ void TForm1::copy_and_finish(copy::CopyPlan plan) {
     plan.verify = Verifycopiesonthetarget1->isChecked();
     // Asked once, before anything is copied, instead of a full target told mid-pass.
     if (const copy::SpaceFigures space = copy::space_figures(plan); copy::needs_more_than_free(space)) {
-        if (!copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator)) return;
+        if (!copy::copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator)) return;
         plan.copy_what_fits = true;
     }
     finish_copy_command(run_copy_plan(plan));
@@ -337,7 +304,7 @@ void TForm1::AdvancedCopy1Click() {
             return;
         }
 
-        if (!target_folder_ready(environment_.dialogs, choice.target)) return;
+        if (!copy::target_folder_ready(environment_.dialogs, choice.target)) return;
 
         target_folder_ = choice.target;
         show_break_caption();

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "copy/copy_plan.h"
+#include "seams/dialogs.h"
 
 namespace copy {
 
@@ -19,5 +21,10 @@ SpaceFigures space_figures(const CopyPlan& plan);
 
 // Whether the copies need more than the target has free.
 bool needs_more_than_free(const SpaceFigures& space);
+
+// The copies need more than the target has free: asks whether the files that
+// fit are to be copied (the others are told after the end) or nothing at all.
+bool copy_what_fits_agreed(seams::Dialogs& dialogs, const SpaceFigures& space,
+                           std::string_view decimal_separator);
 
 }  // namespace copy

@@ -20,4 +20,9 @@ inline constexpr std::string_view select_folder_prompt = "Select folder";
 // whether the user confirmed: cancelling with a remembered folder goes on with it.
 void select_folder(seams::Dialogs& dialogs, std::string_view prompt, std::string& folder);
 
+// Advanced copy may name a folder that is not there yet: asks whether to make
+// it, and makes it with its parents when the user agrees (a failure is shown).
+// False when nothing is to be copied.
+bool target_folder_ready(seams::Dialogs& dialogs, const std::string& target);
+
 }  // namespace copy
