@@ -16,6 +16,7 @@
 #include "copy/destination_names.h"
 #include "copy/target_rules.h"
 #include "playlists/playlist_writer.h"
+#include "tags/device_copy.h"
 
 namespace copy {
 
@@ -108,6 +109,9 @@ struct CopyPlan {
     bool verify = false;
     // "Replace changed files on the target": also a copy that fails verification is replaced.
     bool replace_changed = false;
+    // Copies made for a device: each is the source's audio under tags made
+    // with these rules, not the source's bytes.
+    std::optional<tags::CopyTags> copy_tags;
     // What the pass needs to place an entry whose folder could not be made.
     DestinationNames names{{}, {}};
     PlaylistLines lines;

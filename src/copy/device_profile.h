@@ -1,0 +1,58 @@
+#pragma once
+// What a target device can read, as one named set of rules: car stereos and
+// cheap players read only so many files per folder and folder levels, only
+// short plain names, ID3v2.3 tags and small baseline covers, and playlists in
+// Windows-1252 with "\". A copy pass made with a profile checks its plan
+// against these rules before anything is written, and makes the copies the
+// device can read; the library's files stay as they are.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "copy/target_rules.h"
+#include "tags/device_copy.h"
+
+namespace copy {
+
+enum class PlaylistText { Utf8, Windows1252 };
+
+struct DeviceProfile {
+    std::string name;
+
+    // Names
+    NamesChoice names = NamesChoice::Auto;
+    std::size_t max_name_length = 0;  // UTF-16 units of a file or folder name; 0: the file system's own
+    bool ascii_names = false;         // accented letters without their accents, any other character "_"
+
+    // Limits; 0 means none.
+    std::size_t max_files_per_folder = 0;
+    std::size_t max_depth = 0;  // folder levels below the target
+    std::size_t max_files = 0;
+    std::size_t max_folders = 0;
+
+    // The M3U playlist a pass writes.
+    PlaylistText playlist_text = PlaylistText::Utf8;
+    char playlist_separator = '/';
+    std::string playlist_extension = ".m3u";  // ".m3u8" only with UTF-8 text
+
+    // The copies' tags.
+    tags::TagForm tag_form = tags::TagForm::AsTheyAre;
+    tags::PictureRule pictures = tags::PictureRule::Keep;
+    int max_picture_side = 500;  // the long side of a Baseline picture, in pixels
+
+    bool operator==(const DeviceProfile&) const = default;
+};
+
+// Whether the copies carry tags other than their source's: then a copy is a
+// new tag followed by the source's audio, not the source's bytes.
+bool changes_tags(const DeviceProfile& profile);
+
+// The profile's tag and picture rules, as the copies are made with them.
+tags::CopyTags copy_tags(const DeviceProfile& profile);
+
+// The profiles every installation offers, the first being what the program
+// does without a profile: "Computer or phone", "Car stereo", "Old MP3 player".
+std::vector<DeviceProfile> built_in_profiles();
+
+}  // namespace copy
