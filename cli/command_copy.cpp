@@ -12,11 +12,14 @@
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
+#include "copy/folder_limits.h"
+#include "copy/profile_rules.h"
 #include "copy/space_needed.h"
 #include "copy/tag_values.h"
 #include "interrupt.h"
 #include "json_text.h"
 #include "list_option.h"
+#include "profile_option.h"
 #include "recording_dialogs.h"
 #include "stream_error_reporter.h"
 
@@ -26,8 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using playlists::WrittenFormat;
 
-const std::set<std::string> common_options = {"--overwrite", "--update", "--verify", "--names",
-                                              "--app-dir",   "--dry-run", "--json",   "--list"};
+const std::set<std::string> common_options = {"--overwrite", "--update",  "--verify", "--names",
+                                              "--app-dir",   "--dry-run", "--json",   "--list",
+                                              "--profile",   "--copy-anyway"};
 
 // The options each copy command takes besides the common ones.
 const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
@@ -139,8 +143,10 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
         translator.SetDictionaryFile((request.app_dir / "Latin.ini").string());
     }
     const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
-    copy::TargetRules rules = copy::target_rules(names_choice(option(parsed, "--names")), request.target,
-                                                 parsed.has("--overwrite"));
+    const std::optional<copy::NamesChoice> names =
+        parsed.has("--names") ? std::optional(names_choice(option(parsed, "--names"))) : std::nullopt;
+    copy::TargetRules rules =
+        copy::target_rules(profile_option(parsed, err), request.target, parsed.has("--overwrite"), names);
     rules.replace_changed = parsed.has("--update");
 
     if (command == "all") return copy::plan_copy_all(request.list, request.target, rules);
@@ -232,9 +238,16 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
             << ",\"line\":" << json_or_null(entry.line) << ",\"refusal\":" << json_string(entry.refusal)
             << "}";
     }
+    out << "],\"profile_changes\":[";
+    for (std::size_t i = 0; i < plan.profile_changes.size(); ++i) {
+        const copy::PlannedEntry& entry = plan.entries[plan.profile_changes[i].entry];
+        out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
+            << ",\"destination\":" << json_string(entry.destination)
+            << ",\"why\":" << json_string(plan.profile_changes[i].why) << "}";
+    }
     const copy::SpaceFigures space = copy::space_figures(plan);
-    out << "],\"space\":{\"needed\":" << space.needed
-        << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << "}}\n";
+    out << "],\"limit_problems\":" << json_array(copy::limit_problems(plan)) << ",\"space\":{\"needed\":"
+        << space.needed << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << "}}\n";
 }
 
 void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
@@ -289,8 +302,9 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
 
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(
-        args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list"},
-        {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--verify", "--dry-run", "--json"});
+        args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list", "--profile"},
+        {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--verify", "--dry-run", "--json",
+         "--copy-anyway"});
     if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
     const std::string command = parsed.positional.front();
     const auto allowed = command_options.find(command);
@@ -319,6 +333,13 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (parsed.has("--dry-run")) {
         print_plan(plan, command, json, out);
         return exit_done;
+    }
+
+    // What the device cannot read is told before the first file moves.
+    if (const std::vector<std::string> problems = copy::limit_problems(plan);
+        !problems.empty() && !parsed.has("--copy-anyway")) {
+        for (const std::string& problem : problems) print_message(err, problem);
+        throw CommandFailure("the target device cannot read all of these copies (--copy-anyway copies them)");
     }
 
     RecordingDialogs dialogs;
@@ -381,12 +402,21 @@ const Command copy_command{
     "                the names of the copies: names a FAT, exFAT or NTFS stick holds\n"
     "                (\"What?.mp3\" -> \"What_.mp3\") when the target is such a stick\n"
     "                (auto, the default), always (device), or never (keep)\n"
+    "  --profile NAME\n"
+    "                copy for a target device (see trackferry profiles): its names,\n"
+    "                folder limits, playlist form and the copies' tags; a folder with\n"
+    "                more files than the device reads is spread over \"Album (2)\", ...\n"
+    "                (default: \"Computer or phone\"; --names still chooses the names)\n"
+    "  --copy-anyway copy also when the device cannot read all the copies (too many\n"
+    "                folder levels, files or folders); without it the copy stops\n"
+    "                before anything is written, the problems on standard error\n"
     "  --unicode     the Unicode form of WPL entries (Latin.ini from --app-dir)\n"
     "  --app-dir DIR where language.lng, HTML.ini and Latin.ini are (default: this\n"
     "                program's folder)\n"
     "  --dry-run     print the plan (each entry's action, the destination that will\n"
     "                be made and its playlist line; with --json also the space\n"
-    "                needed and free) and touch nothing\n"
+    "                needed and free, profile_changes [{source, destination, why}]\n"
+    "                and limit_problems) and touch nothing\n"
     "  --json        print one object: command, target, playlist (path written or\n"
     "                null), copied [{source, destination}], replaced, skipped\n"
     "                [{source, destination, reason}], failed [{source, destination,\n"
@@ -397,8 +427,9 @@ const Command copy_command{
     "The messages the window would show also go to standard error, one per line.\n"
     "Exit code 0 when every entry arrived (copied, or already there); 3 when a copy,\n"
     "the playlist or the final flush to the medium failed, a different file was\n"
-    "kept under a song's name, a copy read back different, or the list or DIR\n"
-    "cannot be read or DIR does not exist; 2 for bad arguments. Ctrl-C or SIGTERM\n"
+    "kept under a song's name, a copy read back different, the list or DIR\n"
+    "cannot be read or DIR does not exist, or the device cannot read the copies\n"
+    "(without --copy-anyway); 2 for bad arguments. Ctrl-C or SIGTERM\n"
     "breaks the copy as \"Break copy\" does: the file being copied is removed, the\n"
     "rest is skipped (reason break), the report is printed and the exit code is 3.\n",
     run_copy};

@@ -33,6 +33,7 @@ struct PlannedPlaylist {
     bool full_header = true;       // M3U: the "#Created with" line
     bool register_recent = false;  // offered to the recent-playlists menu once written
     bool optional = false;         // when it cannot be created the pass goes on without it, silently
+    PlaylistText text = PlaylistText::Utf8;  // Windows-1252 for devices that read nothing else
 
     bool operator==(const PlannedPlaylist&) const = default;
 };
@@ -83,15 +84,26 @@ class PlaylistLines {
 public:
     PlaylistLines() = default;
     PlaylistLines(const std::string& target, const PlannedPlaylist& playlist,
-                  const playlists::TCharToEntityTranslator* unicode);
+                  const playlists::TCharToEntityTranslator* unicode, const PlaylistForm& form = {});
 
-    // The line for target/`relative`; none when it would not fit on one line.
+    // The line for target/`relative`; none when it would not fit on one line,
+    // or when a Windows-1252 playlist cannot hold it.
     std::optional<std::string> line(std::string_view relative) const;
 
 private:
+    PlaylistForm form_;  // M3U only: WPL is XML text in UTF-8
     std::string way_to_target_;  // from the playlist's folder: "", "../", "../Stick/" or "/media/Stick/"
     playlists::WrittenFormat format_ = playlists::WrittenFormat::M3u;
     const playlists::TCharToEntityTranslator* unicode_ = nullptr;
+};
+
+// A change the target's rules made to an entry: a name made plain or short, a
+// folder that was full, tags made for the device.
+struct ProfileChange {
+    std::size_t entry = 0;  // index in CopyPlan::entries
+    std::string why;
+
+    bool operator==(const ProfileChange&) const = default;
 };
 
 struct CopyPlan {
@@ -112,6 +124,8 @@ struct CopyPlan {
     // Copies made for a device: each is the source's audio under tags made
     // with these rules, not the source's bytes.
     std::optional<tags::CopyTags> copy_tags;
+    FolderLimits limits;  // what the device reads; the plan spreads full folders already
+    std::vector<ProfileChange> profile_changes;
     // What the pass needs to place an entry whose folder could not be made.
     DestinationNames names{{}, {}};
     PlaylistLines lines;
@@ -140,7 +154,10 @@ public:
     std::size_t add_folder(std::string_view relative, bool whole_chain);
 
     // An entry copied under `name` into target/`folder` (flat when `folder` is
-    // empty); refused when `name` cannot be a file name.
+    // empty); refused when `name` cannot be a file name. When the folder holds
+    // as many files as the target's limit allows, the copy goes into the next
+    // sibling folder with room: "Album (2)", "Album (3)", ... (in the target,
+    // "<target's name> (2)", ...).
     PlannedEntry& add_copy(std::size_t position, std::string source, std::string_view name,
                            std::string_view folder = {}, bool whole_chain = false);
 
@@ -154,11 +171,24 @@ private:
     // and the line that names it.
     void reserve(PlannedEntry& entry, const std::string& folder, std::string_view name);
     std::string_view relative_to_target(std::string_view path) const;
+    // `folder` or the first of its siblings with room for this copy.
+    std::string folder_with_room(std::string_view folder, std::string_view name, const std::string& source);
+    std::string sibling(std::string_view folder, std::size_t n) const;
+    std::string folder_key(std::string_view relative) const;
+    void note_change(const PlannedEntry& entry, std::string why);
+    // Why the rules made `made` of `name`; empty when they did not change it.
+    std::string why_renamed(std::string_view name, std::string_view made) const;
 
     CopyPlan plan_;
-    bool device_names_ = false;
+    TargetRules rules_;
+    bool maps_names_ = false;
+    std::unordered_map<std::string, std::size_t> files_in_;  // by folder key, with a files-per-folder limit
+    std::string tags_change_;  // why every copy's bytes differ from its source's
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };
+
+// How copies made with `tags` differ from their sources, as a profile change says it.
+std::string tags_change_text(const tags::CopyTags& tags);
 
 // The file name an entry wanted on this target, before any "(n)".
 std::string_view wanted_name(const PlannedEntry& entry);

@@ -26,6 +26,16 @@ std::unordered_set<std::string> names_in(const std::string& folder, bool fold_ca
 
 }  // namespace
 
+std::string DestinationNames::numbered_within(std::string_view name, int n) const {
+    std::string numbered = platform::numbered_free_name(name, n).string();
+    const std::size_t most = rules_.max_name_length;
+    if (most == 0 || numbered.size() <= most) return numbered;
+    // The number must survive the device's longest name: the stem gives way.
+    const std::size_t longer = numbered.size() - name.size();
+    if (most <= longer) return numbered;
+    return platform::numbered_free_name(name_within(name, most - longer), n).string();
+}
+
 DestinationNames::DestinationNames(std::string target, const TargetRules& rules)
     : target_(std::move(target)), rules_(rules) {}
 
@@ -77,9 +87,22 @@ bool DestinationNames::held_before(const std::string& folder, std::string_view n
 bool DestinationNames::holds_copy_of(const std::string& source, const std::string& destination) const {
     const auto copy = platform::file_stamp(destination);
     const auto original = platform::file_stamp(source);
-    if (!copy || !original || copy->size != original->size) return false;
+    if (!copy || !original) return false;
     // Copies keep their source's time, as finely as the target keeps times.
-    return std::chrono::abs(copy->modified - original->modified) < rules_.time_precision;
+    if (std::chrono::abs(copy->modified - original->modified) >= rules_.time_precision) return false;
+    if (!rules_.copy_tags) return copy->size == original->size;
+    // Only a copy of the right time is worth making the tags for.
+    std::error_code error;
+    const auto made = tags::device_copy(source, *rules_.copy_tags, error);
+    return made && made->size() == copy->size;
+}
+
+bool DestinationNames::gives_to(const std::string& folder, std::string_view name, const std::string& source,
+                                std::span<const PlannedEntry> entries) const {
+    std::string folded;
+    const std::string path = path_in(folder, name);
+    const std::optional<PathOwner> owner = owners_.find(key_view(path, folded));
+    return owner && !owner->beside && entries[owner->entry].source == source;
 }
 
 ReservedName DestinationNames::reserve(const std::string& folder, std::string_view name, std::size_t entry,
@@ -116,7 +139,7 @@ ReservedName DestinationNames::beside(const std::string& folder, std::string_vie
     // the copy then meets the file there and is reported as not made.
     constexpr int most_copies = 10000;
     for (int n = 2; n <= most_copies; ++n) {
-        const std::string candidate = platform::numbered_free_name(name, n).string();
+        const std::string candidate = numbered_within(name, n);
         std::string path = path_in(folder, candidate);
         std::string folded;
         const std::string_view key = key_view(path, folded);

@@ -51,6 +51,10 @@ public:
     ReservedName reserve(const std::string& folder, std::string_view name, std::size_t entry,
                          std::span<const PlannedEntry> entries);
 
+    // Whether folder/`name` is given to `source` by this pass already.
+    bool gives_to(const std::string& folder, std::string_view name, const std::string& source,
+                  std::span<const PlannedEntry> entries) const;
+
 private:
     std::string key_of(std::string_view path) const;
     // `path` itself where names are compared as they are, else its key made in `folded`.
@@ -60,10 +64,13 @@ private:
     const std::unordered_set<std::string>& listing(const std::string& folder);
     bool held_before(const std::string& folder, std::string_view name);
     bool target_holds_nothing();
+    // "stem (n).ext" within the target's longest name.
+    std::string numbered_within(std::string_view name, int n) const;
     ReservedName beside(const std::string& folder, std::string_view name, std::size_t entry,
                         std::span<const PlannedEntry> entries, std::string_view wanted_key);
 
-    // Whether the file of that name the target holds is this source's copy.
+    // Whether the file of that name the target holds is this source's copy
+    // (for a copy made for a device: the bytes it was made of, in size).
     bool holds_copy_of(const std::string& source, const std::string& destination) const;
 
     std::string target_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "copy/ascii_names.h"
 #include "platform/code_pages.h"
 
 namespace copy {
@@ -60,19 +61,23 @@ std::string_view head_within(std::string_view text, std::size_t units) {
     return text.substr(0, end);
 }
 
-// The name within the longest length: a short extension stays whole and the
-// stem gives way, which may leave it ending in a dot or space again.
-std::string within_longest_length(std::string_view name) {
-    if (utf16_length(name) <= most_units) return std::string(name);
+}  // namespace
+
+std::string name_within(std::string_view name, std::size_t units) {
+    if (utf16_length(name) <= units) return std::string(name);
     const std::size_t dot = name.rfind('.');
     const bool keeps_extension =
         dot != std::string_view::npos && dot > 0 && name.size() - dot <= longest_extension;
     const std::string_view extension = keeps_extension ? name.substr(dot) : std::string_view();
-    std::string cut(
-        head_within(name.substr(0, name.size() - extension.size()), most_units - utf16_length(extension)));
+    const std::size_t extension_units = utf16_length(extension);
+    // A limit shorter than the extension cuts the whole name.
+    if (extension_units >= units) return std::string(head_within(name, units));
+    std::string cut(head_within(name.substr(0, name.size() - extension.size()), units - extension_units));
     drop_trailing_dots_and_spaces(cut);
     return cut.append(extension);
 }
+
+namespace {
 
 // Windows opens the device, not the file, for these stems with any extension.
 bool has_reserved_stem(std::string_view name) {
@@ -124,10 +129,20 @@ std::string device_name(std::string_view component) {
         if (is_refused(c)) c = '_';
     }
     drop_trailing_dots_and_spaces(name);
-    name = within_longest_length(name);
+    name = name_within(name, most_units);
     if (has_reserved_stem(name)) {
         name.insert(std::min(name.find('.'), name.size()), 1, '_');
-        name = within_longest_length(name);
+        name = name_within(name, most_units);
+    }
+    return name.empty() ? "_" : name;
+}
+
+std::string target_name(std::string_view component, const TargetRules& rules) {
+    std::string name = rules.ascii_names ? ascii_name(component) : std::string(component);
+    if (rules.device_names) name = device_name(name);
+    if (rules.max_name_length > 0) {
+        name = name_within(name, rules.max_name_length);
+        if (rules.device_names) name = device_name(name);  // the cut may end in a dot or space
     }
     return name.empty() ? "_" : name;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "copy/target_rules.h"
+
 namespace copy {
 
 // One path component (UTF-8, possibly not valid) made one such a target holds:
@@ -16,6 +18,15 @@ namespace copy {
 // first dot, any letter case) gets "_" after it ("con.mp3" -> "con_.mp3"); a
 // name left empty becomes "_". A name that is already safe comes back as it is.
 std::string device_name(std::string_view component);
+
+// `name` within `units` UTF-16 units: a short extension stays whole and the
+// stem gives way, cut between characters; trailing dots and spaces of the
+// stem left are dropped. A name within the limit comes back as it is.
+std::string name_within(std::string_view name, std::size_t units);
+
+// One component made by the target's rules: ASCII when asked, a device name
+// when asked, within the longest name when one is set.
+std::string target_name(std::string_view component, const TargetRules& rules);
 
 // The form in which two names count as the same on such a target: ASCII,
 // Latin-1, Latin Extended-A, Greek and Cyrillic letters in lower case; every

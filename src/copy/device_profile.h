@@ -8,14 +8,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "copy/target_rules.h"
 #include "tags/device_copy.h"
 
 namespace copy {
-
-enum class PlaylistText { Utf8, Windows1252 };
 
 struct DeviceProfile {
     std::string name;
@@ -50,6 +49,9 @@ bool changes_tags(const DeviceProfile& profile);
 
 // The profile's tag and picture rules, as the copies are made with them.
 tags::CopyTags copy_tags(const DeviceProfile& profile);
+
+// The name of the profile that is what the program does without one.
+inline constexpr std::string_view default_profile_name = "Computer or phone";
 
 // The profiles every installation offers, the first being what the program
 // does without a profile: "Computer or phone", "Car stereo", "Old MP3 player".

@@ -20,7 +20,11 @@ TargetRules target_rules(NamesChoice names, const std::string& target, bool over
     const std::string type = target.empty() ? std::string() : type_of(target);
     const bool device =
         names == NamesChoice::Device || (names == NamesChoice::Auto && platform::is_device_file_system(type));
-    return {.device_names = device, .overwrite = overwrite, .time_precision = time_precision_of(type)};
+    TargetRules rules;
+    rules.device_names = device;
+    rules.overwrite = overwrite;
+    rules.time_precision = time_precision_of(type);
+    return rules;
 }
 
 TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite) {

@@ -5,10 +5,14 @@
 // there makes the copy go beside it.
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "tags/device_copy.h"
 
 namespace copy {
 
@@ -16,11 +20,38 @@ namespace copy {
 // Auto when checked, Keep when not.
 enum class NamesChoice { Auto, Device, Keep };
 
+// What a device reads of a pass's folders; 0 means no limit.
+struct FolderLimits {
+    std::size_t files_per_folder = 0;  // more go into sibling folders "Album (2)", "Album (3)", ...
+    std::size_t depth = 0;             // folder levels below the target
+    std::size_t files = 0;
+    std::size_t folders = 0;
+
+    bool operator==(const FolderLimits&) const = default;
+};
+
+enum class PlaylistText { Utf8, Windows1252 };
+
+// How a pass writes an M3U playlist for the device.
+struct PlaylistForm {
+    PlaylistText text = PlaylistText::Utf8;  // a line Windows-1252 cannot hold is left out
+    char separator = '/';
+    std::string extension;  // ".m3u" or ".m3u8"; empty: the name the pass gives
+
+    bool operator==(const PlaylistForm&) const = default;
+};
+
 struct TargetRules {
     bool device_names = false;  // every name the pass makes is one a stick holds
     bool overwrite = false;     // "If audio present overwriting": a file there stays, the copy goes beside
     bool replace_changed =
         false;  // "Replace changed files on the target": a different file there is replaced
+    bool ascii_names = false;          // names in ASCII, for devices that show nothing else
+    std::size_t max_name_length = 0;  // UTF-16 units of a name the pass makes; 0: the file system's own
+    FolderLimits limits{};
+    PlaylistForm playlist{};
+    // Copies made for a device: the source's audio under tags made by these rules.
+    std::optional<tags::CopyTags> copy_tags{};
     // How finely the target keeps modification times: a copy there counts as
     // its source when the sizes are equal and the times lie closer than this.
     std::chrono::nanoseconds time_precision{1};

@@ -1,0 +1,20 @@
+#pragma once
+// What a device cannot read of a plan: folders nested deeper than it looks,
+// more files or folders than it counts. The plan already spreads a folder
+// that holds too many files over sibling folders; these limits it cannot
+// meet, so the user hears of them before the first file moves.
+
+#include <string>
+#include <vector>
+
+#include "copy/copy_plan.h"
+
+namespace copy {
+
+// One sentence per limit the plan goes beyond; none when the device reads it all.
+std::vector<std::string> limit_problems(const CopyPlan& plan);
+
+// The question asked before copying: the problems, then whether to copy anyway.
+std::string limits_question_text(const std::vector<std::string>& problems);
+
+}  // namespace copy
