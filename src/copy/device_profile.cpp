@@ -12,7 +12,7 @@ tags::CopyTags copy_tags(const DeviceProfile& profile) {
 
 std::vector<DeviceProfile> built_in_profiles() {
     DeviceProfile computer;
-    computer.name = "Computer or phone";
+    computer.name = default_profile_name;
 
     DeviceProfile car;
     car.name = "Car stereo";

@@ -39,22 +39,28 @@ ProfileFile::ProfileFile(std::string_view text) {
     std::string section;
     std::size_t section_index = 0;
     bool in_section = false;
-    while (!text.empty()) {
+    for (std::size_t line_number = 1; !text.empty(); ++line_number) {
         const std::size_t end = text.find_first_of("\r\n");
         std::string_view line = trim(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        // CR LF ends one line, as a CR or LF alone does.
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            text.remove_prefix(end + (text.substr(end, 2) == "\r\n" ? 2 : 1));
+        }
 
         if (line.starts_with('[')) {
             const std::size_t close = line.find(']');
             section = std::string(trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
             ++section_index;
+            section_heads_.push_back({section, line_number});
             in_section = true;
             continue;
         }
         const std::size_t equals = line.find('=');
         if (!in_section || equals == std::string_view::npos) continue;
         entries_.push_back({section_index, section, std::string(trim(line.substr(0, equals))),
-                            unquote_and_cap(trim(line.substr(equals + 1)))});
+                            unquote_and_cap(trim(line.substr(equals + 1))), line_number});
     }
 }
 
@@ -77,6 +83,13 @@ std::string ProfileFile::value(std::string_view section, std::string_view key,
         if (equal_ignoring_case(e.key, key)) return e.value;
     }
     return std::string(default_value.substr(0, profile_value_cap));
+}
+
+std::vector<ProfileFile::SectionLines> ProfileFile::sections() const {
+    std::vector<SectionLines> sections;
+    for (const SectionHead& head : section_heads_) sections.push_back({head.name, head.line, {}});
+    for (const Entry& e : entries_) sections[e.section_index - 1].keys.push_back({e.key, e.value, e.line});
+    return sections;
 }
 
 std::string read_profile_string(const std::filesystem::path& file, std::string_view section,

@@ -28,14 +28,35 @@ public:
     std::string value(std::string_view section, std::string_view key,
                       std::string_view default_value) const;
 
+    // Every section in file order, also a repeated or empty one, with its
+    // keys in file order and the line (from 1) of each, for readers that
+    // name a line in their messages.
+    struct KeyLine {
+        std::string key;
+        std::string value;
+        std::size_t line;
+    };
+    struct SectionLines {
+        std::string name;
+        std::size_t line;  // of its "[name]"
+        std::vector<KeyLine> keys;
+    };
+    std::vector<SectionLines> sections() const;
+
 private:
     struct Entry {
         std::size_t section_index;  // sections of the same name stay apart
         std::string section;
         std::string key;
         std::string value;
+        std::size_t line;
     };
     std::vector<Entry> entries_;
+    struct SectionHead {
+        std::string name;
+        std::size_t line;
+    };
+    std::vector<SectionHead> section_heads_;  // section index i + 1
 };
 
 // One lookup that reads the file anew, as the Windows call does.

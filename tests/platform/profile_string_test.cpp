@@ -69,4 +69,28 @@ TEST(ProfileFile, UnreadableFileBehavesAsEmpty) {
     EXPECT_EQ(platform::read_profile_string(dir / "folder.ini", "S", "K", "fallback"), "fallback");
 }
 
+// Readers that name a line in their messages count lines as an editor does:
+// CR LF, LF or CR alone each end one.
+TEST(ProfileFile, ListsEverySectionWithTheLinesOfItsKeys) {
+    const ProfileFile file("K=outside\r\n[First]\r\n\r\n A = 1 \r\nno equals\n[Empty]\r[first]\nB='2'\nA=3\n");
+    const auto sections = file.sections();
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].name, "First");
+    EXPECT_EQ(sections[0].line, 2u);
+    ASSERT_EQ(sections[0].keys.size(), 1u);
+    EXPECT_EQ(sections[0].keys[0].key, "A");
+    EXPECT_EQ(sections[0].keys[0].value, "1");
+    EXPECT_EQ(sections[0].keys[0].line, 4u);
+    EXPECT_EQ(sections[1].name, "Empty");
+    EXPECT_EQ(sections[1].line, 6u);
+    EXPECT_TRUE(sections[1].keys.empty());
+    // A repeated section stays apart; lookups still find only the first.
+    EXPECT_EQ(sections[2].name, "first");
+    EXPECT_EQ(sections[2].line, 7u);
+    ASSERT_EQ(sections[2].keys.size(), 2u);
+    EXPECT_EQ(sections[2].keys[0].value, "2");
+    EXPECT_EQ(sections[2].keys[1].line, 9u);
+    EXPECT_EQ(file.value("FIRST", "B", "default"), "default");
+}
+
 }  // namespace
