@@ -16,6 +16,7 @@
 #include "platform/file_system_type.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
+#include "tags/device_copy.h"
 
 namespace copy {
 namespace {
@@ -184,7 +185,18 @@ private:
 
     void copy_file(const std::string& source, const fs::path& destination, bool replacing,
                    EntryReport& result) {
-        if (!fits(source, destination.parent_path())) {
+        // A copy made for a device is its new tags around the source's audio.
+        std::optional<tags::DeviceCopy> made;
+        if (plan_.copy_tags) {
+            std::error_code error;
+            made = tags::device_copy(source, *plan_.copy_tags, error);
+            if (!made) {
+                result.outcome = EntryOutcome::Failed;
+                result.reason = error.message();
+                return;
+            }
+        }
+        if (!fits(made ? made->size() : platform::size_of_file(source), destination.parent_path())) {
             if (plan_.copy_what_fits) {
                 result.outcome = EntryOutcome::Failed;
                 result.reason = "does not fit on the target";
@@ -198,9 +210,7 @@ private:
         };
         // The plan gave this name to this copy alone; a file that appeared
         // there meanwhile still stays.
-        const platform::CopyResult copied =
-            replacing ? platform::copy_file_replacing(source, destination, progress)
-                      : platform::copy_file_exclusive(source, destination, progress);
+        const platform::CopyResult copied = copy_data(source, made, destination, replacing, progress);
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
                 result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;
@@ -221,8 +231,20 @@ private:
         }
     }
 
-    static bool fits(const std::string& source, const fs::path& folder) {
-        const auto size = platform::size_of_file(source);
+    static platform::CopyResult copy_data(const std::string& source, const std::optional<tags::DeviceCopy>& made,
+                                          const fs::path& destination, bool replacing,
+                                          const platform::CopyProgress& progress) {
+        if (made) {
+            const platform::Splice splice = made->splice();
+            return replacing ? platform::copy_file_replacing(source, splice, destination, progress)
+                             : platform::copy_file_exclusive(source, splice, destination, progress);
+        }
+        return replacing ? platform::copy_file_replacing(source, destination, progress)
+                         : platform::copy_file_exclusive(source, destination, progress);
+    }
+
+    // `size`: the copy's; unknown sizes pass, as does a target whose space cannot be asked.
+    static bool fits(std::optional<std::int64_t> size, const fs::path& folder) {
         const auto free = platform::free_space(folder);
         return !size || !free || *size <= *free;
     }
@@ -269,7 +291,7 @@ private:
                 pairs.push_back({entry.source, entry.destination});
         }
         platform::drop_cached_device_pages(plan_.target);
-        report_.verify = verify_copies(pairs, display_);
+        report_.verify = verify_copies(pairs, display_, plan_.copy_tags);
         report_.broken = report_.verify.broken;
         if (plan_.replace_changed && !report_.broken && !report_.verify.mismatched.empty())
             replace_mismatched();
@@ -298,7 +320,7 @@ private:
         }
         flush();
         platform::drop_cached_device_pages(plan_.target);
-        const VerifyReport again = verify_copies(fresh, display_);
+        const VerifyReport again = verify_copies(fresh, display_, plan_.copy_tags);
         report_.verify.verified += again.verified;
         report_.verify.mismatched.insert(report_.verify.mismatched.end(), again.mismatched.begin(),
                                          again.mismatched.end());

@@ -54,48 +54,72 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Moves the data chunk by chunk; on failure errno tells why. Cancelling is
-// reported through `cancelled`.
-bool copy_data(int in, int out, std::int64_t total, const CopyProgress& progress, bool& cancelled) {
+class SourceChangedCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "trackferry.copy"; }
+    std::string message(int) const override { return "the source changed while it was copied"; }
+};
+
+// Moves the copy's bytes into `out`: the head, the source's range chunk by
+// chunk, the tail, with a progress call after each. Exactly the range is
+// read: a source that ends before it fails. Cancelling is reported through
+// `cancelled`.
+std::error_code copy_data(int in, int out, const Splice& splice, const CopyProgress& progress, bool& cancelled) {
+    const std::int64_t total = splice.size();
     std::int64_t copied = 0;
+    const auto moved = [&](std::int64_t count) {
+        copied += count;
+        cancelled = !progress(copied, total);
+        return !cancelled;
+    };
+    const auto write_piece = [&](std::string_view bytes) {
+        if (bytes.empty()) return std::error_code();
+        if (!write_all(out, bytes.data(), bytes.size())) return last_error();
+        moved(static_cast<std::int64_t>(bytes.size()));
+        return std::error_code();
+    };
+    if (const std::error_code error = write_piece(splice.head); error || cancelled) return error;
+
+    off_t position = splice.begin;
     bool in_kernel = true;
     std::unique_ptr<char[]> buffer;
-    for (;;) {
+    while (position < splice.end) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, splice.end - position));
         ssize_t n;
         if (in_kernel) {
-            n = ::copy_file_range(in, nullptr, out, nullptr, copy_chunk_size, 0);
+            n = ::copy_file_range(in, &position, out, nullptr, wanted, 0);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && in_kernel_copy_unsupported(errno)) {
-                in_kernel = false;
-                continue;
-            }
             // Some file systems report no data where there is some: let reads decide.
-            if (n == 0 && copied < total) {
+            if ((n < 0 && in_kernel_copy_unsupported(errno)) || n == 0) {
                 in_kernel = false;
                 continue;
             }
         } else {
             if (!buffer) buffer = std::make_unique<char[]>(copy_chunk_size);
-            n = ::read(in, buffer.get(), copy_chunk_size);
+            n = ::pread(in, buffer.get(), wanted, position);
             if (n < 0 && errno == EINTR) continue;
-            if (n > 0 && !write_all(out, buffer.get(), static_cast<std::size_t>(n))) return false;
+            if (n > 0 && !write_all(out, buffer.get(), static_cast<std::size_t>(n))) return last_error();
+            if (n > 0) position += n;
         }
-        if (n < 0) return false;
-        if (n == 0) return true;
-        copied += n;
-        if (!progress(copied, std::max(total, copied))) {
-            cancelled = true;
-            return false;
-        }
+        if (n < 0) return last_error();
+        if (n == 0) return source_changed_error();
+        if (!moved(n)) return {};
     }
+    return write_piece(splice.tail);
 }
 
-CopyResult copy_file_as(const std::filesystem::path& source, const std::filesystem::path& destination,
-                        WriteMode mode, const CopyProgress& progress) {
+// `splice` of `source`, or with none the whole of it.
+CopyResult copy_file_as(const std::filesystem::path& source, const Splice* splice,
+                        const std::filesystem::path& destination, WriteMode mode, const CopyProgress& progress) {
     CopyResult result;
     const RegularFile in(source);
     if (!in.ok()) {
         result.error = in.error();
+        return result;
+    }
+    const Splice data = splice ? *splice : Splice{{}, 0, in.size(), {}};
+    if (data.begin < 0 || data.end < data.begin) {
+        result.error = std::make_error_code(std::errc::invalid_argument);
         return result;
     }
     struct stat status {};
@@ -112,9 +136,11 @@ CopyResult copy_file_as(const std::filesystem::path& source, const std::filesyst
     SafeFileWriter out(destination, mode, status.st_mode & 0777);
     bool cancelled = false;
     if (out.ok()) {
-        cancelled = !progress(0, status.st_size);
-        if (!cancelled && !copy_data(in.fd(), out.fd(), status.st_size, progress, cancelled) && !cancelled)
-            out.fail(last_error());
+        cancelled = !progress(0, data.size());
+        if (!cancelled) {
+            if (const std::error_code error = copy_data(in.fd(), out.fd(), data, progress, cancelled))
+                out.fail(error);
+        }
     }
     if (cancelled) {
         result.outcome = CopyOutcome::Cancelled;
@@ -135,12 +161,27 @@ CopyResult copy_file_as(const std::filesystem::path& source, const std::filesyst
 
 CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
                                const CopyProgress& progress) {
-    return copy_file_as(source, destination, WriteMode::New, progress);
+    return copy_file_as(source, nullptr, destination, WriteMode::New, progress);
 }
 
 CopyResult copy_file_replacing(const std::filesystem::path& source, const std::filesystem::path& destination,
                                const CopyProgress& progress) {
-    return copy_file_as(source, destination, WriteMode::Replace, progress);
+    return copy_file_as(source, nullptr, destination, WriteMode::Replace, progress);
+}
+
+CopyResult copy_file_exclusive(const std::filesystem::path& source, const Splice& splice,
+                               const std::filesystem::path& destination, const CopyProgress& progress) {
+    return copy_file_as(source, &splice, destination, WriteMode::New, progress);
+}
+
+CopyResult copy_file_replacing(const std::filesystem::path& source, const Splice& splice,
+                               const std::filesystem::path& destination, const CopyProgress& progress) {
+    return copy_file_as(source, &splice, destination, WriteMode::Replace, progress);
+}
+
+std::error_code source_changed_error() {
+    static const SourceChangedCategory category;
+    return {1, category};
 }
 
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -39,6 +40,32 @@ CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::f
 // old file and no temporary file.
 CopyResult copy_file_replacing(const std::filesystem::path& source, const std::filesystem::path& destination,
                                const CopyProgress& progress);
+
+// A copy that is not its source as it is: `head`, then the source's bytes
+// [begin, end), then `tail` (a copy made for a device: new tags around the
+// source's audio).
+struct Splice {
+    std::string_view head;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    std::string_view tail;
+
+    std::int64_t size() const {
+        return static_cast<std::int64_t>(head.size()) + (end - begin) + static_cast<std::int64_t>(tail.size());
+    }
+};
+
+// The copies that `splice` describes, made as the two above make theirs, the
+// progress counting the copy's bytes.
+CopyResult copy_file_exclusive(const std::filesystem::path& source, const Splice& splice,
+                               const std::filesystem::path& destination, const CopyProgress& progress);
+CopyResult copy_file_replacing(const std::filesystem::path& source, const Splice& splice,
+                               const std::filesystem::path& destination, const CopyProgress& progress);
+
+// Why a copy failed whose source ended before the bytes it was to copy (all
+// it held when the copy began, or a splice's range): it changed meanwhile,
+// and a copy of what is left would be a wrong copy.
+std::error_code source_changed_error();
 
 // "stem (n).ext" for n >= 2: where a copy goes beside a file of its name.
 std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n);

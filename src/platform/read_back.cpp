@@ -38,26 +38,45 @@ ssize_t read_full(const CopyReader& reader, const RegularFile& file, char* buffe
     return static_cast<ssize_t>(done);
 }
 
-}  // namespace
-
-ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::int64_t offset) {
-    return file.read_at(buffer, size, offset);
+// The `size` bytes at `offset` of the copy that `splice` of `source` makes:
+// the count, fewer when the source ends before its range does, -1 with errno
+// set when reading fails.
+ssize_t read_meant(const RegularFile& source, const Splice& splice, char* buffer, std::size_t size,
+                   std::int64_t offset) {
+    const auto head = static_cast<std::int64_t>(splice.head.size());
+    const std::int64_t tail_start = head + (splice.end - splice.begin);
+    std::size_t done = 0;
+    while (done < size) {
+        const std::int64_t at = offset + static_cast<std::int64_t>(done);
+        const std::size_t left = size - done;
+        std::size_t n;
+        if (at < head) {
+            n = splice.head.copy(buffer + done, left, static_cast<std::size_t>(at));
+        } else if (at < tail_start) {
+            const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, tail_start - at));
+            const ssize_t got = read_full(read_at, source, buffer + done, wanted, splice.begin + (at - head));
+            if (got < 0) return -1;
+            if (static_cast<std::size_t>(got) < wanted) return static_cast<ssize_t>(done) + got;
+            n = wanted;
+        } else {
+            const auto in_tail = static_cast<std::size_t>(at - tail_start);
+            if (in_tail >= splice.tail.size()) break;
+            n = splice.tail.copy(buffer + done, left, in_tail);
+        }
+        done += n;
+    }
+    return static_cast<ssize_t>(done);
 }
 
-ReadBackResult compare_with_source(const std::filesystem::path& source, const std::filesystem::path& copy,
-                                   const CopyProgress& progress, const CopyReader& reader) {
+ReadBackResult compare_with(const RegularFile& original, const Splice& splice, const std::filesystem::path& copy,
+                            const CopyProgress& progress, const CopyReader& reader) {
     ReadBackResult result;
-    const RegularFile original(source);
-    if (!original.ok()) {
-        result.error = original.error();
-        return result;
-    }
     const RegularFile on_medium(copy);
     if (!on_medium.ok()) {
         result.error = on_medium.error();
         return result;
     }
-    const std::int64_t total = original.size();
+    const std::int64_t total = splice.size();
     if (on_medium.size() != total) {
         result.outcome = ReadBackOutcome::Differs;
         return result;
@@ -78,7 +97,7 @@ ReadBackResult compare_with_source(const std::filesystem::path& source, const st
     thread_local const auto found = std::make_unique_for_overwrite<char[]>(copy_chunk_size);
     for (std::int64_t compared = 0; compared < total;) {
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, total - compared));
-        const ssize_t from_source = read_full(read_at, original, expected.get(), size, compared);
+        const ssize_t from_source = read_meant(original, splice, expected.get(), size, compared);
         if (from_source < 0) {
             result.error = last_error();
             return result;
@@ -102,6 +121,29 @@ ReadBackResult compare_with_source(const std::filesystem::path& source, const st
     }
     result.outcome = ReadBackOutcome::Same;
     return result;
+}
+
+}  // namespace
+
+ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::int64_t offset) {
+    return file.read_at(buffer, size, offset);
+}
+
+ReadBackResult compare_with_source(const std::filesystem::path& source, const std::filesystem::path& copy,
+                                   const CopyProgress& progress, const CopyReader& reader) {
+    const RegularFile original(source);
+    if (!original.ok()) return {ReadBackOutcome::Failed, original.error()};
+    return compare_with(original, {{}, 0, original.size(), {}}, copy, progress, reader);
+}
+
+ReadBackResult compare_with_source(const std::filesystem::path& source, const Splice& splice,
+                                   const std::filesystem::path& copy, const CopyProgress& progress,
+                                   const CopyReader& reader) {
+    if (splice.begin < 0 || splice.end < splice.begin)
+        return {ReadBackOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
+    const RegularFile original(source);
+    if (!original.ok()) return {ReadBackOutcome::Failed, original.error()};
+    return compare_with(original, splice, copy, progress, reader);
 }
 
 }  // namespace platform

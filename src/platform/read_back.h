@@ -42,4 +42,11 @@ ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::in
 ReadBackResult compare_with_source(const std::filesystem::path& source, const std::filesystem::path& copy,
                                    const CopyProgress& progress, const CopyReader& reader = read_at);
 
+// The same for a copy that `splice` of `source` made: the copy must hold the
+// head, the source's range and the tail. A source that no longer holds the
+// range makes the copy differ.
+ReadBackResult compare_with_source(const std::filesystem::path& source, const Splice& splice,
+                                   const std::filesystem::path& copy, const CopyProgress& progress,
+                                   const CopyReader& reader = read_at);
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_copy.h"
 #include "tags/id3v2_render.h"
 
 namespace tags {
@@ -32,10 +33,9 @@ struct DeviceCopy {
     std::string tail;
     int dropped_pictures = 0;  // pictures that could not be made baseline JPEGs, left out
 
-    std::int64_t size() const {
-        return static_cast<std::int64_t>(head.size()) + (audio_end - audio_begin) +
-               static_cast<std::int64_t>(tail.size());
-    }
+    // How the copy is written and read back; valid while this object is.
+    platform::Splice splice() const { return {head, audio_begin, audio_end, tail}; }
+    std::int64_t size() const { return splice().size(); }
 };
 
 // What the copy of `source` made with `tags` holds. nullopt with `error` set

@@ -10,6 +10,7 @@
 #include "fake_seams.h"
 #include "platform/file_copy.h"
 #include "playlists/m3u_reader.h"
+#include "tags/id3v2_tag.h"
 #include "temp_dir.h"
 
 namespace {
@@ -249,6 +250,56 @@ TEST_F(CopyExecutorTest, FailedCopiesAreToldTheUser) {
     EXPECT_EQ(copy::failures_text(report),
               "1 file could not be copied:\r\n" + source("Pop/gone.mp3") + ": No such file or directory");
     EXPECT_FALSE(report.short_of_space);  // no space message for a missing source
+}
+
+TEST_F(CopyExecutorTest, CopiesForADeviceCarryNewTagsAndAreVerifiedAgainstThem) {
+    using namespace std::string_literals;
+    // A 2.4 tag with a title, then audio whose bytes differ along the file.
+    const std::string tag = "ID3\x04\0\0\0\0\0\x0F" "TIT2\0\0\0\x05\0\0\0Song"s;
+    std::string audio(5000, '\0');
+    for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<char>(i * 7 + i / 251);
+    const fs::path song = music_.write("Music/song.mp3", tag + audio);
+    const copy::ListSnapshot list{{song.string(), source("Pop/gone.mp3")}, {}};
+    copy::CopyPlan plan = copy::plan_copy_all(list, stick(), rules());
+    plan.copy_tags = tags::CopyTags{tags::TagForm::Id3v23WithId3v1, {}};
+    plan.verify = true;
+
+    const auto report = run(plan);
+    EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Copied);
+    EXPECT_EQ(report.entries[1].outcome, EntryOutcome::Failed);
+    EXPECT_EQ(report.entries[1].reason, "No such file or directory");
+    EXPECT_EQ(report.verify.verified, 1u);
+    EXPECT_TRUE(report.verify.mismatched.empty() && report.verify.failed.empty());
+    // Version 2.3 at the head, the audio as it is, an ID3v1 tag made from the title at the end.
+    const std::string copied = read_file(at("song.mp3"));
+    tags::TID3v2Tag head;
+    ASSERT_EQ(head.ReadFromBytes(copied), tags::TagResult::Success);
+    EXPECT_EQ(head.Version, 3);
+    EXPECT_EQ(head.Title(), u"Song");
+    ASSERT_EQ(copied.size(), head.TagSize + audio.size() + 128);
+    EXPECT_EQ(copied.substr(head.TagSize, audio.size()), audio);
+    EXPECT_EQ(copied.substr(copied.size() - 128, 7), "TAGSong");
+    EXPECT_EQ(read_file(song), tag + audio);
+
+    // A byte of the copy's audio lost on the stick: found, and with "replace
+    // changed files" made again.
+    const std::size_t at_audio = head.TagSize + 1000;
+    std::string damaged = copied;
+    damaged[at_audio] ^= 1;
+    target_.write("stick/song.mp3", damaged);
+    fs::last_write_time(at("song.mp3"), fs::last_write_time(song));
+    const auto found = run(plan);
+    EXPECT_EQ(found.entries[0].outcome, EntryOutcome::Exists);
+    EXPECT_EQ(found.verify.verified, 0u);
+    ASSERT_EQ(found.verify.mismatched.size(), 1u);
+    EXPECT_EQ(found.verify.mismatched[0].destination, at("song.mp3").string());
+
+    plan.replace_changed = true;
+    const auto replaced = run(plan);
+    EXPECT_EQ(replaced.entries[0].outcome, EntryOutcome::Replaced);
+    EXPECT_EQ(replaced.verify.verified, 1u);
+    EXPECT_TRUE(replaced.verify.mismatched.empty());
+    EXPECT_EQ(read_file(at("song.mp3")), copied);
 }
 
 TEST_F(CopyExecutorTest, AFileLargerThanTheFreeSpaceIsAnnouncedBeforeTheEnd) {

@@ -206,6 +206,87 @@ TEST(FileCopy, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
     EXPECT_EQ(names_on_stick(), std::vector<std::string>{"big.mp3"});
 }
 
+TEST(FileCopy, ASpliceIsItsHeadTheSourcesRangeAndItsTail) {
+    TempDir dir;
+    constexpr auto chunk = static_cast<std::int64_t>(platform::copy_chunk_size);
+    const std::string bytes = pattern_bytes(3 * chunk + 100);
+    const fs::path source = dir.write("music/a.mp3", bytes);
+    const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(source, old_time);
+    const std::string head = "a new tag";
+    const std::string tail = "TAG at the end";
+    const auto size = static_cast<std::int64_t>(bytes.size());
+
+    struct Case {
+        const char* what;
+        platform::Splice splice;
+        bool replacing;
+        int cancel_at;  // the progress call that breaks; 0: none
+        CopyOutcome outcome;
+        std::error_code error;
+    };
+    const Case cases[] = {
+        {"a range over several chunks", {head, 10, 3 * chunk + 50, tail}, false, 0, CopyOutcome::Copied, {}},
+        {"replacing", {head, 10, 3 * chunk + 50, tail}, true, 0, CopyOutcome::Copied, {}},
+        {"the whole source behind a head", {head, 0, size, {}}, false, 0, CopyOutcome::Copied, {}},
+        {"no audio at all", {head, 5, 5, tail}, false, 0, CopyOutcome::Copied, {}},
+        {"a break in the middle", {head, 0, size, tail}, false, 3, CopyOutcome::Cancelled, {}},
+        {"a break in the middle of a replacement", {head, 0, size, tail}, true, 3, CopyOutcome::Cancelled, {}},
+        {"a source shorter than the range", {head, 0, size + 1, tail}, false, 0, CopyOutcome::Failed,
+         platform::source_changed_error()},
+        {"the same over a file", {head, 0, size + 1, tail}, true, 0, CopyOutcome::Failed,
+         platform::source_changed_error()},
+        {"a range that ends before it begins", {head, 10, 5, tail}, false, 0, CopyOutcome::Failed,
+         std::make_error_code(std::errc::invalid_argument)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string stick = "stick" + std::to_string(++n);
+        const fs::path folder = dir / stick;
+        const fs::path destination = folder / "a.mp3";
+        fs::create_directory(folder);
+        if (c.replacing) dir.write(stick + "/a.mp3", "the old copy");
+
+        std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+        const auto progress = [&](std::int64_t copied, std::int64_t total) {
+            calls.emplace_back(copied, total);
+            return static_cast<int>(calls.size()) != c.cancel_at;
+        };
+        const auto result = c.replacing ? platform::copy_file_replacing(source, c.splice, destination, progress)
+                                        : platform::copy_file_exclusive(source, c.splice, destination, progress);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(names_in(folder).size(), c.outcome == CopyOutcome::Copied || c.replacing ? 1u : 0u)
+            << "no temporary file left";
+        if (c.outcome != CopyOutcome::Copied) {
+            EXPECT_EQ(read_file(destination), c.replacing ? "the old copy" : "");
+            continue;
+        }
+        const std::string meant =
+            std::string(c.splice.head) + bytes.substr(c.splice.begin, c.splice.end - c.splice.begin) +
+            std::string(c.splice.tail);
+        EXPECT_EQ(read_file(destination), meant);
+        EXPECT_EQ(fs::last_write_time(destination), old_time);
+        const auto total = static_cast<std::int64_t>(meant.size());
+        EXPECT_EQ(calls.front(), std::make_pair(std::int64_t{0}, total));
+        EXPECT_EQ(calls.back(), std::make_pair(total, total));
+    }
+    EXPECT_EQ(read_file(source), bytes);
+}
+
+TEST(FileCopy, ASourceThatShrinksMeanwhileGivesNoCopy) {
+    TempDir dir;
+    const fs::path source = dir.write("music/a.mp3", pattern_bytes(3 * platform::copy_chunk_size));
+    const auto result = platform::copy_file_exclusive(source, dir / "a.mp3", [&](std::int64_t copied, std::int64_t) {
+        if (copied > 0) fs::resize_file(source, platform::copy_chunk_size + 1);
+        return true;
+    });
+    EXPECT_EQ(result.outcome, CopyOutcome::Failed);
+    EXPECT_EQ(result.error, platform::source_changed_error());
+    EXPECT_FALSE(fs::exists(dir / "a.mp3"));
+}
+
 TEST(FileCopy, FreeSpaceAndSizesOfWhatIsThere) {
     TempDir dir;
     dir.write_sized("a.mp3", 1234);

@@ -176,6 +176,61 @@ TEST_F(ReadBack, TheMediumsBytesDecide) {
     }
 }
 
+TEST_F(ReadBack, ASplicedCopyIsComparedWithWhatItWasMeantToHold) {
+    const std::string head = "new tag at the head";
+    const std::string tail = "TAG at the end";
+    const platform::Splice splice{head, 100, 2 * chunk + 7, tail};
+    const std::string meant = head + bytes_.substr(100, 2 * chunk - 93) + tail;
+    const auto changed = [&](std::size_t at) {
+        std::string bytes = meant;
+        bytes[at] ^= 1;
+        return bytes;
+    };
+    // Garbage from the medium in the audio's second chunk.
+    const platform::CopyReader failing_medium = [](const platform::RegularFile& copy, void* buffer, std::size_t size,
+                                                   std::int64_t offset) {
+        const ssize_t n = platform::read_at(copy, buffer, size, offset);
+        if (offset <= chunk + 10 && chunk + 10 < offset + n) static_cast<char*>(buffer)[chunk + 10 - offset] ^= 1;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::string copy;
+        platform::Splice splice;
+        platform::CopyReader reader;
+        ReadBackOutcome outcome;
+    };
+    const Case cases[] = {
+        {"as it was meant", meant, splice, platform::read_at, ReadBackOutcome::Same},
+        {"a byte of the head", changed(3), splice, platform::read_at, ReadBackOutcome::Differs},
+        {"a byte of the audio", changed(head.size() + chunk), splice, platform::read_at, ReadBackOutcome::Differs},
+        {"the last byte of the tail", changed(meant.size() - 1), splice, platform::read_at, ReadBackOutcome::Differs},
+        {"the source as it is", bytes_, splice, platform::read_at, ReadBackOutcome::Differs},
+        {"the medium's bytes", meant, splice, failing_medium, ReadBackOutcome::Differs},
+        {"a source shorter than the range", head + bytes_.substr(100) + "xx" + tail,
+         {head, 100, 3 * chunk + 2, tail}, platform::read_at, ReadBackOutcome::Differs},
+    };
+    for (const Case& c : cases) {
+        const fs::path copy = dir_.write("stick/spliced.mp3", c.copy);
+        std::vector<std::int64_t> totals;
+        const auto result = platform::compare_with_source(
+            source_, c.splice, copy,
+            [&](std::int64_t, std::int64_t total) {
+                totals.push_back(total);
+                return true;
+            },
+            c.reader);
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_FALSE(result.error) << c.what;
+        if (c.outcome == ReadBackOutcome::Same) {
+            EXPECT_EQ(totals.back(), std::int64_t(meant.size())) << c.what;
+        }
+    }
+    const auto missing = platform::compare_with_source(dir_ / "music/missing.mp3", splice, copy_, keep_going);
+    EXPECT_EQ(missing.outcome, ReadBackOutcome::Failed);
+    EXPECT_EQ(missing.error, std::make_error_code(std::errc::no_such_file_or_directory));
+}
+
 // How many of the file's pages the page cache holds.
 std::size_t cached_pages(const platform::RegularFile& file) {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

@@ -1,0 +1,106 @@
+#include "tags/device_copy.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/file_copy.h"
+#include "platform/regular_file.h"
+#include "seams/error_reporter.h"
+#include "tags/id3v1_tag.h"
+#include "tags/id3v2_tag_header.h"
+
+namespace tags {
+namespace {
+
+constexpr std::int64_t id3v1_size = 128;
+
+// A tag that cannot be read gives a copy without that tag: nothing to show.
+class UnshownErrors : public seams::ErrorReporter {
+public:
+    void report(std::string_view) override {}
+};
+
+// The `count` bytes of `file` at `position`; nothing when the file holds
+// fewer (it changed since its size was taken) or reading fails.
+std::optional<std::string> bytes_at(const platform::RegularFile& file, std::int64_t position, std::int64_t count,
+                                    std::error_code& error) {
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = file.read_at(bytes.data() + done, bytes.size() - done,
+                                       position + static_cast<std::int64_t>(done));
+        if (n < 0) {
+            error = {errno, std::generic_category()};
+            return std::nullopt;
+        }
+        if (n == 0) {
+            error = platform::source_changed_error();
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+// The ID3v1 tag made from the ID3v2 tag's values, for players that read no other.
+std::string id3v1_from(const TID3v2Tag& v2) {
+    UnshownErrors errors;
+    TID3v1Tag v1(errors);
+    v1.SetTitle(v2.Title());
+    v1.SetArtist(v2.Artist());
+    v1.SetAlbum(v2.Album());
+    v1.SetYear(to_utf8(v2.Year()));  // 2.4's recording time begins with the year
+    v1.SetComment(v2.GetComment("*", u""));
+    const std::string track = to_utf8(v2.GetText(FrameKind::TrackNumber));
+    v1.SetTrack(std::string_view(track).substr(0, track.find('/')));  // "3/12": track 3 of 12
+    v1.SetGenre(v2.Genre());
+    return v1.Render();
+}
+
+}  // namespace
+
+std::optional<DeviceCopy> device_copy(const std::filesystem::path& source, const CopyTags& tags,
+                                      std::error_code& error) {
+    const platform::RegularFile file(source);
+    if (!file.ok()) {
+        error = file.error();
+        return std::nullopt;
+    }
+    const std::int64_t size = file.size();
+    const auto start = bytes_at(file, 0, std::min<std::int64_t>(size, 10), error);
+    if (!start) return std::nullopt;
+
+    // A tag that cannot be read (damaged, compressed, of an unknown version)
+    // counts as none: it stays in the copy as part of the audio, as it was.
+    TID3v2Tag v2;
+    std::int64_t tag_size = 0;
+    if (const ID3v2Header header = parse_id3v2_header(*start); header.result == TagResult::Success) {
+        const auto tag = bytes_at(file, 0, std::min<std::int64_t>(size, header.tag_size), error);
+        if (!tag) return std::nullopt;
+        if (v2.ReadFromBytes(*tag) == TagResult::Success) tag_size = static_cast<std::int64_t>(tag->size());
+    }
+    std::optional<std::string> id3v1;
+    if (size >= id3v1_size) {
+        auto end = bytes_at(file, size - id3v1_size, id3v1_size, error);
+        if (!end) return std::nullopt;
+        if (end->starts_with("TAG")) id3v1 = std::move(end);
+    }
+
+    DeviceCopy copy;
+    copy.audio_end = size - (id3v1 ? id3v1_size : 0);
+    copy.audio_begin = std::min(tag_size, copy.audio_end);
+    if (tag_size > 0) {
+        const int version = tags.form == TagForm::AsTheyAre && v2.Version == 4 ? 4 : 3;
+        RenderedTag rendered = render_id3v2(v2, version, tags.render);
+        copy.head = std::move(rendered.bytes);
+        copy.dropped_pictures = rendered.dropped_pictures;
+    }
+    if (id3v1) {
+        copy.tail = std::move(*id3v1);
+    } else if (tags.form == TagForm::Id3v23WithId3v1 && tag_size > 0) {
+        copy.tail = id3v1_from(v2);
+    }
+    return copy;
+}
+
+}  // namespace tags
