@@ -1,0 +1,88 @@
+// trackferry profiles: the target devices a copy can be made for, with their rules.
+#include "arguments.h"
+#include "command.h"
+#include "json_text.h"
+#include "profile_option.h"
+
+namespace cli {
+namespace {
+
+// "MaxNameLength" -> "max_name_length".
+std::string snake_case(std::string_view key) {
+    std::string name;
+    for (char c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            if (!name.empty()) name += '_';
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        name += c;
+    }
+    return name;
+}
+
+std::string json_value(const copy::ProfileSetting& setting) {
+    switch (setting.kind) {
+        case copy::SettingKind::Number: return setting.value;
+        case copy::SettingKind::Switch: return setting.value == "yes" ? "true" : "false";
+        case copy::SettingKind::Word: break;
+    }
+    return json_string(setting.value);
+}
+
+void print_json(const std::vector<copy::DeviceProfile>& profiles, std::ostream& out) {
+    out << "[";
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        out << (i ? "," : "") << "{\"name\":" << json_string(profiles[i].name);
+        for (const copy::ProfileSetting& setting : copy::profile_settings(profiles[i]))
+            out << ",\"" << snake_case(setting.key) << "\":" << json_value(setting);
+        out << "}";
+    }
+    out << "]\n";
+}
+
+// Each profile as a section of profiles.ini, so one can be copied there and changed.
+void print_plain(const std::vector<copy::DeviceProfile>& profiles, std::ostream& out) {
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        out << (i ? "\n" : "") << "[" << profiles[i].name << "]\n";
+        for (const copy::ProfileSetting& setting : copy::profile_settings(profiles[i]))
+            out << setting.key << "=" << setting.value << "\n";
+    }
+}
+
+int run_profiles(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Arguments parsed = parse_arguments(args, {"--app-dir"}, {"--json"});
+    if (!parsed.positional.empty()) throw UsageError("unexpected argument " + parsed.positional.front());
+    const copy::ProfileList list = console_profiles(app_dir_option(parsed), err);
+    if (parsed.has("--json")) {
+        print_json(list.profiles, out);
+    } else {
+        print_plain(list.profiles, out);
+    }
+    return list.unreadable ? exit_failed : exit_done;
+}
+
+const Command profiles_command{
+    "profiles", "list the target devices a copy can be made for",
+    "Usage: trackferry profiles [--json] [--app-dir DIR]\n"
+    "Lists every device profile the window's Options -> \"Target device\" and\n"
+    "`trackferry copy --profile NAME` offer: the built-in ones (\"Computer or\n"
+    "phone\", \"Car stereo\", \"Old MP3 player\") and those of profiles.ini beside\n"
+    "the options file, a profile of a built-in one's name in its place. Each is\n"
+    "printed as a section of profiles.ini with every key, so it can be copied\n"
+    "there and changed. With --json, prints an array of objects: \"name\", \"names\",\n"
+    "\"max_name_length\", \"ascii_names\" (true or false), \"files_per_folder\",\n"
+    "\"folder_depth\", \"total_files\", \"total_folders\" (0: no limit),\n"
+    "\"playlist_text\", \"playlist_separator\", \"playlist_extension\", \"tags\",\n"
+    "\"pictures\" and \"picture_size\".\n"
+    "DIR is the program's folder, beside which the options file and profiles.ini\n"
+    "are (default: this program's folder; when it is not writable, the user's\n"
+    "folder as the window uses it).\n"
+    "A bad line of profiles.ini is named on standard error (\"profiles.ini, line 7:\n"
+    "...\") and its profile is not listed; the others are, with exit code 0.\n"
+    "Exit code 3 when profiles.ini is there but cannot be read (the built-in\n"
+    "profiles are listed) or DIR is no folder, 2 for bad arguments.\n",
+    run_profiles};
+const RegisterCommand registered{profiles_command};
+
+}  // namespace
+}  // namespace cli
