@@ -12,6 +12,7 @@
 
 #include "copy/album_art.h"
 #include "copy/target_paths.h"
+#include "platform/code_pages.h"
 #include "platform/file_copy.h"
 #include "platform/file_system_type.h"
 #include "platform/safe_file_writer.h"
@@ -135,7 +136,10 @@ private:
             }
         }
         const PlannedPlaylist& playlist = *plan_.playlist;
-        playlist_writer_->write(playlists::playlist_text(playlist.format, lines, playlist.full_header));
+        std::string text = playlists::playlist_text(playlist.format, lines, playlist.full_header);
+        // Every line was planned to survive this.
+        if (playlist.text == PlaylistText::Windows1252) text = platform::from_utf8(text, "CP1252");
+        playlist_writer_->write(text);
         if (const std::error_code error = playlist_writer_->commit()) {
             const std::system_error failure(error, playlist.path.string());
             if (!playlist.optional) throw failure;
