@@ -330,6 +330,28 @@ def cover_picture_seeds():
     seed(t, "cut_in_scan_data", b"\x03" + PROGRESSIVE_JPEG[:len(PROGRESSIVE_JPEG) * 3 // 4])
 
 
+def device_copy_seeds():
+    # The first byte picks the tag form (bit 0: ID3v2.3 with ID3v1) and the
+    # picture rule (bits 1-2: keep, baseline, remove); the rest is the song.
+    t = "fuzz_device_copy"
+    audio = b"\xff\xfb\x10\xc4" + bytes(200)
+    v1 = id3v1_block(b"Caf\xe9", b"Artist", b"Album", b"2001", b"comment", 17, track=7)
+    v24 = tag(4, frame(4, b"TIT2", b"\x03T\xc3\xa9") + frame(4, b"TDRC", b"\x002019-05-06")
+              + frame(4, b"TRCK", b"\x003/12"), padding=8)
+    seed(t, "v24_with_id3v1_as_they_are", b"\x00" + v24 + audio + v1)
+    seed(t, "v24_made_id3v1", b"\x01" + v24 + audio)
+    seed(t, "v23_cover_baseline", b"\x03" + tag(3, frame(3, b"TIT2", b"\x00T")
+                                               + frame(3, b"APIC", b"\x00image/jpeg\x00\x03\x00" + PROGRESSIVE_JPEG))
+         + audio)
+    seed(t, "v22_cover_removed", b"\x05" + tag(2, frame(2, b"TT2", b"\x00T")
+                                              + frame(2, b"PIC", b"\x00JPG\x03\x00" + PROGRESSIVE_JPEG)) + audio)
+    seed(t, "v24_footer", b"\x00" + tag(4, frame(4, b"TIT2", b"\x00T"), flags=0x10)
+         + b"3DI\x04\x00\x10" + syncsafe(12) + audio)
+    seed(t, "damaged_frame", b"\x01" + tag(3, frame(3, b"TIT2", b"\x00T", size=4096)) + audio + v1)
+    seed(t, "size_past_end", b"\x01" + b"ID3\x03\x00\x00" + syncsafe(5000) + frame(3, b"TIT2", b"\x00T"))
+    seed(t, "tag_in_the_last_bytes_only", b"\x01TAG" + bytes(60))
+
+
 if __name__ == "__main__":
     playlist_text_seeds()
     wpl_seeds()
@@ -340,3 +362,4 @@ if __name__ == "__main__":
     id3v2_tag_seeds()
     mpeg_search_seeds()
     cover_picture_seeds()
+    device_copy_seeds()
