@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "platform/writable_folder.h"
+#include "platform/user_files.h"
 
 namespace app {
 namespace {
@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view safe_names_key = "SafeNames";
 constexpr std::string_view verify_key = "Verify";
 constexpr std::string_view replace_changed_key = "ReplaceChanged";
+constexpr std::string_view target_device_key = "TargetDevice";
 constexpr std::size_t positional_lines = 3;
 
 // Every line without its line end.
@@ -46,6 +47,15 @@ bool key_switch(const std::vector<std::string_view>& lines, std::string_view key
     return fallback;
 }
 
+// The text of the first key line "key=..." after the positional lines; empty when there is none.
+std::string_view key_text(const std::vector<std::string_view>& lines, std::string_view key) {
+    for (std::size_t i = positional_lines; i < lines.size(); ++i) {
+        if (lines[i].starts_with(key) && lines[i].substr(key.size(), 1) == "=")
+            return lines[i].substr(key.size() + 1);
+    }
+    return {};
+}
+
 std::string switch_line(bool on) { return on ? "TRUE\r\n" : "FALSE\r\n"; }
 
 std::string key_line(std::string_view key, bool on) { return std::string(key) + "=" + switch_line(on); }
@@ -54,10 +64,7 @@ std::string key_line(std::string_view key, bool on) { return std::string(key) + 
 
 std::filesystem::path options_file_path(const std::filesystem::path& executable,
                                         const std::filesystem::path& user_dir) {
-    auto beside_program = executable;
-    beside_program.replace_extension(".cfg");
-    if (user_dir.empty() || platform::folder_is_writable(executable.parent_path())) return beside_program;
-    return user_dir / beside_program.filename();
+    return platform::user_file_path(executable, user_dir, executable.filename().replace_extension(".cfg"));
 }
 
 std::optional<Options> read_options_file(const std::filesystem::path& file) {
@@ -73,6 +80,7 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
     options.safe_names = key_switch(lines, safe_names_key, options.safe_names);
     options.verify = key_switch(lines, verify_key, options.verify);
     options.replace_changed = key_switch(lines, replace_changed_key, options.replace_changed);
+    options.target_device = key_text(lines, target_device_key);
     return options;
 }
 
@@ -82,7 +90,10 @@ void write_options_file(const std::filesystem::path& file, const Options& option
         file, switch_line(options.size_from_selection) + switch_line(options.internal_player) +
                   switch_line(options.overwrite) + key_line(safe_names_key, options.safe_names) +
                   key_line(verify_key, options.verify) +
-                  key_line(replace_changed_key, options.replace_changed));
+                  key_line(replace_changed_key, options.replace_changed) +
+                  (options.target_device.empty()
+                       ? std::string()
+                       : std::string(target_device_key) + "=" + options.target_device + "\r\n"));
 }
 
 }  // namespace app

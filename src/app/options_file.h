@@ -1,10 +1,11 @@
 #pragma once
 // The options file: the program's path with ".cfg", three lines "TRUE" or
 // "FALSE" for the first three options, then one "Key=TRUE" or "Key=FALSE"
-// line for each later one.
+// line for each later switch, and "TargetDevice=NAME" when a device is chosen.
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -15,6 +16,9 @@ struct Options {
     bool safe_names = true;            // SafenamesforUSBsticks1, the key line "SafeNames"
     bool verify = false;               // Verifycopiesonthetarget1, the key line "Verify"
     bool replace_changed = false;      // Replacechangedfilesonthetarget1, the key line "ReplaceChanged"
+    // The name of the "Target device" chosen, the key line "TargetDevice";
+    // empty for the first one, "Computer or phone", whose line is left out.
+    std::string target_device = {};
 
     bool operator==(const Options&) const = default;
 };
@@ -32,8 +36,8 @@ std::filesystem::path options_file_path(const std::filesystem::path& executable,
 // on. A key line sets its option only when its value is exactly "TRUE" or
 // "FALSE"; a missing key line leaves the option's default (files written
 // before the option existed) and an unknown key is ignored (files written by a
-// later version). Throws std::system_error when the file exists but cannot be
-// read.
+// later version). The target device is the text after "TargetDevice=" as it
+// is. Throws std::system_error when the file exists but cannot be read.
 std::optional<Options> read_options_file(const std::filesystem::path& file);
 
 // Writes the three lines and the key lines, each ended by CR LF, creating the file's folder when

@@ -86,11 +86,40 @@ TEST(OptionsFile, WritesThreeLinesThenKeyLinesWithCrLf) {
 TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
     TempDir dir;
     const auto file = dir / "zumarotrackferry.cfg";
-    const app::Options cases[] = {
-        {true, false, true, false, true, false}, {false, true, false, true, false, true}, {}};
+    const app::Options cases[] = {{true, false, true, false, true, false},
+                                  {false, true, false, true, false, true},
+                                  {},
+                                  {false, false, false, true, false, false, "Car stereo"}};
     for (const auto& options : cases) {
         app::write_options_file(file, options);
         EXPECT_EQ(app::read_options_file(file), options) << testing_support::read_file(file);
+    }
+}
+
+// The chosen "Target device" is a name; the first device, chosen when nothing
+// else is, leaves its line out, so older files and programs are not surprised.
+TEST(OptionsFile, TargetDeviceIsANamedKeyLine) {
+    TempDir dir;
+    const auto file = dir / "zumarotrackferry.cfg";
+    app::write_options_file(file, {false, false, false, true, false, false, "Kitchen radio (2)"});
+    EXPECT_EQ(testing_support::read_file(file),
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n"
+              "TargetDevice=Kitchen radio (2)\r\n");
+
+    const struct {
+        const char* text;
+        const char* target_device;
+    } cases[] = {
+        {"\r\n\r\n\r\nSafeNames=TRUE\r\n", ""},
+        {"\r\n\r\n\r\nTargetDevice=Car stereo\r\nTargetDevice=Old MP3 player\r\n", "Car stereo"},
+        {"\n\n\nVerify=TRUE\nTargetDevice= My = radio \n", " My = radio "},
+        {"TargetDevice=Car stereo\r\n\r\n\r\n", ""},  // a positional line
+        {"\r\n\r\n\r\ntargetdevice=Car stereo\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        const auto options = app::read_options_file(dir.write("zumarotrackferry.cfg", c.text));
+        ASSERT_TRUE(options.has_value());
+        EXPECT_EQ(options->target_device, c.target_device) << c.text;
     }
 }
 
