@@ -22,9 +22,12 @@ std::string snake_case(std::string_view key) {
 
 std::string json_value(const copy::ProfileSetting& setting) {
     switch (setting.kind) {
-        case copy::SettingKind::Number: return setting.value;
-        case copy::SettingKind::Switch: return setting.value == "yes" ? "true" : "false";
-        case copy::SettingKind::Word: break;
+        case copy::SettingKind::Number:
+            return setting.value;
+        case copy::SettingKind::Switch:
+            return setting.value == "yes" ? "true" : "false";
+        case copy::SettingKind::Word:
+            break;
     }
     return json_string(setting.value);
 }

@@ -12,7 +12,9 @@
 namespace copy {
 namespace {
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -70,7 +72,9 @@ bool read_number(std::string_view value, Number minimum, Number& field) {
     return true;
 }
 
-bool read_count(std::string_view value, std::size_t& field) { return read_number(value, std::size_t{0}, field); }
+bool read_count(std::string_view value, std::size_t& field) {
+    return read_number(value, std::size_t{0}, field);
+}
 
 struct KeyRule {
     std::string_view key;
@@ -152,7 +156,8 @@ std::optional<DeviceProfile> read_profile(const platform::ProfileFile::SectionLi
         line_of_rule[r] = key.line;
         const KeyRule& rule = key_rules[r];
         if (!rule.read(key.value, profile))
-            refuse(key.line, std::string(rule.key) + "=" + key.value + ": expected " + std::string(rule.expected));
+            refuse(key.line,
+                   std::string(rule.key) + "=" + key.value + ": expected " + std::string(rule.expected));
     }
     if (profile.playlist_extension == ".m3u8" && profile.playlist_text != PlaylistText::Utf8)
         refuse(line_of_rule[extension_rule], "a .m3u8 playlist is UTF-8 text, not windows-1252");
@@ -195,8 +200,9 @@ ProfileList available_profiles(const std::filesystem::path& profiles_ini) {
             repeated = equal_ignoring_case(sections[earlier].name, section.name);
         if (repeated) {
             // As everywhere in INI files, the first section of a name counts.
-            list.messages.push_back(file_name + ", line " + std::to_string(section.line) + ": the profile \"" +
-                                    section.name + "\" again; only its first section is read");
+            list.messages.push_back(file_name + ", line " + std::to_string(section.line) +
+                                    ": the profile \"" + section.name +
+                                    "\" again; only its first section is read");
             continue;
         }
         std::optional<DeviceProfile> profile = read_profile(section, file_name, list.messages);

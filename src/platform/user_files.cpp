@@ -17,7 +17,8 @@ std::filesystem::path user_files_dir() {
 }
 
 std::filesystem::path user_file_path(const std::filesystem::path& executable,
-                                     const std::filesystem::path& user_dir, const std::filesystem::path& name) {
+                                     const std::filesystem::path& user_dir,
+                                     const std::filesystem::path& name) {
     const auto program_dir = executable.parent_path();
     if (user_dir.empty() || folder_is_writable(program_dir)) return program_dir / name;
     return user_dir / name;

@@ -16,6 +16,7 @@ std::filesystem::path user_files_dir();
 // keeps files of their own; an empty `user_dir` keeps the file beside the
 // program.
 std::filesystem::path user_file_path(const std::filesystem::path& executable,
-                                     const std::filesystem::path& user_dir, const std::filesystem::path& name);
+                                     const std::filesystem::path& user_dir,
+                                     const std::filesystem::path& name);
 
 }  // namespace platform

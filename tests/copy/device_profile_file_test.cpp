@@ -43,8 +43,9 @@ TEST(DeviceProfileFile, ReadsEveryKeyAndTakesTheDefaultsForTheRest) {
                                "[Just a name]\r\n");
     const copy::ProfileList list = available_profiles(ini);
     EXPECT_TRUE(list.messages.empty()) << testing::PrintToString(list.messages);
-    ASSERT_EQ(names_of(list), (std::vector<std::string>{"Computer or phone", "Car stereo", "Old MP3 player",
-                                                        "Kitchen radio", "Phone with little room", "Just a name"}));
+    ASSERT_EQ(names_of(list),
+              (std::vector<std::string>{"Computer or phone", "Car stereo", "Old MP3 player", "Kitchen radio",
+                                        "Phone with little room", "Just a name"}));
 
     DeviceProfile kitchen;
     kitchen.name = "Kitchen radio";
@@ -83,7 +84,8 @@ TEST(DeviceProfileFile, ABadLineNamesItselfAndOnlyItsProfileIsLeftOut) {
         {"FilesPerFolder=ten", 5, "FilesPerFolder=ten: expected a number (0: no limit)"},
         {"FolderDepth=3x", 5, "FolderDepth=3x: expected a number (0: no limit)"},
         {"TotalFiles=+5", 5, "TotalFiles=+5: expected a number (0: no limit)"},
-        {"TotalFiles=99999999999999999999999", 5, "TotalFiles=99999999999999999999999: expected a number (0: no limit)"},
+        {"TotalFiles=99999999999999999999999", 5,
+         "TotalFiles=99999999999999999999999: expected a number (0: no limit)"},
         {"TotalFolders=", 5, "TotalFolders=: expected a number (0: no limit)"},
         {"AsciiNames=true", 5, "AsciiNames=true: expected yes or no"},
         {"PlaylistText=latin1", 5, "PlaylistText=latin1: expected utf-8 or windows-1252"},
@@ -99,10 +101,12 @@ TEST(DeviceProfileFile, ABadLineNamesItselfAndOnlyItsProfileIsLeftOut) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        const auto ini = dir.write("profiles.ini", "[Good]\nFilesPerFolder=10\n[Bad]\n; line 4\n" + c.lines + "\n");
+        const auto ini =
+            dir.write("profiles.ini", "[Good]\nFilesPerFolder=10\n[Bad]\n; line 4\n" + c.lines + "\n");
         const copy::ProfileList list = available_profiles(ini);
-        EXPECT_EQ(list.messages, (std::vector<std::string>{"profiles.ini, line " + std::to_string(c.bad_line) +
-                                                           ": " + c.what + "; the profile \"Bad\" is not offered"}))
+        EXPECT_EQ(list.messages,
+                  (std::vector<std::string>{"profiles.ini, line " + std::to_string(c.bad_line) + ": " +
+                                            c.what + "; the profile \"Bad\" is not offered"}))
             << c.lines;
         EXPECT_EQ(names_of(list).back(), "Good") << c.lines;
         EXPECT_EQ(copy::find_profile(list, "Bad"), nullptr) << c.lines;
@@ -112,22 +116,25 @@ TEST(DeviceProfileFile, ABadLineNamesItselfAndOnlyItsProfileIsLeftOut) {
 
 TEST(DeviceProfileFile, AProfileOfABuiltInNameReplacesItInItsPlace) {
     TempDir dir;
-    const auto ini = dir.write("profiles.ini",
-                               "[car STEREO]\nFilesPerFolder=500\n"
-                               "[Old MP3 player]\nFolderDepth=deep\n"  // bad: the built-in one stays
-                               "[Car stereo]\nFilesPerFolder=7\n");  // a second section of the name is not read
+    const auto ini =
+        dir.write("profiles.ini",
+                  "[car STEREO]\nFilesPerFolder=500\n"
+                  "[Old MP3 player]\nFolderDepth=deep\n"  // bad: the built-in one stays
+                  "[Car stereo]\nFilesPerFolder=7\n");    // a second section of the name is not read
     const copy::ProfileList list = available_profiles(ini);
-    ASSERT_EQ(names_of(list), (std::vector<std::string>{"Computer or phone", "car STEREO", "Old MP3 player"}));
+    ASSERT_EQ(names_of(list),
+              (std::vector<std::string>{"Computer or phone", "car STEREO", "Old MP3 player"}));
     DeviceProfile car = computer;
     car.name = "car STEREO";
     car.max_files_per_folder = 500;
     EXPECT_EQ(list.profiles[1], car);
     EXPECT_EQ(list.profiles[2], copy::built_in_profiles()[2]);
-    EXPECT_EQ(list.messages,
-              (std::vector<std::string>{
-                  "profiles.ini, line 4: FolderDepth=deep: expected a number (0: no limit); the profile \"Old MP3 "
-                  "player\" is not offered",
-                  "profiles.ini, line 5: the profile \"Car stereo\" again; only its first section is read"}));
+    EXPECT_EQ(
+        list.messages,
+        (std::vector<std::string>{
+            "profiles.ini, line 4: FolderDepth=deep: expected a number (0: no limit); the profile \"Old MP3 "
+            "player\" is not offered",
+            "profiles.ini, line 5: the profile \"Car stereo\" again; only its first section is read"}));
 }
 
 TEST(DeviceProfileFile, AMissingFileAddsNothingAnUnreadableOneSaysSo) {
@@ -172,7 +179,8 @@ TEST(DeviceProfileFile, EveryProfileWrittenOutReadsBackTheSame) {
 TEST(DeviceProfileFile, LivesBesideTheOptionsFile) {
     TempDir dir;
     EXPECT_EQ(copy::profiles_file_path(dir / "zumarotrackferry", dir / "user"), dir / "profiles.ini");
-    EXPECT_EQ(copy::profiles_file_path("/no/such/folder/zumarotrackferry", dir / "user"), dir / "user/profiles.ini");
+    EXPECT_EQ(copy::profiles_file_path("/no/such/folder/zumarotrackferry", dir / "user"),
+              dir / "user/profiles.ini");
 }
 
 }  // namespace

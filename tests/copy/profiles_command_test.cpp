@@ -15,11 +15,12 @@ TEST(ProfilesCommand, ListsTheBuiltInProfilesAndTheUsersOwn) {
     dir.write("profiles.ini",
               "[Kitchen radio]\nFilesPerFolder=40\nAsciiNames=yes\nPlaylistSeparator=\\\n"
               "[Broken]\nPictures=tiny\n");
-    const auto run = run_program(built_program("trackferry"), {"profiles", "--json", "--app-dir", dir.path().string()},
-                                 dir.path());
+    const auto run = run_program(built_program("trackferry"),
+                                 {"profiles", "--json", "--app-dir", dir.path().string()}, dir.path());
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.err,
-              "profiles.ini, line 6: Pictures=tiny: expected keep, baseline or remove; the profile \"Broken\" is not "
+              "profiles.ini, line 6: Pictures=tiny: expected keep, baseline or remove; the profile "
+              "\"Broken\" is not "
               "offered\n");
     EXPECT_TRUE(run.out.starts_with("[{\"name\":\"Computer or phone\",\"names\":\"auto\",")) << run.out;
     EXPECT_NE(run.out.find("},{\"name\":\"Car stereo\","), std::string::npos) << run.out;
@@ -32,11 +33,12 @@ TEST(ProfilesCommand, ListsTheBuiltInProfilesAndTheUsersOwn) {
         << run.out;
 
     // Without --json each profile is a section of profiles.ini.
-    const auto plain = run_program(built_program("trackferry"), {"profiles", "--app-dir", dir.path().string()},
-                                   dir.path());
+    const auto plain =
+        run_program(built_program("trackferry"), {"profiles", "--app-dir", dir.path().string()}, dir.path());
     EXPECT_EQ(plain.exit_code, 0);
     EXPECT_TRUE(plain.out.starts_with("[Computer or phone]\nNames=auto\nMaxNameLength=0\n")) << plain.out;
-    EXPECT_NE(plain.out.find("\n\n[Kitchen radio]\nNames=auto\nMaxNameLength=0\nAsciiNames=yes\nFilesPerFolder=40\n"),
+    EXPECT_NE(plain.out.find(
+                  "\n\n[Kitchen radio]\nNames=auto\nMaxNameLength=0\nAsciiNames=yes\nFilesPerFolder=40\n"),
               std::string::npos)
         << plain.out;
 }
@@ -44,8 +46,8 @@ TEST(ProfilesCommand, ListsTheBuiltInProfilesAndTheUsersOwn) {
 TEST(ProfilesCommand, AProfilesFileThatCannotBeReadStillListsTheBuiltInOnes) {
     TempDir dir;
     std::filesystem::create_directory(dir / "profiles.ini");
-    const auto run = run_program(built_program("trackferry"), {"profiles", "--app-dir", dir.path().string()},
-                                 dir.path());
+    const auto run =
+        run_program(built_program("trackferry"), {"profiles", "--app-dir", dir.path().string()}, dir.path());
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_NE(run.err.find("profiles.ini"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.starts_with("[Computer or phone]\n")) << run.out;
