@@ -38,9 +38,13 @@ void QtDialogs::show_message(std::string_view text) {
 
 seams::MessageAnswer QtDialogs::message_box(std::string_view text, std::string_view caption,
                                             seams::MessageIcon icon, seams::MessageButtons buttons) {
-    const auto qt_buttons = buttons == seams::MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                                    : QMessageBox::StandardButtons(QMessageBox::Ok);
+    const auto qt_buttons = buttons != seams::MessageButtons::Ok ? QMessageBox::Yes | QMessageBox::No
+                                                                 : QMessageBox::StandardButtons(QMessageBox::Ok);
     QMessageBox box(qt_icon(icon), qt_text(caption), qt_text(text), qt_buttons, window_);
+    if (buttons == seams::MessageButtons::CopyAnywayBreak) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Copy anyway"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Break"));
+    }
     const int answer = box.exec();
     if (buttons == seams::MessageButtons::Ok) return seams::MessageAnswer::Ok;
     return answer == QMessageBox::Yes ? seams::MessageAnswer::Yes : seams::MessageAnswer::No;

@@ -11,7 +11,8 @@
 namespace seams {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, YesNo };
+// CopyAnywayBreak: Yes and No, named "Copy anyway" and "Break".
+enum class MessageButtons { Ok, YesNo, CopyAnywayBreak };
 enum class MessageAnswer { Ok, Yes, No };
 
 // One entry of a file dialog's filter list: "Winamp Playlist *.m3u" / "*.m3u".
