@@ -144,7 +144,7 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
     }
     const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
     const std::optional<copy::NamesChoice> names =
-        parsed.has("--names") ? std::optional(names_choice(option(parsed, "--names"))) : std::nullopt;
+        parsed.options.count("--names") ? std::optional(names_choice(option(parsed, "--names"))) : std::nullopt;
     copy::TargetRules rules =
         copy::target_rules(profile_option(parsed, err), request.target, parsed.has("--overwrite"), names);
     rules.replace_changed = parsed.has("--update");

@@ -170,7 +170,7 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
               "{\"command\":\"by-album\",\"target\":\"" + stick() + "\",\"playlist\":\"" + stick("playlist.m3u") +
                   "\",\"folders\":[{\"path\":\"" + stick("Best") + "\",\"refused\":false}],\"entries\":[{\"source\":\"" +
                   music("a.mp3") + "\",\"action\":\"copy\",\"destination\":\"" + stick("Best/a.mp3") +
-                  "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}]");
+                  "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}],\"profile_changes\":[],\"limit_problems\":[]");
     EXPECT_FALSE(fs::exists(stick("Best")));
     EXPECT_FALSE(fs::exists(stick("playlist.m3u")));
 
