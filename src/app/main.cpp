@@ -1,7 +1,6 @@
 // zumarotrackferry: creates the main window with the desktop's dialogs and runs it.
 #include <QApplication>
 #include <QIcon>
-#include <QStandardPaths>
 
 #include <cstdlib>
 
@@ -11,6 +10,7 @@
 #include "app/qt_settings_store.h"
 #include "app/qt_shell.h"
 #include "platform/executable_path.h"
+#include "platform/user_files.h"
 #include "playback/mpris/session_remote_player.h"
 #include "playback/sound_destination.h"
 
@@ -24,10 +24,10 @@ int main(int argc, char** argv) {
     QtShell shell;
     QtEventPump event_pump;
     QtSettingsStore settings;
-    // Where the options go when the program's folder is not writable: beside
-    // the settings the program keeps through QSettings.
-    const QString user_files_dir =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zumaro");
+    // Where the options and the device profiles go when the program's folder
+    // is not writable: beside the settings the program keeps through QSettings.
+    // The console finds the profiles there by the same rule.
+    const auto user_files_dir = platform::user_files_dir();
     const auto remote_player = playback::connect_remote_player();
     const auto sound_output = playback::sound_destination(std::getenv(playback::wav_output_variable));
     app::AppEnvironment environment{platform::executable_path(),
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
                                     shell,
                                     event_pump,
                                     settings,
-                                    user_files_dir.toStdString(),
+                                    user_files_dir,
                                     remote_player.get(),
                                     sound_output.get()};
 

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -63,6 +64,7 @@ void TForm1::FormCreate() {
         apply_language_captions();
         fit_captions();
     }
+    load_device_profiles();
     apply_options_file();
     load_command_line_playlist(environment_.arguments);
 }
@@ -94,6 +96,7 @@ void TForm1::apply_options_file() {
     SafenamesforUSBsticks1->setChecked(options->safe_names);
     Verifycopiesonthetarget1->setChecked(options->verify);
     Replacechangedfilesonthetarget1->setChecked(options->replace_changed);
+    choose_target_device(options->target_device);
     if (SizefromselectMP3s1->isChecked()) Button9Click();  // shows the size of the (empty) selection
 }
 
@@ -102,9 +105,30 @@ std::filesystem::path TForm1::options_file() const {
 }
 
 app::Options TForm1::current_options() const {
-    return {SizefromselectMP3s1->isChecked(),        Checkbox1->isChecked(),
-            Ifaudiopresentoverwriting1->isChecked(), SafenamesforUSBsticks1->isChecked(),
-            Verifycopiesonthetarget1->isChecked(),   Replacechangedfilesonthetarget1->isChecked()};
+    app::Options options{SizefromselectMP3s1->isChecked(),        Checkbox1->isChecked(),
+                         Ifaudiopresentoverwriting1->isChecked(), SafenamesforUSBsticks1->isChecked(),
+                         Verifycopiesonthetarget1->isChecked(),   Replacechangedfilesonthetarget1->isChecked()};
+    // The first device is what the program does without one: its name is not kept.
+    if (const QAction* chosen = target_devices_->checkedAction(); chosen && chosen->data().toInt() != 0)
+        options.target_device = target_device().name;
+    return options;
+}
+
+void TForm1::load_device_profiles() {
+    device_profiles_ =
+        copy::available_profiles(copy::profiles_file_path(environment_.executable, environment_.user_files_dir));
+    fill_target_device_menu();
+    if (device_profiles_.messages.empty()) return;
+    std::string text;
+    for (const std::string& message : device_profiles_.messages) text += (text.empty() ? "" : "\r\n") + message;
+    environment_.dialogs.show_message(text);
+}
+
+copy::DeviceProfile TForm1::target_device() const {
+    const QAction* chosen = target_devices_->checkedAction();
+    const auto index = chosen ? static_cast<std::size_t>(chosen->data().toInt()) : 0;
+    return index < device_profiles_.profiles.size() ? device_profiles_.profiles[index]
+                                                    : copy::built_in_profiles().front();
 }
 
 void TForm1::Saveoption1Click() {

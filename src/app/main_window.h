@@ -17,6 +17,7 @@
 #include "app/history_list.h"
 #include "app/options_file.h"
 #include "copy/copy_passes.h"
+#include "copy/device_profile_file.h"
 #include "copy/tag_values.h"
 #include "playlists/char_to_entity_translator.h"
 #include "seams/dialogs_error_reporter.h"
@@ -25,6 +26,7 @@
 #include "tracklist/track_list.h"
 
 class QAction;
+class QActionGroup;
 class QByteArray;
 class QCheckBox;
 class QComboBox;
@@ -86,6 +88,8 @@ public:
     // Where the options are read and saved: beside the program, or in the
     // user's folder when the program's folder is not writable.
     std::filesystem::path options_file() const;
+    // The device the copies are made for, as Options -> "Target device" has it.
+    copy::DeviceProfile target_device() const;
 
     // Refresh operations the changing commands call after the list changed.
     void update_song_count();
@@ -216,6 +220,11 @@ private:
     void FormCreate();
     void apply_language_captions();
     void apply_options_file();
+    // The profiles of "Target device": the built-in ones and profiles.ini's,
+    // whose bad lines are told once; the first one is chosen.
+    void load_device_profiles();
+    void fill_target_device_menu();
+    void choose_target_device(const std::string& name);
     void append_loaded_playlist(playlists::LoadedPlaylist loaded);
     void watch_main_menu();
     void build_update_check();
@@ -369,6 +378,9 @@ private:
     QAction* Verifycopiesonthetarget1 = nullptr;
     QAction* Replacechangedfilesonthetarget1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
+    QMenu* Targetdevice1 = nullptr;
+    QActionGroup* target_devices_ = nullptr;  // one radio item per offered profile, its index as data
+    copy::ProfileList device_profiles_;
 
     MenuChangeWatcher* main_menu_watcher_ = nullptr;
     update::UpdateDownload* IEDownload1 = nullptr;

@@ -1,5 +1,6 @@
 // The drop-down menus of the toolbar and the main menu, items in the order users know.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -26,6 +27,25 @@ QAction* TForm1::add_item(QMenu* menu, const char* name, const char* caption, vo
     action->setObjectName(text(name));
     if (handler) connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     return action;
+}
+
+void TForm1::fill_target_device_menu() {
+    for (std::size_t i = 0; i < device_profiles_.profiles.size(); ++i) {
+        // A profile's name is the user's text: an "&" in it is no shortcut mark.
+        QString caption = text(device_profiles_.profiles[i].name.c_str());
+        QAction* device = Targetdevice1->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        device->setCheckable(true);
+        device->setData(static_cast<int>(i));
+        target_devices_->addAction(device);
+    }
+    choose_target_device({});
+}
+
+void TForm1::choose_target_device(const std::string& name) {
+    const copy::DeviceProfile* profile = copy::find_profile(device_profiles_, name);
+    const auto index = profile ? profile - device_profiles_.profiles.data() : 0;
+    const QList<QAction*> devices = target_devices_->actions();
+    if (index < devices.size()) devices[index]->setChecked(true);
 }
 
 void TForm1::build_menus() {
@@ -77,6 +97,10 @@ void TForm1::build_menus() {
         add_item(JvPopupMenu1, "Replacechangedfilesonthetarget1", "Replace changed files on the target");
     for (QAction* option : {Verifycopiesonthetarget1, Replacechangedfilesonthetarget1})
         option->setCheckable(true);
+    // What the copies are made for: exactly one device is always chosen, so a radio group.
+    Targetdevice1 = named_menu(JvPopupMenu1, "Targetdevice1", "Target device");
+    JvPopupMenu1->addMenu(Targetdevice1);
+    target_devices_ = new QActionGroup(Targetdevice1);
     add_separator(JvPopupMenu1, "N1");
     add_item(JvPopupMenu1, "Saveoption1", "S&ave option", &TForm1::Saveoption1Click);
     // The two player options are one radio group in which both may be off. No

@@ -98,6 +98,8 @@ TEST_F(MainWindowTest, EverySwitchInTheMenusShowsACheckBoxOnAndOff) {
     // vanish when off; any other checkable item gets a check box in both states.
     int switches = 0;
     for (const QMenu* menu : window_->findChildren<QMenu*>()) {
+        // One target device is always chosen: its items are radio marks on purpose.
+        if (menu->objectName() == QStringLiteral("Targetdevice1")) continue;
         for (QAction* item : menu->actions()) {
             if (!item->isCheckable()) continue;
             ++switches;
@@ -158,6 +160,43 @@ TEST_F(MainWindowTest, CopyChecksStartOffAndAreSavedEachUnderItsKey) {
     open_window();
     EXPECT_FALSE(checked("Verifycopiesonthetarget1"));
     EXPECT_TRUE(checked("Replacechangedfilesonthetarget1"));
+}
+
+TEST_F(MainWindowTest, TargetDeviceOffersEveryProfileAndIsSavedByName) {
+    app_dir_.write("profiles.ini", "[Kitchen & garden]\nFilesPerFolder=12\n[Broken]\nTags=v2.4\n");
+    open_window();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].kind, "message");
+    EXPECT_EQ(dialogs_.shown[0].text,
+              "profiles.ini, line 4: Tags=v2.4: expected as-is or v2.3+v1; the profile \"Broken\" is not offered");
+
+    const auto devices = [this] { return child<QMenu>("Targetdevice1")->actions(); };
+    QStringList captions;
+    for (const QAction* device : devices()) captions << device->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Computer or phone"), QStringLiteral("Car stereo"),
+                                     QStringLiteral("Old MP3 player"), QStringLiteral("Kitchen && garden")}));
+    EXPECT_TRUE(devices()[0]->isChecked());
+    EXPECT_EQ(window_->target_device(), copy::built_in_profiles()[0]);
+
+    devices()[3]->trigger();
+    EXPECT_EQ(window_->target_device().max_files_per_folder, 12u);
+    devices()[1]->trigger();
+    EXPECT_FALSE(devices()[3]->isChecked());
+    EXPECT_EQ(window_->target_device(), copy::built_in_profiles()[1]);
+    child<QAction>("Saveoption1")->trigger();
+    EXPECT_EQ(read_file(options_file()), "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\n"
+                                         "ReplaceChanged=FALSE\r\nTargetDevice=Car stereo\r\n");
+    window_->close();
+    open_window();
+    EXPECT_TRUE(devices()[1]->isChecked());
+    EXPECT_EQ(window_->target_device().name, "Car stereo");
+
+    // A device that is no longer offered: the first one.
+    app_dir_.write("zumarotrackferry.cfg", "\r\n\r\n\r\nTargetDevice=Broken\r\n");
+    window_->close();
+    open_window();
+    EXPECT_TRUE(devices()[0]->isChecked());
+    EXPECT_EQ(window_->target_device().name, "Computer or phone");
 }
 
 TEST_F(MainWindowTest, OptionsFileThatCannotBeWrittenIsReportedAndTheProgramRunsOn) {
