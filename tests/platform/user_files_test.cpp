@@ -32,7 +32,8 @@ TEST(UserFiles, TheDesktopsSettingsFolderElseHomeElseNone) {
             set("HOME", c.home);
             return platform::user_files_dir() == std::filesystem::path(c.expected) ? 0 : 1;
         });
-        EXPECT_EQ(code, 0) << (c.config_home ? c.config_home : "(unset)") << " " << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(code, 0) << (c.config_home ? c.config_home : "(unset)") << " "
+                           << (c.home ? c.home : "(unset)");
     }
 }
 
