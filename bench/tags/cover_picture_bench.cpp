@@ -32,8 +32,11 @@ std::string photo_like_cover(int side) {
 void baseline_cover(benchmark::State& state) {
     const std::string cover = photo_like_cover(static_cast<int>(state.range(0)));
     std::size_t made = 0;
+    // Two sizes in turn: the same cover asked again right away is made only once.
+    int side = 500;
     for (auto _ : state) {
-        const std::optional<std::string> small = tags::baseline_jpeg(cover, 500);
+        side = side == 500 ? 499 : 500;
+        const std::optional<std::string> small = tags::baseline_jpeg(cover, side);
         made = small ? small->size() : 0;
         benchmark::DoNotOptimize(made);
     }

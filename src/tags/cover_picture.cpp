@@ -103,9 +103,7 @@ std::optional<std::string> encode(const PixelImage& image, int quality) {
     return std::string(reinterpret_cast<const char*>(owned.get()), output_size);
 }
 
-}  // namespace
-
-std::optional<std::string> baseline_jpeg(std::string_view jpeg_bytes, int max_side, int quality) {
+std::optional<std::string> encode_baseline(std::string_view jpeg_bytes, int max_side, int quality) {
     if (max_side < 1) return std::nullopt;
     std::optional<Decoded> decoded = decode(jpeg_bytes, max_side);
     if (!decoded) return std::nullopt;
@@ -124,6 +122,24 @@ std::optional<std::string> baseline_jpeg(std::string_view jpeg_bytes, int max_si
         if (width != image.width || height != image.height) image = area_resize(image, width, height);
     }
     return encode(image, std::clamp(quality, 1, 100));
+}
+
+}  // namespace
+
+std::optional<std::string> baseline_jpeg(std::string_view jpeg_bytes, int max_side, int quality) {
+    // The songs of an album come one after another with the same cover: it is
+    // made once, not once per song (and once more when the copy is verified).
+    struct LastCover {
+        std::string source;
+        int max_side = 0;
+        int quality = 0;
+        std::optional<std::string> made;
+    };
+    thread_local LastCover last;
+    if (last.max_side == max_side && last.quality == quality && last.source == jpeg_bytes) return last.made;
+    std::optional<std::string> made = encode_baseline(jpeg_bytes, max_side, quality);
+    last = {std::string(jpeg_bytes), max_side, quality, made};
+    return made;
 }
 
 }  // namespace tags

@@ -62,6 +62,19 @@ TEST(CoverPicture, QualityAndBoundChangeTheResult) {
     EXPECT_LT(baseline_jpeg(source, 500, 20)->size(), baseline_jpeg(source, 500, 95)->size());
 }
 
+TEST(CoverPicture, TheSameCoverAskedAgainGivesTheSamePictureAndAnotherItsOwn) {
+    // An album's songs ask for one cover in a row; the next album's cover follows.
+    const std::string first = jpeg_fixtures::two_colour_jpeg(900, 600, Kind::Progressive);
+    const std::string second = jpeg_fixtures::two_colour_jpeg(600, 900, Kind::Progressive);
+    const std::string made = *baseline_jpeg(first, 300);
+    EXPECT_EQ(*baseline_jpeg(first, 300), made);
+    const jpeg_fixtures::Decoded other = jpeg_fixtures::decode(*baseline_jpeg(second, 300));
+    EXPECT_EQ(other.width, 200);
+    EXPECT_EQ(other.height, 300);
+    EXPECT_EQ(*baseline_jpeg(first, 300), made);
+    EXPECT_FALSE(baseline_jpeg(first.substr(0, 40), 300).has_value());
+}
+
 TEST(CoverPicture, RefusesWhatIsNotADecodableJpeg) {
     const std::string jpeg = jpeg_fixtures::two_colour_jpeg(64, 48, Kind::Baseline);
     // The frame header's height and width fields, claiming 10000 x 10000.
