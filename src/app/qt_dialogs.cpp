@@ -2,6 +2,7 @@
 
 #include "texts/version.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
