@@ -556,6 +556,36 @@ TEST_F(MainWindowCopyTest, CopiesThatNeedMoreThanTheFreeSpaceAskWhetherToCopyWha
     }
 }
 
+TEST_F(MainWindowCopyTest, TheTargetDeviceShapesTheCopiesAndItsLimitsAreAskedFirst) {
+    app_dir_.write("profiles.ini", "[Tiny]\r\nAsciiNames=yes\r\nFilesPerFolder=2\r\nTotalFiles=2\r\n");
+    open_window({song("Pop/Café.mp3"), song("Pop/Ærø.mp3"), song("Pop/Zoë.mp3")});
+    for (QAction* device : window_->findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
+        if (device->text() == QStringLiteral("Tiny")) device->trigger();
+    ASSERT_EQ(window_->target_device().name, "Tiny");
+    const std::string question =
+        "The target device cannot read all of these copies:\n\n"
+        "The copies need 3 files; the device reads at most 2.\n\nCopy anyway?";
+    for (const auto answer : {seams::MessageAnswer::No, seams::MessageAnswer::Yes}) {
+        dialogs_ = {};
+        dialogs_.folders = {stick()};
+        dialogs_.answers = {answer};
+        trigger("Copyfilesfromplaylist1");
+        ASSERT_FALSE(dialogs_.shown.empty());
+        EXPECT_EQ(dialogs_.shown[0].text, question);
+        EXPECT_EQ(dialogs_.shown[0].buttons, seams::MessageButtons::CopyAnywayBreak);
+        if (answer == seams::MessageAnswer::No) {
+            EXPECT_TRUE(fs::is_empty(stick()));  // asked before anything was written
+            EXPECT_EQ(dialogs_.shown.size(), 1u);
+            continue;
+        }
+        expect_idle_after("Copy is finished");
+        // Plain names, and the third song in a folder of its own inside the target.
+        EXPECT_EQ(read_file(stick("Cafe.mp3")), "audio of Pop/Café.mp3");
+        EXPECT_EQ(read_file(stick("AEro.mp3")), "audio of Pop/Ærø.mp3");
+        EXPECT_EQ(read_file(stick("stick (2)/Zoe.mp3")), "audio of Pop/Zoë.mp3");
+    }
+}
+
 TEST_F(MainWindowCopyTest, ANameWithALineBreakIsCopiedAndToldAfterTheEnd) {
     open_window({song("Pop/a\nb.mp3"), song("Pop/c.mp3")});
     const std::string left_out =
