@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -256,10 +257,15 @@ private:
     // What the copy commands must know of `target` (names, the overwrite and replace options).
     copy::TargetRules target_rules(const std::string& target) const;
     copy::CopyReport run_copy_plan(const copy::CopyPlan& plan);
-    // Runs a plan that copies, with the verify option, and shows its end; when
-    // the copies need more than the target has free, only if the user agrees
-    // to copy what fits (else nothing happens).
-    void copy_and_finish(copy::CopyPlan plan);
+    // Runs `work` on a worker while the window handles its events, and
+    // returns when it is done (rethrowing what it threw); with `stop`, a break
+    // click meanwhile sets it.
+    void run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop = nullptr);
+    // Plans a pass that copies (beside the window: a long list takes a while),
+    // runs it with the verify option and shows its end. Nothing happens when
+    // the user does not want to copy what the target device cannot read, or,
+    // when the copies need more than the target has free, what fits.
+    void copy_and_finish(const std::function<copy::CopyPlan()>& make_plan);
     void copy_via_tag(copy::TagField field);
     void show_break_caption();
     void settle_copy_controls();

@@ -155,15 +155,53 @@ copy::TargetRules TForm1::target_rules(const std::string& target) const {
     return rules;
 }
 
-void TForm1::copy_and_finish(copy::CopyPlan plan) {
+void TForm1::copy_and_finish(const std::function<copy::CopyPlan()>& make_plan) {
+    copy::CopyPlan plan;
+    std::vector<std::string> problems;
+    copy::SpaceFigures space;
+    run_beside_window([&] {
+        plan = make_plan();
+        problems = copy::limit_problems(plan);
+        space = copy::space_figures(plan);
+    });
+    if (break_flag_) {  // broken while it was planned: nothing has been written
+        copy::CopyReport broken;
+        broken.broken = true;
+        finish_copy_command(broken);
+        return;
+    }
     plan.verify = Verifycopiesonthetarget1->isChecked();
-    if (!copy::copy_despite_limits(plan, environment_.dialogs)) return;
+    if (!copy::copy_despite_limits(problems, environment_.dialogs)) return;
     // Asked once, before anything is copied, instead of a full target told mid-pass.
-    if (const copy::SpaceFigures space = copy::space_figures(plan); copy::needs_more_than_free(space)) {
+    if (copy::needs_more_than_free(space)) {
         if (!copy::copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator)) return;
         plan.copy_what_fits = true;
     }
     finish_copy_command(run_copy_plan(plan));
+}
+
+void TForm1::run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop) {
+    std::exception_ptr failure;
+    bool done = false;
+    // Closing the last window ends the program only once the work has stopped.
+    const QEventLoopLocker program_stays;
+    std::jthread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Queued after every call the work made to the window, so the window has handled them all when it sees this.
+        QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Read between events, never inside a command that runs meanwhile: a
+        // folder search borrows the flag for its own stop while it runs.
+        if (stop && break_flag_) *stop = true;
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
@@ -173,27 +211,7 @@ copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
     std::atomic<bool> stop{break_flag_};
     MainWindowCopyDisplay display(*this, stop);
     copy::CopyReport report;
-    std::exception_ptr failure;
-    bool done = false;
-    // Closing the last window ends the program only once the pass has stopped.
-    const QEventLoopLocker program_stays;
-    std::jthread worker([&] {
-        try {
-            report = copy::carry_out(plan, display);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Queued after every call of the display, so the window has shown them all when it sees this.
-        QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
-    });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // Read between events, never inside a command that runs meanwhile: a
-        // folder search borrows the flag for its own stop while it runs.
-        if (break_flag_) stop = true;
-    }
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    run_beside_window([&] { report = copy::carry_out(plan, display); }, &stop);
     // Taken once it exists, so that a playlist written to a new name is offered too.
     if (const auto playlist = copy::recent_playlist(plan, report)) HistoryList1.AddFile(*playlist);
     return report;
@@ -237,7 +255,9 @@ void TForm1::Copyfilesfromplaylist1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         show_break_caption();
         if (!choose_target()) return;
-        copy_and_finish(copy::plan_copy_all(list, target_folder_, target_rules(target_folder_)));
+        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+            return copy::plan_copy_all(list, target, rules);
+        });
     });
 }
 
@@ -248,8 +268,9 @@ void TForm1::Copy_file_playlist() {
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
         const auto* unicode = unicode_form(*playlist);
-        copy_and_finish(copy::plan_playlist_pass(list, target_folder_, *playlist, false, unicode,
-                                                 target_rules(target_folder_)));
+        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+            return copy::plan_playlist_pass(list, target, *playlist, false, unicode, rules);
+        });
     });
 }
 
@@ -271,8 +292,9 @@ void TForm1::Copy_selected_files_only() {
         if (!choose_target()) return;
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
-        copy_and_finish(
-            copy::plan_export_selected(list, target_folder_, *playlist, target_rules(target_folder_)));
+        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+            return copy::plan_export_selected(list, target, *playlist, rules);
+        });
     });
 }
 
@@ -281,7 +303,9 @@ void TForm1::copy_via_tag(copy::TagField field) {
         if (!choose_target()) return;
         show_break_caption();
         if (const auto values = tag_values_for_pass(list.entries, field))
-            copy_and_finish(copy::plan_tag_copy(list, target_folder_, *values, target_rules(target_folder_)));
+            copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+                return copy::plan_tag_copy(list, target, *values, rules);
+            });
     });
 }
 
@@ -320,13 +344,17 @@ void TForm1::AdvancedCopy1Click() {
             if (!read) return;
             albums = std::move(*read);
         }
-        copy_and_finish(copy::plan_advanced_copy(list, choice, albums, target_rules(choice.target)));
+        copy_and_finish([&, rules = target_rules(choice.target)] {
+            return copy::plan_advanced_copy(list, choice, albums, rules);
+        });
     });
 }
 
 void TForm1::onumberserially1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         if (!choose_target()) return;
-        copy_and_finish(copy::plan_numbered_copy(list, target_folder_, target_rules(target_folder_)));
+        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+            return copy::plan_numbered_copy(list, target, rules);
+        });
     });
 }

@@ -53,8 +53,7 @@ std::string limits_question_text(const std::vector<std::string>& problems) {
     return text + "\n\nCopy anyway?";
 }
 
-bool copy_despite_limits(const CopyPlan& plan, seams::Dialogs& dialogs) {
-    const std::vector<std::string> problems = limit_problems(plan);
+bool copy_despite_limits(const std::vector<std::string>& problems, seams::Dialogs& dialogs) {
     if (problems.empty()) return true;
     return dialogs.message_box(limits_question_text(problems), "Target device", seams::MessageIcon::Warning,
                                seams::MessageButtons::CopyAnywayBreak) == seams::MessageAnswer::Yes;

@@ -18,8 +18,9 @@ std::vector<std::string> limit_problems(const CopyPlan& plan);
 // The question asked before copying: the problems, then whether to copy anyway.
 std::string limits_question_text(const std::vector<std::string>& problems);
 
-// Asks, when the device cannot read all of the plan, whether to copy anyway
-// ("Copy anyway" / "Break"); true when there is nothing to ask.
-bool copy_despite_limits(const CopyPlan& plan, seams::Dialogs& dialogs);
+// Asks, when the device cannot read all of a plan (its limit_problems),
+// whether to copy anyway ("Copy anyway" / "Break"); true when there is
+// nothing to ask.
+bool copy_despite_limits(const std::vector<std::string>& problems, seams::Dialogs& dialogs);
 
 }  // namespace copy
