@@ -4,7 +4,9 @@
 // (Ctrl+A), sort once, select the second half (a shift-click) and delete it,
 // select every 500th entry (control-clicks) and move them one place up and one
 // place down; last, sort the same entries once more, shuffled as a playlist
-// in no order would bring them. For each: its time until the window is idle again, the longest
+// in no order would bring them; then plan a numbered copy and a copy by album
+// of that list, each declined at the target device's question (a device that
+// reads one file), so nothing is copied. For each: its time until the window is idle again, the longest
 // stretch in which the window handled no events, and the process's resident
 // memory after it.
 //
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
@@ -164,6 +167,10 @@ int main(int argc, char** argv) {
         std::uintmax_t bytes = 0;
         for (const auto& file : files) bytes += std::filesystem::file_size(file);
 
+        // A device that reads one file: every copy stops at its question.
+        const auto target = root / "stick";
+        std::filesystem::create_directories(target);
+        std::ofstream(app_dir / "profiles.ini") << "[Bench device]\r\nTotalFiles=1\r\n";
         testing_support::ScriptedDialogs dialogs;
         testing_support::RecordingShell shell;
         testing_support::MemorySettingsStore settings;
@@ -171,6 +178,8 @@ int main(int argc, char** argv) {
         TForm1 window(app::AppEnvironment{app_dir / "zumarotrackferry", {}, dialogs, shell, pump, settings});
         window.show();
         QApplication::processEvents();
+        for (QAction* device : window.findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
+            if (device->text() == QStringLiteral("Bench device")) device->trigger();
         auto* list = window.findChild<QListView*>(QStringLiteral("ListBox1"));
         const auto trigger = [&](const char* action) {
             window.findChild<QAction*>(QString::fromUtf8(action))->trigger();
@@ -204,6 +213,20 @@ int main(int argc, char** argv) {
              [&] {
                  window.track_list().clear();
                  window.track_list().append(shuffled);
+             }},
+            // Planned, checked against the device and the free space, then
+            // declined at the device's question: nothing is copied.
+            {"plan a numbered copy",
+             [&] {
+                 dialogs.folders.push_back(target.string());
+                 dialogs.answers.push_back(seams::MessageAnswer::No);
+                 trigger("onumberserially1");
+             }},
+            {"plan a copy by album",
+             [&] {
+                 dialogs.folders.push_back(target.string());
+                 dialogs.answers.push_back(seams::MessageAnswer::No);
+                 trigger("Copyvia1");
              }},
         };
 
