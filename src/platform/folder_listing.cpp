@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "platform/name_order.h"
@@ -25,11 +24,6 @@ bool names_a_folder(const std::string& folder, const dirent& entry) {
     if (!path.empty() && path.back() != '/') path += '/';
     path += entry.d_name;
     return ::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
-}
-
-void sort_by_name(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return name_comes_before(a, b); });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "tracklist/track_list.h"
 
 #include <algorithm>
-#include <string_view>
+
+#include "platform/name_order.h"
 
 namespace tracklist {
 
@@ -93,35 +94,7 @@ bool TrackList::entries_moved(std::size_t lowest, std::size_t highest) {
 }
 
 void TrackList::sort_once() {
-    // The order of platform::name_comes_before, with every entry folded once
-    // into one block: the sort then compares plain bytes, which on a list of
-    // 100 000 paths with long common folders is about twice as quick.
-    std::string folded;
-    for (const std::string& entry : entries_) folded += entry;
-    std::ranges::transform(folded, folded.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    struct Keyed {
-        std::string_view key;
-        std::size_t index;
-    };
-    std::vector<Keyed> order;
-    order.reserve(entries_.size());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        order.push_back({std::string_view(folded).substr(start, entries_[i].size()), i});
-        start += entries_[i].size();
-    }
-    std::sort(order.begin(), order.end(), [&](const Keyed& a, const Keyed& b) {
-        if (const int by_key = a.key.compare(b.key); by_key != 0) return by_key < 0;
-        if (const int by_bytes = entries_[a.index].compare(entries_[b.index]); by_bytes != 0)
-            return by_bytes < 0;
-        return a.index < b.index;  // the same entry twice keeps its order
-    });
-    std::vector<std::string> sorted;
-    sorted.reserve(entries_.size());
-    for (const Keyed& keyed : order) sorted.push_back(std::move(entries_[keyed.index]));
-    entries_ = std::move(sorted);
+    platform::sort_by_name(entries_);
     selected_.assign(entries_.size(), false);
     ++revision_;
     entries_reset();
