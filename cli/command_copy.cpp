@@ -297,6 +297,7 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     out << "]";
     out << ",\"error_list\":" << json_array(report.error_list)
         << ",\"left_out_of_playlist\":" << json_array(report.left_out_of_playlist)
+        << ",\"pictures_left_out\":" << json_array(copy::pictures_left_out(report))
         << ",\"messages\":" << json_array(messages) << "}\n";
 }
 
@@ -422,8 +423,11 @@ const Command copy_command{
     "                [{source, destination, reason}], failed [{source, destination,\n"
     "                error}], verified (count), mismatched [{source, destination}],\n"
     "                error_list, left_out_of_playlist (entries whose name holds a\n"
-    "                line break: copied, but not listed), messages (what the\n"
-    "                window would show, in order)\n"
+    "                line break, or a character a Windows-1252 playlist cannot\n"
+    "                hold: copied, but not listed), pictures_left_out (sources\n"
+    "                whose copy for a device lost a picture that could not be\n"
+    "                made a baseline JPEG), messages (what the window would show,\n"
+    "                in order)\n"
     "The messages the window would show also go to standard error, one per line.\n"
     "Exit code 0 when every entry arrived (copied, or already there); 3 when a copy,\n"
     "the playlist or the final flush to the medium failed, a different file was\n"

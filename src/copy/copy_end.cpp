@@ -64,13 +64,32 @@ std::string differing_text(const CopyReport& report) {
         kept);
 }
 
-std::string left_out_text(const std::vector<std::string>& left_out) {
+std::string left_out_text(const std::vector<std::string>& left_out, bool windows_1252) {
+    if (windows_1252)
+        return counted_list(
+            "%d file left out of the playlist (a line break in its name would split its line, or the "
+            "playlist's Windows-1252 text cannot hold a character of it):",
+            left_out);
     return counted_list("%d file left out of the playlist (a line break in its name would split its line):",
                         left_out);
 }
 
-void show_left_out_of_playlist(const std::vector<std::string>& entries, seams::Dialogs& dialogs) {
-    if (const std::string left_out = left_out_text(entries); !left_out.empty())
+std::vector<std::string> pictures_left_out(const CopyReport& report) {
+    std::vector<std::string> sources;
+    for (const EntryReport& entry : report.entries) {
+        if (entry.dropped_pictures > 0) sources.push_back(entry.source);
+    }
+    return sources;
+}
+
+std::string pictures_left_out_text(const CopyReport& report) {
+    return counted_list("%d file was copied without its picture, which could not be made a baseline JPEG:",
+                        pictures_left_out(report));
+}
+
+void show_left_out_of_playlist(const std::vector<std::string>& entries, seams::Dialogs& dialogs,
+                               bool windows_1252) {
+    if (const std::string left_out = left_out_text(entries, windows_1252); !left_out.empty())
         dialogs.message_box(left_out, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
 }
 
@@ -86,9 +105,11 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
     if (!report.playlist_error.empty())
         dialogs.message_box(playlist_error_text(report.playlist_error), "Description",
                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
-    show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
-    if (const std::string differing = differing_text(report); !differing.empty())
-        dialogs.message_box(differing, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
+    show_left_out_of_playlist(report.left_out_of_playlist, dialogs, report.playlist_in_windows_1252);
+    for (const std::string& warning : {differing_text(report), pictures_left_out_text(report)}) {
+        if (!warning.empty())
+            dialogs.message_box(warning, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
+    }
     for (const std::string& problem :
          {failures_text(report), mismatches_text(report.verify), unreadable_text(report.verify)}) {
         if (!problem.empty())

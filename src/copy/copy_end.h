@@ -43,12 +43,21 @@ std::string unreadable_text(const VerifyReport& report);
 std::string differing_text(const CopyReport& report);
 
 // The entries left out of the playlist: the count, then up to ten of them;
-// empty when there are none.
-std::string left_out_text(const std::vector<std::string>& left_out);
+// empty when there are none. A Windows-1252 playlist also leaves out names
+// with a character it cannot hold.
+std::string left_out_text(const std::vector<std::string>& left_out, bool windows_1252 = false);
+
+// The sources whose copy for a device lost a picture that could not be made
+// a baseline JPEG (a PNG cover, a damaged picture).
+std::vector<std::string> pictures_left_out(const CopyReport& report);
+
+// Those sources: the count, then up to ten of them; empty when there are none.
+std::string pictures_left_out_text(const CopyReport& report);
 
 // Shows left_out_text where it applies: after the end message, or alone when
 // only a playlist was written.
-void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::Dialogs& dialogs);
+void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::Dialogs& dialogs,
+                               bool windows_1252 = false);
 
 // A playlist the pass went on without (Advanced copy's) and why.
 std::string playlist_error_text(const std::string& error);

@@ -138,7 +138,10 @@ private:
         const PlannedPlaylist& playlist = *plan_.playlist;
         std::string text = playlists::playlist_text(playlist.format, lines, playlist.full_header);
         // Every line was planned to survive this.
-        if (playlist.text == PlaylistText::Windows1252) text = platform::from_utf8(text, "CP1252");
+        if (playlist.text == PlaylistText::Windows1252) {
+            text = platform::from_utf8(text, "CP1252");
+            report_.playlist_in_windows_1252 = true;
+        }
         playlist_writer_->write(text);
         if (const std::error_code error = playlist_writer_->commit()) {
             const std::system_error failure(error, playlist.path.string());
@@ -218,6 +221,7 @@ private:
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
                 result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;
+                if (made) result.dropped_pictures = made->dropped_pictures;
                 break;
             case platform::CopyOutcome::Exists:
                 result.outcome = EntryOutcome::Exists;

@@ -35,6 +35,9 @@ struct EntryReport {
     std::string destination;  // where it went, or was to go
     EntryOutcome outcome = EntryOutcome::Failed;
     std::string reason;  // why it was skipped or failed
+    // Pictures left out of a copy made for a device: they could not be made
+    // baseline JPEGs (a PNG cover, a damaged picture).
+    int dropped_pictures = 0;
 };
 
 struct CopyReport {
@@ -46,6 +49,7 @@ struct CopyReport {
     // Sources left out of the playlist, as their line would not fit on one line (their copy is made all the
     // same).
     std::vector<std::string> left_out_of_playlist;
+    bool playlist_in_windows_1252 = false;  // then a line may also be left out for a character it cannot hold
     bool short_of_space = false;  // a file was larger than the space left on the target
     bool broken = false;          // the user broke the copy
     std::string flush_error;      // the data may not have reached the medium

@@ -98,7 +98,7 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
                                ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"verified\":0,\"mismatched\":[],\"error_list\":" +
-                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"messages\":" +
+                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"messages\":" +
                                strings(c.messages) + "}\n")
             << c.args[0];
     }

@@ -159,6 +159,36 @@ TEST_F(DeviceProfileCopy, AThreeHundredSongAlbumBecomesTwoFoldersForTheCar) {
     EXPECT_NE(again.out.find("\"copied\":[]"), std::string::npos);
 }
 
+TEST_F(DeviceProfileCopy, WhatTheDeviceCannotTakeIsCopiedAndToldAfterTheEnd) {
+    // A PNG cover cannot become a baseline JPEG; Windows-1252 holds no Japanese.
+    dir_.write("Music/Vespertine/png cover.mp3",
+               id3_tag(3, frame3("TALB", latin1("Vespertine")) +
+                              frame3("APIC", latin1("image/png\0\x03\0"s) + "\x89PNG\r\n\x1a\n"s + audio(200))) +
+                   song_audio);
+    dir_.write("Music/Vespertine/\u65e5\u672c.mp3", song("Nihon", false));
+    dir_.write("profiles.ini", "[Latin playlist]\r\nPlaylistText=windows-1252\r\nPictures=baseline\r\n");
+    const auto run = copy({"by-album", "--target", (dir_ / "stick").string(), "--profile", "latin playlist"},
+                          {"png cover.mp3", "\u65e5\u672c.mp3"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    const std::string png = (dir_ / "Music/Vespertine/png cover.mp3").string();
+    const std::string nihon = (dir_ / "Music/Vespertine/\u65e5\u672c.mp3").string();
+    EXPECT_NE(run.out.find("\"left_out_of_playlist\":[\"" + nihon + "\"],\"pictures_left_out\":[\"" + png + "\"]"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.err.find("1 file was copied without its picture, which could not be made a baseline JPEG:\n" + png),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the playlist's Windows-1252 text cannot hold a character of it):\n" + nihon),
+              std::string::npos)
+        << run.err;
+    tags::TID3v2Tag v2;
+    ASSERT_EQ(v2.ReadFromBytes(read_file(dir_ / "stick/Vespertine/png cover.mp3")), tags::TagResult::Success);
+    std::string picture;
+    v2.GetPicture(picture, u"");
+    EXPECT_TRUE(picture.empty());
+    EXPECT_TRUE(fs::exists(dir_ / "stick/Vespertine/\u65e5\u672c.mp3"));
+}
+
 TEST_F(DeviceProfileCopy, LimitsItCannotMeetStopTheCopyUnlessTheUserGoesOn) {
     dir_.write("profiles.ini", "[Tiny car]\r\nFolderDepth=0\r\nTotalFiles=1\r\n");
     const auto stopped = copy({"by-album", "--target", (dir_ / "stick").string(), "--profile", "tiny car"}, songs);
