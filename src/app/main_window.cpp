@@ -186,16 +186,26 @@ void TForm1::update_song_count() {
 void TForm1::update_totals() { run_totals_pass(false); }
 
 void TForm1::update_list_extent() {
-    // Measured on a copy while the window stays painted; when a command changed
-    // the entries meanwhile, the list is measured again as it is now.
-    int widest = 0;
-    std::uint64_t revision = 0;
-    do {
-        revision = track_list_.content_revision();
-        const std::optional<int> measured = widest_entry(track_list_.entries());
+    // Only what the list gained since the last measure is measured, every
+    // entry after a removal; the window stays painted meanwhile.
+    int widest = model_->extent();
+    while (model_->has_unmeasured()) {
+        const std::uint64_t revision = track_list_.content_revision();
+        tracklist::TrackListModel::Unmeasured unmeasured = model_->take_unmeasured();
+        if (unmeasured.all) {
+            widest = 0;
+            unmeasured.appended = track_list_.entries();
+        }
+        const std::optional<int> measured = widest_entry(std::move(unmeasured.appended));
         if (!measured) return;  // the window is closing
-        widest = *measured;
-    } while (track_list_.content_revision() != revision);
+        // A command that changed the entries meanwhile may have gone off with
+        // what this measure missed, or taken the widest away: all of them again.
+        if (track_list_.content_revision() != revision) {
+            model_->measure_all_again();
+            continue;
+        }
+        widest = std::max(widest, *measured);
+    }
     model_->set_extent(widest);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QSize>
 
+#include <utility>
+
 #include "texts/character_sets.h"
 
 namespace tracklist {
@@ -45,7 +47,16 @@ void TrackListModel::attach_selection(QItemSelectionModel* selection) {
     connect(selection_, &QItemSelectionModel::selectionChanged, this, &TrackListModel::view_selection_changed);
 }
 
+TrackListModel::Unmeasured TrackListModel::take_unmeasured() {
+    return std::exchange(unmeasured_, {false, {}});
+}
+
 void TrackListModel::entries_appended(std::size_t first, std::size_t count) {
+    if (!unmeasured_.all) {
+        const auto& entries = list_.entries();
+        unmeasured_.appended.insert(unmeasured_.appended.end(), entries.begin() + static_cast<std::ptrdiff_t>(first),
+                                    entries.begin() + static_cast<std::ptrdiff_t>(first + count));
+    }
     beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + count - 1));
     endInsertRows();
 }
@@ -55,6 +66,7 @@ void TrackListModel::entries_rewritten(std::size_t first, std::size_t last) {
 }
 
 void TrackListModel::entries_reset() {
+    measure_all_again();
     beginResetModel();
     endResetModel();
 }

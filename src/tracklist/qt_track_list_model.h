@@ -7,6 +7,9 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 
+#include <string>
+#include <vector>
+
 #include "tracklist/track_list.h"
 
 namespace tracklist {
@@ -28,6 +31,18 @@ public:
     void set_extent(int pixels);
     int extent() const { return extent_; }
 
+    // The entries whose width the extent has not taken in yet: every entry
+    // after anything but an append (a removal may have taken the widest),
+    // else those appended since the last call. Taking them starts anew.
+    struct Unmeasured {
+        bool all = true;
+        std::vector<std::string> appended;
+    };
+    Unmeasured take_unmeasured();
+    bool has_unmeasured() const { return unmeasured_.all || !unmeasured_.appended.empty(); }
+    // Every entry is to be measured again (what was taken could not be measured).
+    void measure_all_again() { unmeasured_ = {true, {}}; }
+
     // The view's selection model to keep in step with the list.
     void attach_selection(QItemSelectionModel* selection);
 
@@ -41,6 +56,7 @@ private:
     TrackList& list_;
     int row_height_;
     int extent_ = 0;
+    Unmeasured unmeasured_;
     const char* encoding_ = "UTF-8";
     QItemSelectionModel* selection_ = nullptr;
     bool applying_selection_ = false;

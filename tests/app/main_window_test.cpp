@@ -258,8 +258,28 @@ TEST_F(MainWindowTest, TotalsLineFollowsTheTrackList) {
     ASSERT_EQ(list->model()->rowCount(), 4);
     EXPECT_EQ(list->model()->index(1, 0).data().toString().toStdString(), form.track_list().entry(1));
     const QFontMetrics metrics(list->font());
-    EXPECT_EQ(form.list_extent(),
-              metrics.horizontalAdvance(QString::fromStdString(form.track_list().entry(0))));
+    const auto width = [&](const std::string& entry) { return metrics.horizontalAdvance(QString::fromStdString(entry)); };
+    EXPECT_EQ(form.list_extent(), width(form.track_list().entry(0)));
+
+    // The widest entry so far, as entries come and go.
+    const std::string wide = "/a/much/longer/folder/name/than/any/other/song.mp3";
+    for (const auto& [change, widest] : std::vector<std::pair<std::function<void()>, std::string>>{
+             {[&] { form.track_list().append("/s.mp3"); }, form.track_list().entry(0)},
+             {[&] { form.track_list().append(wide); }, wide},
+             {[&] { form.track_list().sort_once(); }, wide},
+             {[&] {
+                  const auto& entries = form.track_list().entries();
+                  const auto at = std::find(entries.begin(), entries.end(), wide) - entries.begin();
+                  form.track_list().set_selection({static_cast<std::size_t>(at)});
+                  form.track_list().remove_selected();
+                  form.track_list().append("/t.mp3");
+              },
+              form.track_list().entry(0)},
+         }) {
+        change();
+        form.update_list_extent();
+        EXPECT_EQ(form.list_extent(), width(widest)) << widest;
+    }
 }
 
 TEST_F(MainWindowTest, CharacterSetChangesOnlyHowEntriesAreDrawn) {
