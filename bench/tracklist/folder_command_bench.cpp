@@ -1,6 +1,6 @@
 // The window with a long list. "Audio files (Complete folder incl.
 // subfolder)" on a folder of MP3 files with tags and covers, until count, size
-// and playtime show; then, on that list, the editing a user does: select all
+// and playtime show, and "Add Audio file" of one more; then, on that list, the editing a user does: select all
 // (Ctrl+A), sort once, select the second half (a shift-click) and delete it,
 // select every 500th entry (control-clicks) and move them one place up and one
 // place down; last, sort the same entries once more, shuffled as a playlist
@@ -197,6 +197,11 @@ int main(int argc, char** argv) {
                  dialogs.folders.push_back(music.string());
                  dialogs.window_answers.push_back([] {});  // "All files", as the filter window starts
                  trigger("AudiofilesCompletefolderinclsubfolder1");
+             }},
+            {"add one more file",
+             [&] {
+                 dialogs.file_picks.push_back(seams::FilePick{{files.front()}, 1});
+                 trigger("AddAudiofile1");
              }},
             {"select all (Ctrl+A)", [&] { press(list, Qt::Key_A, Qt::ControlModifier); }},
             {"sort once", [&] { trigger("Onetimesort1"); }},
