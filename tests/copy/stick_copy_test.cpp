@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../tags/id3v2_fixtures.h"
 #include "exfat_stick.h"
 #include "platform/file_system_type.h"
 #include "playlists/m3u_reader.h"
@@ -77,6 +78,35 @@ TEST(StickCopy, LinuxNamesArriveOnAnExfatStickAndEveryLineOpensItsSong) {
     const std::string music = (dir / "Music").string().substr(1);
     EXPECT_EQ(read_file(stick / ("Tree/" + music + "/Live_ Part 1_/What_.mp3")), "song " + names[0]);
     EXPECT_EQ(read_file(stick / ("Tree/" + music + "/Vol. 2/Say _Hi_.mp3")), "song " + names[2]);
+}
+
+TEST(StickCopy, CopiesForACarStereoAreFoundAgainOnTheStickAndReadBackAsMade) {
+    testing_support::TempDir dir;
+    const testing_support::ExfatStick stick(dir);
+    if (!stick.why_not().empty()) GTEST_SKIP() << stick.why_not();
+    using namespace id3v2_fixtures;
+    std::vector<std::string> entries;
+    for (const std::string name : {"Café Tacvba.mp3", "Zoë Keating.mp3", "Sigur Rós.mp3"}) {
+        entries.push_back(
+            dir.write("Music/" + name, id3_tag(4, frame4("TIT2", "\x03" + name) + frame4("TDRC", latin1("2004")), 64) +
+                                           audio(4000))
+                .string());
+    }
+    std::vector<std::string> args = {"copy",       "with-playlist", "--target", stick.path().string(),
+                                     "--playlist", (stick / "car.m3u").string(), "--profile", "car stereo",
+                                     "--json"};
+    args.insert(args.end(), entries.begin(), entries.end());
+    const auto first = testing_support::run_program(testing_support::built_program("trackferry"), args, dir.path());
+    EXPECT_EQ(first.exit_code, 0) << first.out << first.err;
+    EXPECT_EQ(read_file(stick / "car.m3u").substr(read_file(stick / "car.m3u").find("Cafe")),
+              "Cafe Tacvba.mp3\r\nZoe Keating.mp3\r\nSigur Ros.mp3\r\n");
+
+    // Again with verify: each copy is known by the size it was made with, and reads back as made.
+    args.push_back("--verify");
+    const auto again = testing_support::run_program(testing_support::built_program("trackferry"), args, dir.path());
+    EXPECT_EQ(again.exit_code, 0) << again.out << again.err;
+    EXPECT_NE(again.out.find("\"copied\":[],"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\"verified\":3,\"mismatched\":[]"), std::string::npos) << again.out;
 }
 
 }  // namespace
