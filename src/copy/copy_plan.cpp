@@ -55,10 +55,7 @@ PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const Target
 
 void PlanBuilder::write_playlist(PlannedPlaylist playlist,
                                  const playlists::TCharToEntityTranslator* unicode) {
-    if (playlist.format == playlists::WrittenFormat::M3u) {
-        if (!rules_.playlist.extension.empty()) playlist.path.replace_extension(rules_.playlist.extension);
-        playlist.text = rules_.playlist.text;
-    }
+    if (playlist.format == playlists::WrittenFormat::M3u) playlist.text = rules_.playlist.text;
     if (!plan_.target.empty()) plan_.lines = PlaylistLines(plan_.target, playlist, unicode, rules_.playlist);
     plan_.playlist = std::move(playlist);
 }

@@ -11,7 +11,9 @@ using playlists::entry_file_name;
 CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
                        const std::vector<std::string>& tag_values, const TargetRules& rules) {
     PlanBuilder builder(target, list.entries.size(), rules);
-    builder.write_playlist(PlannedPlaylist{.path = path_in(target, "playlist.m3u")});
+    // The pass names this playlist itself, so it takes the device's extension; a name the user gives stays.
+    const std::string extension = rules.playlist.extension.empty() ? ".m3u" : rules.playlist.extension;
+    builder.write_playlist(PlannedPlaylist{.path = path_in(target, "playlist" + extension)});
     builder.plan().writes_error_list = true;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const bool in_folder = i < tag_values.size() && !tag_values[i].empty();

@@ -36,7 +36,7 @@ enum class PlaylistText { Utf8, Windows1252 };
 struct PlaylistForm {
     PlaylistText text = PlaylistText::Utf8;  // a line Windows-1252 cannot hold is left out
     char separator = '/';
-    std::string extension;  // ".m3u" or ".m3u8"; empty: the name the pass gives
+    std::string extension;  // ".m3u" or ".m3u8" for a playlist the pass names itself; empty: ".m3u"
 
     bool operator==(const PlaylistForm&) const = default;
 };

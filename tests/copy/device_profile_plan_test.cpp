@@ -125,7 +125,11 @@ TEST(DeviceProfilePlan, PlaylistInTheDevicesForm) {
     // Windows-1252 holds "é" but no Japanese: that song is copied, not listed.
     EXPECT_EQ(lines(plan), (std::vector<std::string>{"Pop\\Café.mp3", "(left out)"}));
 
-    // A WPL stays XML text with "/".
+    // A name the user gave stays; a WPL stays XML text with "/".
+    const CopyPlan m3u = copy::plan_playlist_pass(list, "/stick", {"/stick/mix.m3u", WrittenFormat::M3u}, false,
+                                                  nullptr, rules);
+    EXPECT_EQ(m3u.playlist->path, "/stick/mix.m3u");
+    EXPECT_EQ(m3u.playlist->text, copy::PlaylistText::Windows1252);
     const CopyPlan wpl = copy::plan_playlist_pass(list, "/stick", {"/stick/mix.wpl", WrittenFormat::Wpl}, false,
                                                   nullptr, rules);
     EXPECT_EQ(wpl.playlist->path, "/stick/mix.wpl");
