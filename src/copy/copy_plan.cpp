@@ -1,6 +1,7 @@
 #include "copy/copy_plan.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "copy/ascii_names.h"
 #include "copy/device_names.h"
@@ -127,9 +128,14 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
 
 std::string PlanBuilder::folder_with_room(std::string_view folder, std::string_view name,
                                           const std::string& source) {
+    std::unordered_set<std::string> tried;
     for (std::size_t n = 1;; ++n) {
         std::string candidate = n == 1 ? std::string(folder) : sibling(folder, n);
-        if (files_in_[folder_key(candidate)] < rules_.limits.files_per_folder) return candidate;
+        std::string key = folder_key(candidate);
+        // A name too short to tell the siblings apart: the folder takes more
+        // than the device reads, and the limits' message tells.
+        if (!tried.insert(key).second) return std::string(folder);
+        if (files_in_[key] < rules_.limits.files_per_folder) return candidate;
         // Folders fill in turn: a source listed again finds its copy in a full one.
         const std::string path = path_in(plan_.target, made_name(candidate));
         if (plan_.names.gives_to(path, name, source, plan_.entries)) return candidate;
@@ -144,9 +150,11 @@ std::string PlanBuilder::sibling(std::string_view folder, std::size_t n) const {
     const std::string own = fs::path(plan_.target).lexically_normal().filename().string();
     std::string last = made_name(folder.empty() ? std::string_view(own.empty() ? "Music" : own)
                                                 : folder.substr(parent.size()));
-    // The number must survive the device's longest name.
-    if (rules_.max_name_length > suffix.size()) last = name_within(last, rules_.max_name_length - suffix.size());
-    return std::string(parent) + last + suffix;
+    // The number must survive the device's longest name; a name too short
+    // for both keeps only the number.
+    if (rules_.max_name_length == 0) return std::string(parent) + last + suffix;
+    if (rules_.max_name_length <= suffix.size()) return std::string(parent) + std::to_string(n);
+    return std::string(parent) + name_within(last, rules_.max_name_length - suffix.size()) + suffix;
 }
 
 std::string PlanBuilder::folder_key(std::string_view relative) const {

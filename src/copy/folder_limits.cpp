@@ -1,6 +1,8 @@
 #include "copy/folder_limits.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "copy/target_paths.h"
@@ -18,7 +20,8 @@ std::string beyond(const std::string& what, std::size_t needed, std::size_t limi
 std::vector<std::string> limit_problems(const CopyPlan& plan) {
     const FolderLimits& limits = plan.limits;
     std::vector<std::string> problems;
-    if (limits.depth == 0 && limits.files == 0 && limits.folders == 0) return problems;
+    if (limits.files_per_folder == 0 && limits.depth == 0 && limits.files == 0 && limits.folders == 0)
+        return problems;
     // Every level of every folder, also the levels a chain makes on the way.
     const std::size_t inside = path_in(plan.target, "").size();
     std::unordered_set<std::string> folders;
@@ -35,11 +38,21 @@ std::vector<std::string> limit_problems(const CopyPlan& plan) {
         folders.insert(relative);
         depth = std::max(depth, levels);
     }
-    const auto files = static_cast<std::size_t>(std::count_if(
-        plan.entries.begin(), plan.entries.end(), [](const PlannedEntry& entry) {
-            return entry.action == PlannedAction::Copy || entry.action == PlannedAction::AlreadyThere ||
-                   entry.action == PlannedAction::Replace;
-        }));
+    // The plan spreads a full folder over siblings; only names too short to
+    // number them leave one fuller than the device reads.
+    std::size_t files = 0;
+    std::unordered_map<std::string_view, std::size_t> files_in;
+    std::size_t fullest = 0;
+    for (const PlannedEntry& entry : plan.entries) {
+        if (entry.action != PlannedAction::Copy && entry.action != PlannedAction::AlreadyThere &&
+            entry.action != PlannedAction::Replace)
+            continue;
+        ++files;
+        const std::string_view destination = entry.destination;
+        fullest = std::max(fullest, ++files_in[destination.substr(0, destination.rfind('/'))]);
+    }
+    if (limits.files_per_folder > 0 && fullest > limits.files_per_folder)
+        problems.push_back(beyond("files in one folder", fullest, limits.files_per_folder));
     if (limits.depth > 0 && depth > limits.depth) problems.push_back(beyond("folder levels", depth, limits.depth));
     if (limits.files > 0 && files > limits.files) problems.push_back(beyond("files", files, limits.files));
     if (limits.folders > 0 && folders.size() > limits.folders)

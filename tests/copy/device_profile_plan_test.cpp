@@ -91,6 +91,22 @@ TEST(DeviceProfilePlan, AFullFolderSpreadsOverSiblingsAndTheLinesFollow) {
                                               "/media/CARSTICK/CARS (3)/e.mp3"}));
 }
 
+TEST(DeviceProfilePlan, NamesTooShortForTheNumberStillSpreadAndTellWhatTheyCannot) {
+    // One file per folder and one character per name: the siblings are "2" to
+    // "9", then "1"; the eleventh song finds no folder name left.
+    TargetRules rules;
+    rules.max_name_length = 1;
+    rules.limits.files_per_folder = 1;
+    ListSnapshot list;
+    for (int n = 1; n <= 11; ++n) list.entries.push_back("/M/" + std::to_string(n) + ".mp3");
+    const CopyPlan plan = copy::plan_tag_copy(list, "/stick", std::vector<std::string>(11, "Album"), rules);
+    EXPECT_EQ(plan.entries[0].destination, "/stick/A/1");
+    EXPECT_EQ(plan.entries[1].destination, "/stick/2/2");
+    EXPECT_EQ(plan.entries[9].destination.substr(0, 9), "/stick/1/");
+    EXPECT_EQ(copy::limit_problems(plan),
+              (std::vector<std::string>{"The copies need 2 files in one folder; the device reads at most 1."}));
+}
+
 TEST(DeviceProfilePlan, LimitsThePlanCannotMeetAreToldInOneMessage) {
     const ListSnapshot list{{"/a/b/c/d/1.mp3", "/a/b/c/e/2.mp3", "/a/x/3.mp3"}, {}};
     const copy::AdvancedChoice tree{"/stick", "", false, AdvancedLayout::KeepStructure};
