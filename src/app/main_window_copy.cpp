@@ -47,9 +47,7 @@ public:
     MainWindowCopyDisplay(TForm1& window, const std::atomic<bool>& stop) : window_(window), stop_(stop) {}
 
     void show_counter(std::size_t position, std::size_t total) override {
-        const QString counter = from_bytes(texts::format_text(
-            "COPY %d:%d", {static_cast<std::int64_t>(position), static_cast<std::int64_t>(total)}));
-        on_window([counter](TForm1& window) { set_label_text(window.Label18, counter); });
+        show_in_label18("COPY %d:%d", position, total);
     }
     void show_progress(std::int64_t copied, std::int64_t total) override {
         const copy::BarPosition position = copy::bar_position(copied, total);
@@ -60,9 +58,7 @@ public:
         });
     }
     void show_verify_counter(std::size_t n, std::size_t total) override {
-        const QString counter = from_bytes(texts::format_text(
-            "VERIFY %d:%d", {static_cast<std::int64_t>(n), static_cast<std::int64_t>(total)}));
-        on_window([counter](TForm1& window) { set_label_text(window.Label18, counter); });
+        show_in_label18("VERIFY %d:%d", n, total);
     }
     // Called every few tens of milliseconds while the flush runs: shown once
     // unless something else was shown since.
@@ -83,6 +79,12 @@ public:
     }
 
 private:
+    void show_in_label18(std::string_view pattern, std::size_t n, std::size_t total) {
+        const QString counter = from_bytes(
+            texts::format_text(pattern, {static_cast<std::int64_t>(n), static_cast<std::int64_t>(total)}));
+        on_window([counter](TForm1& window) { set_label_text(window.Label18, counter); });
+    }
+
     template <typename Show>
     void on_window(Show show) {
         flushing_shown_ = false;

@@ -103,13 +103,13 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
         if (folder != made_name(folder)) note_change(entry, "folder name made for the device");
         name = made;
     }
-    std::string room;
+    Room room;
     if (rules_.limits.files_per_folder > 0) {
         room = folder_with_room(folder, name, entry.source);
-        if (room != folder) {
+        if (room.folder != folder) {
             note_change(entry, "folder full (" + std::to_string(rules_.limits.files_per_folder) +
-                                   " files): into " + made_name(room));
-            folder = room;
+                                   " files): into " + made_name(room.folder));
+            folder = room.folder;
         }
     }
     if (folder.empty()) {
@@ -119,26 +119,25 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
         const PlannedFolder& planned = plan_.folders[*entry.folder];
         reserve(entry, planned.refused ? plan_.target : planned.path, name);
     }
-    if (rules_.limits.files_per_folder > 0 && entry.action != PlannedAction::Repeat)
-        ++files_in_[folder_key(folder)];
+    if (rules_.limits.files_per_folder > 0 && entry.action != PlannedAction::Repeat) ++files_in_[room.key];
     const bool written = entry.action == PlannedAction::Copy || entry.action == PlannedAction::Replace;
     if (written && !tags_change_.empty()) note_change(entry, tags_change_);
     return entry;
 }
 
-std::string PlanBuilder::folder_with_room(std::string_view folder, std::string_view name,
-                                          const std::string& source) {
+PlanBuilder::Room PlanBuilder::folder_with_room(std::string_view folder, std::string_view name,
+                                                const std::string& source) {
     std::unordered_set<std::string> tried;
     for (std::size_t n = 1;; ++n) {
         std::string candidate = n == 1 ? std::string(folder) : sibling(folder, n);
         std::string key = folder_key(candidate);
         // A name too short to tell the siblings apart: the folder takes more
         // than the device reads, and the limits' message tells.
-        if (!tried.insert(key).second) return std::string(folder);
-        if (files_in_[key] < rules_.limits.files_per_folder) return candidate;
+        if (!tried.insert(key).second) return {std::string(folder), folder_key(folder)};
+        if (files_in_[key] < rules_.limits.files_per_folder) return {std::move(candidate), std::move(key)};
         // Folders fill in turn: a source listed again finds its copy in a full one.
         const std::string path = path_in(plan_.target, made_name(candidate));
-        if (plan_.names.gives_to(path, name, source, plan_.entries)) return candidate;
+        if (plan_.names.gives_to(path, name, source, plan_.entries)) return {std::move(candidate), std::move(key)};
     }
 }
 

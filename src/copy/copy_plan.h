@@ -171,8 +171,12 @@ private:
     // and the line that names it.
     void reserve(PlannedEntry& entry, const std::string& folder, std::string_view name);
     std::string_view relative_to_target(std::string_view path) const;
-    // `folder` or the first of its siblings with room for this copy.
-    std::string folder_with_room(std::string_view folder, std::string_view name, const std::string& source);
+    // `folder` or the first of its siblings with room for this copy, and the key its files are counted by.
+    struct Room {
+        std::string folder;
+        std::string key;
+    };
+    Room folder_with_room(std::string_view folder, std::string_view name, const std::string& source);
     std::string sibling(std::string_view folder, std::size_t n) const;
     std::string folder_key(std::string_view relative) const;
     void note_change(const PlannedEntry& entry, std::string why);

@@ -12,16 +12,8 @@
 namespace copy {
 namespace {
 
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-    return true;
-}
+// Names, keys and words of profiles.ini match as INI names do.
+using platform::equal_ignoring_case;
 
 // A word a key takes and what it stands for.
 template <typename T>

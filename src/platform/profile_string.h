@@ -15,6 +15,9 @@ namespace platform {
 
 inline constexpr std::size_t profile_value_cap = 2047;
 
+// How section and key names match: ASCII letters without regard to case.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 class ProfileFile {
 public:
     // Parses INI text held in memory.
