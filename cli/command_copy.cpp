@@ -12,8 +12,8 @@
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
-#include "copy/folder_limits.h"
-#include "copy/profile_rules.h"
+#include "copy/plan_limits.h"
+#include "devices/profile_rules.h"
 #include "copy/space_needed.h"
 #include "copy/tag_values.h"
 #include "interrupt.h"
@@ -86,10 +86,10 @@ std::vector<std::size_t> selected_positions(const std::string& text, std::size_t
     return positions;
 }
 
-copy::NamesChoice names_choice(const std::string& name) {
-    if (name.empty() || name == "auto") return copy::NamesChoice::Auto;
-    if (name == "device") return copy::NamesChoice::Device;
-    if (name == "keep") return copy::NamesChoice::Keep;
+devices::NamesChoice names_choice(const std::string& name) {
+    if (name.empty() || name == "auto") return devices::NamesChoice::Auto;
+    if (name == "device") return devices::NamesChoice::Device;
+    if (name == "keep") return devices::NamesChoice::Keep;
     throw UsageError("--names takes auto, device or keep");
 }
 
@@ -143,10 +143,10 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
         translator.SetDictionaryFile((request.app_dir / "Latin.ini").string());
     }
     const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
-    const std::optional<copy::NamesChoice> names =
+    const std::optional<devices::NamesChoice> names =
         parsed.options.count("--names") ? std::optional(names_choice(option(parsed, "--names"))) : std::nullopt;
-    copy::TargetRules rules =
-        copy::target_rules(profile_option(parsed, err), request.target, parsed.has("--overwrite"), names);
+    devices::TargetRules rules =
+        devices::target_rules(profile_option(parsed, err), request.target, parsed.has("--overwrite"), names);
     rules.replace_changed = parsed.has("--update");
 
     if (command == "all") return copy::plan_copy_all(request.list, request.target, rules);

@@ -1,7 +1,7 @@
 // trackferry iso: the disc image that "Make ISO from Target" writes.
 #include "arguments.h"
 #include "command.h"
-#include "copy/iso_image.h"
+#include "disc/iso_image.h"
 #include "interrupt.h"
 
 namespace cli {
@@ -17,8 +17,8 @@ int run_iso(const std::vector<std::string>& args, std::ostream&, std::ostream& e
     // Ctrl-C stops the image like the window's cancel: no partial file stays behind.
     break_on_interrupt();
     const auto result =
-        copy::write_iso_image(target->second, out->second, [](std::uint64_t, std::uint64_t) { return !interrupted(); });
-    if (result == copy::IsoWriteResult::Cancelled) {
+        disc::write_iso_image(target->second, out->second, [](std::uint64_t, std::uint64_t) { return !interrupted(); });
+    if (result == disc::IsoWriteResult::Cancelled) {
         err << "trackferry iso: interrupted, no image written\n";
         return exit_failed;
     }

@@ -20,23 +20,23 @@ std::string snake_case(std::string_view key) {
     return name;
 }
 
-std::string json_value(const copy::ProfileSetting& setting) {
+std::string json_value(const devices::ProfileSetting& setting) {
     switch (setting.kind) {
-        case copy::SettingKind::Number:
+        case devices::SettingKind::Number:
             return setting.value;
-        case copy::SettingKind::Switch:
+        case devices::SettingKind::Switch:
             return setting.value == "yes" ? "true" : "false";
-        case copy::SettingKind::Word:
+        case devices::SettingKind::Word:
             break;
     }
     return json_string(setting.value);
 }
 
-void print_json(const std::vector<copy::DeviceProfile>& profiles, std::ostream& out) {
+void print_json(const std::vector<devices::DeviceProfile>& profiles, std::ostream& out) {
     out << "[";
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         out << (i ? "," : "") << "{\"name\":" << json_string(profiles[i].name);
-        for (const copy::ProfileSetting& setting : copy::profile_settings(profiles[i]))
+        for (const devices::ProfileSetting& setting : devices::profile_settings(profiles[i]))
             out << ",\"" << snake_case(setting.key) << "\":" << json_value(setting);
         out << "}";
     }
@@ -44,10 +44,10 @@ void print_json(const std::vector<copy::DeviceProfile>& profiles, std::ostream& 
 }
 
 // Each profile as a section of profiles.ini, so one can be copied there and changed.
-void print_plain(const std::vector<copy::DeviceProfile>& profiles, std::ostream& out) {
+void print_plain(const std::vector<devices::DeviceProfile>& profiles, std::ostream& out) {
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         out << (i ? "\n" : "") << "[" << profiles[i].name << "]\n";
-        for (const copy::ProfileSetting& setting : copy::profile_settings(profiles[i]))
+        for (const devices::ProfileSetting& setting : devices::profile_settings(profiles[i]))
             out << setting.key << "=" << setting.value << "\n";
     }
 }
@@ -55,7 +55,7 @@ void print_plain(const std::vector<copy::DeviceProfile>& profiles, std::ostream&
 int run_profiles(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {"--app-dir"}, {"--json"});
     if (!parsed.positional.empty()) throw UsageError("unexpected argument " + parsed.positional.front());
-    const copy::ProfileList list = console_profiles(app_dir_option(parsed), err);
+    const devices::ProfileList list = console_profiles(app_dir_option(parsed), err);
     if (parsed.has("--json")) {
         print_json(list.profiles, out);
     } else {

@@ -7,16 +7,16 @@
 #include <string>
 
 #include "arguments.h"
-#include "copy/device_profile_file.h"
+#include "devices/device_profile_file.h"
 
 namespace cli {
 
 // The offered profiles; the messages about bad ones go to `err`. `app_dir`
 // is the program folder (--app-dir), where the window keeps its options.
-copy::ProfileList console_profiles(const std::filesystem::path& app_dir, std::ostream& err);
+devices::ProfileList console_profiles(const std::filesystem::path& app_dir, std::ostream& err);
 
 // The profile --profile names; "Computer or phone" when the option is not
 // given. A name no profile has is a usage error.
-copy::DeviceProfile profile_option(const Arguments& parsed, std::ostream& err);
+devices::DeviceProfile profile_option(const Arguments& parsed, std::ostream& err);
 
 }  // namespace cli

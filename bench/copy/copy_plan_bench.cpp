@@ -54,7 +54,7 @@ void by_album(benchmark::State& state) {
 
 // The same onto a stick: every name mapped, every destination compared without case.
 void by_album_on_a_stick(benchmark::State& state) {
-    const copy::TargetRules stick{.device_names = true};
+    const devices::TargetRules stick{.device_names = true};
     for (auto _ : state)
         benchmark::DoNotOptimize(
             copy::plan_tag_copy(library().list, "/media/stick", library().albums, stick));

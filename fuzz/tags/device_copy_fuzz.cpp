@@ -30,17 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto copy = tags::device_copy(file, copy_tags, error);
     if (!copy) std::abort();  // a regular file is always readable here
     const auto length = static_cast<std::int64_t>(song.size());
-    if (copy->audio_begin < 0 || copy->audio_begin > copy->audio_end || copy->audio_end > length) std::abort();
+    const platform::CopySource& bytes = copy->bytes;
+    if (!bytes.end || bytes.malformed() || *bytes.end > length) std::abort();
 
     const bool has_id3v1 = song.size() >= 128 && song.substr(song.size() - 128, 3) == "TAG";
-    if (!copy->tail.empty() && (copy->tail.size() != 128 || !copy->tail.starts_with("TAG"))) std::abort();
-    if (has_id3v1 && (copy->tail != song.substr(song.size() - 128) || copy->audio_end != length - 128)) std::abort();
-    if (!has_id3v1 && copy->audio_end != length) std::abort();
-    if (copy_tags.form == tags::TagForm::AsTheyAre && !has_id3v1 && !copy->tail.empty()) std::abort();
+    if (!bytes.tail.empty() && (bytes.tail.size() != 128 || !bytes.tail.starts_with("TAG"))) std::abort();
+    if (has_id3v1 && (bytes.tail != song.substr(song.size() - 128) || *bytes.end != length - 128)) std::abort();
+    if (!has_id3v1 && *bytes.end != length) std::abort();
+    if (copy_tags.form == tags::TagForm::AsTheyAre && !has_id3v1 && !bytes.tail.empty()) std::abort();
 
-    if (!copy->head.empty()) {
+    if (!bytes.head.empty()) {
         tags::TID3v2Tag head;
-        if (head.ReadFromBytes(copy->head) != tags::TagResult::Success || head.TagSize != copy->head.size())
+        if (head.ReadFromBytes(bytes.head) != tags::TagResult::Success || head.TagSize != bytes.head.size())
             std::abort();
         if (copy_tags.form == tags::TagForm::Id3v23WithId3v1 && head.Version != 3) std::abort();
     }

@@ -116,7 +116,7 @@ app::Options TForm1::current_options() const {
 
 void TForm1::load_device_profiles() {
     device_profiles_ =
-        copy::available_profiles(copy::profiles_file_path(environment_.executable, environment_.user_files_dir));
+        devices::available_profiles(devices::profiles_file_path(environment_.executable, environment_.user_files_dir));
     fill_target_device_menu();
     if (device_profiles_.messages.empty()) return;
     std::string text;
@@ -124,11 +124,11 @@ void TForm1::load_device_profiles() {
     environment_.dialogs.show_message(text);
 }
 
-copy::DeviceProfile TForm1::target_device() const {
+devices::DeviceProfile TForm1::target_device() const {
     const QAction* chosen = target_devices_->checkedAction();
     const auto index = chosen ? static_cast<std::size_t>(chosen->data().toInt()) : 0;
     return index < device_profiles_.profiles.size() ? device_profiles_.profiles[index]
-                                                    : copy::built_in_profiles().front();
+                                                    : devices::built_in_profiles().front();
 }
 
 void TForm1::Saveoption1Click() {

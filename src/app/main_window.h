@@ -18,7 +18,7 @@
 #include "app/history_list.h"
 #include "app/options_file.h"
 #include "copy/copy_passes.h"
-#include "copy/device_profile_file.h"
+#include "devices/device_profile_file.h"
 #include "copy/tag_values.h"
 #include "playlists/char_to_entity_translator.h"
 #include "seams/dialogs_error_reporter.h"
@@ -90,7 +90,7 @@ public:
     // user's folder when the program's folder is not writable.
     std::filesystem::path options_file() const;
     // The device the copies are made for, as Options -> "Target device" has it.
-    copy::DeviceProfile target_device() const;
+    devices::DeviceProfile target_device() const;
 
     // Refresh operations the changing commands call after the list changed.
     void update_song_count();
@@ -255,7 +255,7 @@ private:
     std::optional<std::vector<std::string>> tag_values_for_pass(const std::vector<std::string>& entries,
                                                                 copy::TagField field);
     // What the copy commands must know of `target` (names, the overwrite and replace options).
-    copy::TargetRules target_rules(const std::string& target) const;
+    devices::TargetRules target_rules(const std::string& target) const;
     copy::CopyReport run_copy_plan(const copy::CopyPlan& plan);
     // Runs `work` on a worker while the window handles its events, and
     // returns when it is done (rethrowing what it threw); with `stop`, a break
@@ -386,7 +386,7 @@ private:
     QAction* SizefromselectMP3s1 = nullptr;
     QMenu* Targetdevice1 = nullptr;
     QActionGroup* target_devices_ = nullptr;  // one radio item per offered profile, its index as data
-    copy::ProfileList device_profiles_;
+    devices::ProfileList device_profiles_;
 
     MenuChangeWatcher* main_menu_watcher_ = nullptr;
     update::UpdateDownload* IEDownload1 = nullptr;

@@ -17,8 +17,8 @@
 #include "copy/advanced_copy_dialog.h"
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
-#include "copy/folder_limits.h"
-#include "copy/profile_rules.h"
+#include "copy/plan_limits.h"
+#include "devices/profile_rules.h"
 #include "copy/space_needed.h"
 #include "copy/target_folder.h"
 #include "playlists/playlist_writer.h"
@@ -146,13 +146,13 @@ std::optional<std::vector<std::string>> TForm1::tag_values_for_pass(const std::v
     return values;
 }
 
-copy::TargetRules TForm1::target_rules(const std::string& target) const {
-    const copy::DeviceProfile profile = target_device();
+devices::TargetRules TForm1::target_rules(const std::string& target) const {
+    const devices::DeviceProfile profile = target_device();
     // Unchecking safe names keeps the names of a profile that leaves them to the target.
-    const bool keep = !SafenamesforUSBsticks1->isChecked() && profile.names == copy::NamesChoice::Auto;
-    copy::TargetRules rules =
-        copy::target_rules(profile, target, Ifaudiopresentoverwriting1->isChecked(),
-                           keep ? std::optional(copy::NamesChoice::Keep) : std::nullopt);
+    const bool keep = !SafenamesforUSBsticks1->isChecked() && profile.names == devices::NamesChoice::Auto;
+    devices::TargetRules rules =
+        devices::target_rules(profile, target, Ifaudiopresentoverwriting1->isChecked(),
+                           keep ? std::optional(devices::NamesChoice::Keep) : std::nullopt);
     rules.replace_changed = Replacechangedfilesonthetarget1->isChecked();
     return rules;
 }
@@ -173,7 +173,7 @@ void TForm1::copy_and_finish(const std::function<copy::CopyPlan()>& make_plan) {
         return;
     }
     plan.verify = Verifycopiesonthetarget1->isChecked();
-    if (!copy::copy_despite_limits(problems, environment_.dialogs)) return;
+    if (!devices::copy_despite_limits(problems, environment_.dialogs)) return;
     // Asked once, before anything is copied, instead of a full target told mid-pass.
     if (copy::needs_more_than_free(space)) {
         if (!copy::copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator)) return;

@@ -42,7 +42,7 @@ void TForm1::fill_target_device_menu() {
 }
 
 void TForm1::choose_target_device(const std::string& name) {
-    const copy::DeviceProfile* profile = copy::find_profile(device_profiles_, name);
+    const devices::DeviceProfile* profile = devices::find_profile(device_profiles_, name);
     const auto index = profile ? profile - device_profiles_.profiles.data() : 0;
     const QList<QAction*> devices = target_devices_->actions();
     if (index < devices.size()) devices[index]->setChecked(true);

@@ -6,7 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/qt_menu_change_watcher.h"
-#include "copy/plugin_launchers.h"
+#include "plugins/plugin_launchers.h"
 
 void TForm1::watch_main_menu() {
     main_menu_watcher_ = new MenuChangeWatcher(menuBar());
@@ -20,18 +20,18 @@ void TForm1::watch_main_menu() {
 void TForm1::MainMenu1Change() {
     // Showing or hiding an item is itself a change of the menu.
     const QSignalBlocker quiet(main_menu_watcher_);
-    const std::pair<const char*, copy::Plugin> launchers[] = {
-        {"Discmill1", copy::Plugin::Ripper}, {"Tagsmith1", copy::Plugin::TagTool}, {"Discforge1", copy::Plugin::Burner}};
+    const std::pair<const char*, plugins::Plugin> launchers[] = {
+        {"Discmill1", plugins::Plugin::Ripper}, {"Tagsmith1", plugins::Plugin::TagTool}, {"Discforge1", plugins::Plugin::Burner}};
     for (const auto& [name, plugin] : launchers)
-        findChild<QAction*>(QString::fromUtf8(name))->setVisible(copy::plugin_installed(environment_.app_dir(), plugin));
+        findChild<QAction*>(QString::fromUtf8(name))->setVisible(plugins::plugin_installed(environment_.app_dir(), plugin));
 }
 
 void TForm1::Discmill1Click() {
-    copy::run_ripper(environment_.app_dir(), environment_.dialogs,
+    plugins::run_ripper(environment_.app_dir(), environment_.dialogs,
                      [this] { setWindowState(windowState() | Qt::WindowMinimized); });
     setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
-void TForm1::Tagsmith1Click() { copy::start_tag_tool(environment_.app_dir(), environment_.shell); }
+void TForm1::Tagsmith1Click() { plugins::start_tag_tool(environment_.app_dir(), environment_.shell); }
 
-void TForm1::Discforge1Click() { copy::start_burner(environment_.app_dir(), environment_.dialogs, environment_.shell); }
+void TForm1::Discforge1Click() { plugins::start_burner(environment_.app_dir(), environment_.dialogs, environment_.shell); }

@@ -17,7 +17,6 @@
 #include "platform/file_system_type.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
-#include "tags/device_copy.h"
 
 namespace copy {
 namespace {
@@ -63,7 +62,7 @@ public:
         if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
         std::vector<Placed> placed;
         placed.reserve(plan_.entries.size());
-        for (std::size_t i = 0; i < plan_.entries.size(); ++i) placed.push_back(place(i, folder_made));
+        for (const PlannedEntry& entry : plan_.entries) placed.push_back(place(entry, folder_made));
         remove_what_killed_passes_left(placed);
         if (with_playlist) write_playlist(placed);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
@@ -107,22 +106,15 @@ private:
         for (const fs::path& folder : folders) platform::remove_stale_temporary_files(folder);
     }
 
-    Placed place(std::size_t index, const std::vector<bool>& folder_made) {
-        const PlannedEntry& entry = plan_.entries[index];
-        Placed planned{entry.action, entry.destination, entry.line};
-        if (!entry.folder || folder_made[*entry.folder]) return planned;
+    // The entry's planned place, or the one planned for it in the target when its folder could not be made.
+    Placed place(const PlannedEntry& entry, const std::vector<bool>& folder_made) {
+        if (!entry.folder || folder_made[*entry.folder]) return {entry.action, entry.destination, entry.line};
         const PlannedFolder& folder = plan_.folders[*entry.folder];
         // A chain that failed is left to the copy, which then fails too.
-        if (folder.whole_chain && !folder.refused) return planned;
+        if (folder.whole_chain && !folder.refused) return {entry.action, entry.destination, entry.line};
         report_.error_list.push_back(entry.source);
-        if (folder.refused) return planned;
-        // Into the target instead, under a name this pass has not given away.
-        if (!names_) names_.emplace(plan_.names);
-        const ReservedName reserved = names_->reserve(plan_.target, wanted_name(entry), index, plan_.entries);
-        planned.destination = reserved.path;
-        planned.action = action_for(reserved.outcome);
-        if (plan_.playlist) planned.line = plan_.lines.line(fs::path(reserved.path).filename().string());
-        return planned;
+        if (!entry.fallback) return {entry.action, entry.destination, entry.line};
+        return {entry.fallback->action, entry.fallback->destination, entry.fallback->line};
     }
 
     void write_playlist(const std::vector<Placed>& placed) {
@@ -138,7 +130,7 @@ private:
         const PlannedPlaylist& playlist = *plan_.playlist;
         std::string text = playlists::playlist_text(playlist.format, lines, playlist.full_header);
         // Every line was planned to survive this.
-        if (playlist.text == PlaylistText::Windows1252) {
+        if (playlist.text == devices::PlaylistText::Windows1252) {
             text = platform::from_utf8(text, "CP1252");
             report_.playlist_in_windows_1252 = true;
         }
@@ -154,6 +146,7 @@ private:
 
     void copy_entry(const PlannedEntry& entry, const Placed& placed) {
         EntryReport& result = report_.entries.emplace_back();
+        result.entry = static_cast<std::size_t>(&entry - plan_.entries.data());
         result.position = entry.position;
         result.source = entry.source;
         result.destination = placed.destination;
@@ -184,26 +177,22 @@ private:
             result.outcome = EntryOutcome::Exists;
             result.reason = "exists";
         } else {
-            copy_file(entry.source, destination, placed.action == PlannedAction::Replace, result);
+            copy_file(entry.source, entry.recipe, destination, placed.action == PlannedAction::Replace, result);
             if (result.outcome == EntryOutcome::Cancelled) return;
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
     }
 
-    void copy_file(const std::string& source, const fs::path& destination, bool replacing,
+    void copy_file(const std::string& source, const Recipe& recipe, const fs::path& destination, bool replacing,
                    EntryReport& result) {
-        // A copy made for a device is its new tags around the source's audio.
-        std::optional<tags::DeviceCopy> made;
-        if (plan_.copy_tags) {
-            std::error_code error;
-            made = tags::device_copy(source, *plan_.copy_tags, error);
-            if (!made) {
-                result.outcome = EntryOutcome::Failed;
-                result.reason = error.message();
-                return;
-            }
+        std::error_code error;
+        const std::optional<MadeCopy> made = made_copy(source, recipe, error);
+        if (!made) {
+            result.outcome = EntryOutcome::Failed;
+            result.reason = error.message();
+            return;
         }
-        if (!fits(made ? made->size() : platform::size_of_file(source), destination.parent_path())) {
+        if (!fits(copy_size(made->bytes), destination.parent_path())) {
             if (plan_.copy_what_fits) {
                 result.outcome = EntryOutcome::Failed;
                 result.reason = "does not fit on the target";
@@ -217,11 +206,13 @@ private:
         };
         // The plan gave this name to this copy alone; a file that appeared
         // there meanwhile still stays.
-        const platform::CopyResult copied = copy_data(source, made, destination, replacing, progress);
+        const platform::CopyResult copied =
+            platform::copy_file(made->bytes, destination,
+                                replacing ? platform::WriteMode::Replace : platform::WriteMode::New, progress);
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
                 result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;
-                if (made) result.dropped_pictures = made->dropped_pictures;
+                result.dropped_pictures = made->dropped_pictures;
                 break;
             case platform::CopyOutcome::Exists:
                 result.outcome = EntryOutcome::Exists;
@@ -239,16 +230,11 @@ private:
         }
     }
 
-    static platform::CopyResult copy_data(const std::string& source, const std::optional<tags::DeviceCopy>& made,
-                                          const fs::path& destination, bool replacing,
-                                          const platform::CopyProgress& progress) {
-        if (made) {
-            const platform::Splice splice = made->splice();
-            return replacing ? platform::copy_file_replacing(source, splice, destination, progress)
-                             : platform::copy_file_exclusive(source, splice, destination, progress);
-        }
-        return replacing ? platform::copy_file_replacing(source, destination, progress)
-                         : platform::copy_file_exclusive(source, destination, progress);
+    // The size of the copy `bytes` make; unknown when its file cannot be asked.
+    static std::optional<std::int64_t> copy_size(const platform::CopySource& bytes) {
+        const std::optional<std::int64_t> file_size = platform::size_of_file(bytes.file);
+        if (!file_size) return std::nullopt;
+        return bytes.size(*file_size);
     }
 
     // `size`: the copy's; unknown sizes pass, as does a target whose space cannot be asked.
@@ -296,10 +282,10 @@ private:
                                entry.outcome == EntryOutcome::Replaced ||
                                entry.outcome == EntryOutcome::Exists;
             if (there && seen.insert(entry.destination).second)
-                pairs.push_back({entry.source, entry.destination});
+                pairs.push_back({entry.source, entry.destination, plan_.entries[entry.entry].recipe});
         }
         platform::drop_cached_device_pages(plan_.target);
-        report_.verify = verify_copies(pairs, display_, plan_.copy_tags);
+        report_.verify = verify_copies(pairs, display_);
         report_.broken = report_.verify.broken;
         if (plan_.replace_changed && !report_.broken && !report_.verify.mismatched.empty())
             replace_mismatched();
@@ -313,7 +299,7 @@ private:
         report_.verify.mismatched.clear();
         for (const VerifyPair& pair : still) {
             EntryReport result;
-            copy_file(pair.source, pair.destination, true, result);
+            copy_file(pair.source, pair.recipe, pair.destination, true, result);
             if (result.outcome == EntryOutcome::Cancelled) break;
             if (result.outcome != EntryOutcome::Replaced) {
                 report_.verify.mismatched.push_back(pair);
@@ -328,7 +314,7 @@ private:
         }
         flush();
         platform::drop_cached_device_pages(plan_.target);
-        const VerifyReport again = verify_copies(fresh, display_, plan_.copy_tags);
+        const VerifyReport again = verify_copies(fresh, display_);
         report_.verify.verified += again.verified;
         report_.verify.mismatched.insert(report_.verify.mismatched.end(), again.mismatched.begin(),
                                          again.mismatched.end());
@@ -341,8 +327,6 @@ private:
     CopyReport report_;
     AlbumArtCopier album_art_;
     std::unique_ptr<platform::SafeFileWriter> playlist_writer_;
-    std::optional<DestinationNames>
-        names_;  // the plan's names, once an entry needs one the plan did not give
 };
 
 }  // namespace

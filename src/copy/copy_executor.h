@@ -30,7 +30,7 @@ enum class EntryOutcome {
 };
 
 struct EntryReport {
-    std::size_t position = 0;
+    std::size_t position = 0;  // in the list
     std::string source;
     std::string destination;  // where it went, or was to go
     EntryOutcome outcome = EntryOutcome::Failed;
@@ -38,6 +38,7 @@ struct EntryReport {
     // Pictures left out of a copy made for a device: they could not be made
     // baseline JPEGs (a PNG cover, a damaged picture).
     int dropped_pictures = 0;
+    std::size_t entry = 0;  // in the plan
 };
 
 struct CopyReport {

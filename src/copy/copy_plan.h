@@ -13,10 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "copy/copy_recipe.h"
 #include "copy/destination_names.h"
-#include "copy/target_rules.h"
+#include "copy/planned_action.h"
+#include "devices/target_rules.h"
 #include "playlists/playlist_writer.h"
-#include "tags/device_copy.h"
 
 namespace copy {
 
@@ -33,7 +34,7 @@ struct PlannedPlaylist {
     bool full_header = true;       // M3U: the "#Created with" line
     bool register_recent = false;  // offered to the recent-playlists menu once written
     bool optional = false;         // when it cannot be created the pass goes on without it, silently
-    PlaylistText text = PlaylistText::Utf8;  // Windows-1252 for devices that read nothing else
+    devices::PlaylistText text = devices::PlaylistText::Utf8;  // Windows-1252 for devices that read nothing else
 
     bool operator==(const PlannedPlaylist&) const = default;
 };
@@ -46,29 +47,30 @@ struct PlannedFolder {
     bool operator==(const PlannedFolder&) const = default;
 };
 
-enum class PlannedAction {
-    Copy,          // copied to its destination
-    AlreadyThere,  // the target holds this source's copy there already: it stays, its line names it
-    Differs,       // the target holds a different file there: it stays, the entry is skipped (and told)
-    Replace,       // the target holds a different file there: a fresh copy replaces it
-    Repeat,        // the same source was planned to that destination before: that copy serves this line too
-    LineOnly,      // nothing is copied, only its line is written (a playlist of the list itself)
-    Refused,       // nothing at all is done for it
+// Where an entry goes when the folder planned for it cannot be made: into
+// the target, under a name no other entry of the pass is given.
+struct FallbackPlace {
+    PlannedAction action = PlannedAction::Copy;
+    std::string destination;
+    std::optional<std::string> line;
+
+    bool operator==(const FallbackPlace&) const = default;
 };
 
 struct PlannedEntry {
     std::size_t position = 0;  // in the list, from 0
     std::string source;
+    Recipe recipe;  // how its copy is made
     PlannedAction action = PlannedAction::Copy;
     std::string destination;  // the file it goes to (empty for LineOnly and Refused)
     // Its playlist line: none when it would not fit on one line (a line break
     // in a name); the entry is then copied, but left out of the playlist.
     std::optional<std::string> line;
     // Its folder (index in CopyPlan::folders), made before anything is copied.
-    // When that fails the entry goes into the target under `name` instead and
-    // is listed in error.txt; for a refused folder `destination` already lies
-    // in the target.
+    // When that fails the entry goes to `fallback` instead and is listed in
+    // error.txt; for a refused folder `destination` already lies in the target.
     std::optional<std::size_t> folder;
+    std::optional<FallbackPlace> fallback;
     std::string name;  // the file name wanted, when the destination got another ("(n)"): see wanted_name
     bool album_art = false;  // the album art beside the source goes beside the copy
     bool counter = false;    // "COPY n:total" while it is copied
@@ -84,21 +86,21 @@ class PlaylistLines {
 public:
     PlaylistLines() = default;
     PlaylistLines(const std::string& target, const PlannedPlaylist& playlist,
-                  const playlists::TCharToEntityTranslator* unicode, const PlaylistForm& form = {});
+                  const playlists::TCharToEntityTranslator* unicode, const devices::PlaylistForm& form = {});
 
     // The line for target/`relative`; none when it would not fit on one line,
     // or when a Windows-1252 playlist cannot hold it.
     std::optional<std::string> line(std::string_view relative) const;
 
 private:
-    PlaylistForm form_;  // M3U only: WPL is XML text in UTF-8
+    devices::PlaylistForm form_;  // M3U only: WPL is XML text in UTF-8
     std::string way_to_target_;  // from the playlist's folder: "", "../", "../Stick/" or "/media/Stick/"
     playlists::WrittenFormat format_ = playlists::WrittenFormat::M3u;
     const playlists::TCharToEntityTranslator* unicode_ = nullptr;
 };
 
 // A change the target's rules made to an entry: a name made plain or short, a
-// folder that was full, tags made for the device.
+// folder that was full, a copy made for the device.
 struct ProfileChange {
     std::size_t entry = 0;  // index in CopyPlan::entries
     std::string why;
@@ -121,14 +123,8 @@ struct CopyPlan {
     bool verify = false;
     // "Replace changed files on the target": also a copy that fails verification is replaced.
     bool replace_changed = false;
-    // Copies made for a device: each is the source's audio under tags made
-    // with these rules, not the source's bytes.
-    std::optional<tags::CopyTags> copy_tags;
-    FolderLimits limits;  // what the device reads; the plan spreads full folders already
+    devices::FolderLimits limits;  // what the device reads; the plan spreads full folders already
     std::vector<ProfileChange> profile_changes;
-    // What the pass needs to place an entry whose folder could not be made.
-    DestinationNames names{{}, {}};
-    PlaylistLines lines;
 };
 
 // Fills a plan: maps every name it makes to one the target holds, reserves
@@ -137,7 +133,7 @@ struct CopyPlan {
 class PlanBuilder {
 public:
     // `entry_count`: how many entries the pass will add, when not one per entry of the list.
-    PlanBuilder(std::string target, std::size_t list_size, const TargetRules& rules,
+    PlanBuilder(std::string target, std::size_t list_size, const devices::TargetRules& rules,
                 std::optional<std::size_t> entry_count = std::nullopt);
 
     // The playlist the pass writes; lines lead from its folder to the copies.
@@ -166,39 +162,41 @@ public:
 
     CopyPlan& plan() { return plan_; }
 
+    // The finished plan: every entry whose folder might not be made is given
+    // its place in the target as well, after every other name is handed out.
+    CopyPlan finish();
+
 private:
-    // Gives the entry its destination in `folder` (under its name, or beside)
-    // and the line that names it.
-    void reserve(PlannedEntry& entry, const std::string& folder, std::string_view name);
-    std::string_view relative_to_target(std::string_view path) const;
+    PlannedEntry& new_entry(std::size_t position, std::string source);
+    // `name` as the target's rules make it, the change noted for the entry.
+    std::string name_for_target(const PlannedEntry& entry, std::string_view name, std::string_view folder);
     // `folder` or the first of its siblings with room for this copy, and the key its files are counted by.
     struct Room {
         std::string folder;
         std::string key;
     };
+    Room room_for(const PlannedEntry& entry, std::string_view folder, std::string_view name);
     Room folder_with_room(std::string_view folder, std::string_view name, const std::string& source);
+    // Gives the entry its destination in `folder` (under its name, or beside)
+    // and the line that names it.
+    void reserve(PlannedEntry& entry, const std::string& folder, std::string_view name);
+    std::string_view relative_to_target(std::string_view path) const;
     std::string sibling(std::string_view folder, std::size_t n) const;
     std::string folder_key(std::string_view relative) const;
+    std::size_t index_of(const PlannedEntry& entry) const;
     void note_change(const PlannedEntry& entry, std::string why);
-    // Why the rules made `made` of `name`; empty when they did not change it.
-    std::string why_renamed(std::string_view name, std::string_view made) const;
 
     CopyPlan plan_;
-    TargetRules rules_;
+    devices::TargetRules rules_;
     bool maps_names_ = false;
+    DestinationNames names_;
+    PlaylistLines lines_;
     std::unordered_map<std::string, std::size_t> files_in_;  // by folder key, with a files-per-folder limit
-    std::string tags_change_;  // why every copy's bytes differ from its source's
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };
 
-// How copies made with `tags` differ from their sources, as a profile change says it.
-std::string tags_change_text(const tags::CopyTags& tags);
-
 // The file name an entry wanted on this target, before any "(n)".
 std::string_view wanted_name(const PlannedEntry& entry);
-
-// What the entry that got a name does.
-PlannedAction action_for(NameOutcome outcome);
 
 // `line` as a playlist line: nothing when it does not fit on one line.
 std::optional<std::string> playlist_line(std::string line);

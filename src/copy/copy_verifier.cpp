@@ -1,22 +1,9 @@
 #include "copy/copy_verifier.h"
 
 namespace copy {
-namespace {
-
-// The copy compared with its source, or with what `copy_tags` make of it.
-platform::ReadBackResult read_back(const VerifyPair& pair, const std::optional<tags::CopyTags>& copy_tags,
-                                   const platform::CopyProgress& progress, const platform::CopyReader& reader) {
-    if (!copy_tags) return platform::compare_with_source(pair.source, pair.destination, progress, reader);
-    std::error_code error;
-    const std::optional<tags::DeviceCopy> meant = tags::device_copy(pair.source, *copy_tags, error);
-    if (!meant) return {platform::ReadBackOutcome::Failed, error};
-    return platform::compare_with_source(pair.source, meant->splice(), pair.destination, progress, reader);
-}
-
-}  // namespace
 
 VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display,
-                           const std::optional<tags::CopyTags>& copy_tags, const platform::CopyReader& reader) {
+                           const platform::CopyReader& reader) {
     VerifyReport report;
     const auto progress = [&display](std::int64_t compared, std::int64_t total) {
         display.show_progress(compared, total);
@@ -30,7 +17,8 @@ VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& di
             break;
         }
         display.show_verify_counter(i + 1, pairs.size());
-        const platform::ReadBackResult result = read_back(pair, copy_tags, progress, reader);
+        const platform::ReadBackResult result =
+            verify_copy(pair.source, pair.recipe, pair.destination, progress, reader);
         switch (result.outcome) {
             case platform::ReadBackOutcome::Same:
                 ++report.verified;

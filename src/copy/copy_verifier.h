@@ -5,19 +5,19 @@
 // data is found out while the sources are still at hand.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "copy/copy_display.h"
+#include "copy/copy_recipe.h"
 #include "platform/read_back.h"
-#include "tags/device_copy.h"
 
 namespace copy {
 
 struct VerifyPair {
     std::string source;
     std::string destination;
+    Recipe recipe;  // how the copy was made
 };
 
 struct VerifyFailure {
@@ -34,12 +34,11 @@ struct VerifyReport {
 };
 
 // Reads back every destination in turn, showing "VERIFY n:total" and the
-// progress of each; `reader` is where the copies' bytes come from. Copies
-// made for a device with `copy_tags` are compared with the bytes they were
-// meant to hold, worked out again from each source (the same source gives
-// the same bytes), so no pass keeps every copy's tags in memory.
+// progress of each; `reader` is where the copies' bytes come from. Each copy
+// is compared with the bytes its recipe meant it to hold, worked out again
+// from its source (the same source gives the same bytes, and what was costly
+// to make is remembered), so no pass keeps every copy in memory.
 VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display,
-                           const std::optional<tags::CopyTags>& copy_tags = std::nullopt,
                            const platform::CopyReader& reader = platform::read_at);
 
 }  // namespace copy

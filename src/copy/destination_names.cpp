@@ -5,8 +5,9 @@
 #include <memory>
 
 #include "copy/copy_plan.h"
-#include "copy/device_names.h"
+#include "copy/copy_recipe.h"
 #include "copy/target_paths.h"
+#include "devices/device_names.h"
 #include "platform/file_copy.h"
 
 namespace copy {
@@ -19,7 +20,7 @@ std::unordered_set<std::string> names_in(const std::string& folder, bool fold_ca
     while (const dirent* item = ::readdir(dir.get())) {
         const std::string_view name = item->d_name;
         if (name == "." || name == "..") continue;
-        names.insert(fold_case ? device_name_key(name) : std::string(name));
+        names.insert(fold_case ? devices::device_name_key(name) : std::string(name));
     }
     return names;
 }
@@ -33,19 +34,19 @@ std::string DestinationNames::numbered_within(std::string_view name, int n) cons
     // The number must survive the device's longest name: the stem gives way.
     const std::size_t longer = numbered.size() - name.size();
     if (most <= longer) return numbered;
-    return platform::numbered_free_name(name_within(name, most - longer), n).string();
+    return platform::numbered_free_name(devices::name_within(name, most - longer), n).string();
 }
 
-DestinationNames::DestinationNames(std::string target, const TargetRules& rules)
+DestinationNames::DestinationNames(std::string target, const devices::TargetRules& rules)
     : target_(std::move(target)), rules_(rules) {}
 
 std::string DestinationNames::key_of(std::string_view path) const {
-    return rules_.device_names ? device_name_key(path) : std::string(path);
+    return rules_.device_names ? devices::device_name_key(path) : std::string(path);
 }
 
 std::string_view DestinationNames::key_view(const std::string& path, std::string& folded) const {
     if (!rules_.device_names) return path;
-    folded = device_name_key(path);
+    folded = devices::device_name_key(path);
     return folded;
 }
 
@@ -76,25 +77,15 @@ bool DestinationNames::target_holds_nothing() {
 }
 
 bool DestinationNames::held_before(const std::string& folder, std::string_view name) {
-    // Passes plan many entries into one folder in a row.
-    if (!last_.names || folder != last_.folder) {
-        last_.names = &listing(folder);
-        last_.folder = folder;
+    if (!last_listing_ || folder != last_folder_) {
+        last_listing_ = &listing(folder);
+        last_folder_ = folder;
     }
-    return !last_.names->empty() && last_.names->contains(key_of(name));
+    return !last_listing_->empty() && last_listing_->contains(key_of(name));
 }
 
-bool DestinationNames::holds_copy_of(const std::string& source, const std::string& destination) const {
-    const auto copy = platform::file_stamp(destination);
-    const auto original = platform::file_stamp(source);
-    if (!copy || !original) return false;
-    // Copies keep their source's time, as finely as the target keeps times.
-    if (std::chrono::abs(copy->modified - original->modified) >= rules_.time_precision) return false;
-    if (!rules_.copy_tags) return copy->size == original->size;
-    // Only a copy of the right time is worth making the tags for.
-    std::error_code error;
-    const auto made = tags::device_copy(source, *rules_.copy_tags, error);
-    return made && made->size() == copy->size;
+bool DestinationNames::holds_copy_of(const PlannedEntry& entry, const std::string& destination) const {
+    return already_there(entry.source, entry.recipe, destination, rules_.time_precision);
 }
 
 bool DestinationNames::gives_to(const std::string& folder, std::string_view name, const std::string& source,
@@ -113,23 +104,23 @@ ReservedName DestinationNames::reserve(const std::string& folder, std::string_vi
     const std::string& source = entries[entry].source;
     if (const std::optional<PathOwner> owner = owners_.find(wanted_key)) {
         if (!owner->beside && entries[owner->entry].source == source)
-            return {std::move(wanted), NameOutcome::Repeat};
+            return {std::move(wanted), PlannedAction::Repeat};
         return beside(folder, name, entry, entries, wanted_key);
     }
-    NameOutcome outcome = NameOutcome::Free;
+    PlannedAction action = PlannedAction::Copy;
     if (held_before(folder, name)) {
-        if (holds_copy_of(source, wanted)) {
-            outcome = NameOutcome::AlreadyThere;
+        if (holds_copy_of(entries[entry], wanted)) {
+            action = PlannedAction::AlreadyThere;
         } else if (rules_.replace_changed) {
-            outcome = NameOutcome::Replace;
+            action = PlannedAction::Replace;
         } else if (rules_.overwrite) {
             return beside(folder, name, entry, entries, wanted_key);
         } else {
-            outcome = NameOutcome::Differs;
+            action = PlannedAction::Differs;
         }
     }
     owners_.insert(wanted_key, {entry, false});
-    return {std::move(wanted), outcome};
+    return {std::move(wanted), action};
 }
 
 ReservedName DestinationNames::beside(const std::string& folder, std::string_view name, std::size_t entry,
@@ -146,18 +137,18 @@ ReservedName DestinationNames::beside(const std::string& folder, std::string_vie
         if (const std::optional<PathOwner> owner = owners_.find(key)) {
             // Listed again: it went beside before.
             if (!owner->beside && entries[owner->entry].source == source)
-                return {std::move(path), NameOutcome::Repeat};
+                return {std::move(path), PlannedAction::Repeat};
             continue;
         }
         const bool held = held_before(folder, candidate);
         // Free, or an earlier pass put this source's copy beside already.
-        if (held && !holds_copy_of(source, path)) continue;
+        if (held && !holds_copy_of(entries[entry], path)) continue;
         owners_.insert(key, {entry, false});
         // The name wanted sends this source to its copy when it is listed again.
         owners_.insert(wanted_key, {entry, true});
-        return {std::move(path), held ? NameOutcome::AlreadyThere : NameOutcome::Free};
+        return {std::move(path), held ? PlannedAction::AlreadyThere : PlannedAction::Copy};
     }
-    return {path_in(folder, name), NameOutcome::Free};
+    return {path_in(folder, name), PlannedAction::Copy};
 }
 
 }  // namespace copy

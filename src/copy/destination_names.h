@@ -12,24 +12,19 @@
 #include <unordered_set>
 
 #include "copy/path_table.h"
-#include "copy/target_rules.h"
+#include "copy/planned_action.h"
+#include "devices/target_rules.h"
 
 namespace copy {
 
 struct PlannedEntry;
 
-// What becomes of one wanted destination.
-enum class NameOutcome {
-    Free,          // nothing there: the copy takes it
-    AlreadyThere,  // the target holds this source's copy already (same size and time): it serves
-    Differs,       // the target holds a different file of that name: it stays, and the entry is skipped
-    Replace,       // the target holds a different file of that name: a fresh copy replaces it
-    Repeat,        // this pass gives it to the same source already: that copy serves again
-};
-
 struct ReservedName {
     std::string path;
-    NameOutcome outcome = NameOutcome::Free;
+    // Copy when nothing is there; AlreadyThere, Differs or Replace for a file
+    // the target holds under it; Repeat when this pass gives it to the same
+    // source already.
+    PlannedAction action = PlannedAction::Copy;
 };
 
 class DestinationNames {
@@ -38,16 +33,19 @@ public:
     // case (FAT, exFAT, NTFS). A different file of the wanted name is
     // replaced when the rules say so, or else with `overwrite` the copy goes
     // beside it under "stem (n).ext".
-    DestinationNames(std::string target, const TargetRules& rules);
+    DestinationNames(std::string target, const devices::TargetRules& rules);
+    // It remembers where in itself it looked last: one table, never copied.
+    DestinationNames(const DestinationNames&) = delete;
+    DestinationNames& operator=(const DestinationNames&) = delete;
 
     // Room for this many destinations, so that planning a long list does not
     // rebuild the table again and again.
     void expect(std::size_t count) { owners_.reserve(count); }
 
-    // Reserves folder/`name` for entries[`entry`]'s source. A name that this
-    // pass gives to a different source makes the copy go beside under the
-    // first "stem (n).ext" free of what the pass gives and what the target
-    // holds.
+    // Reserves folder/`name` for entries[`entry`]'s source (whose copy its
+    // recipe makes). A name that this pass gives to a different source makes
+    // the copy go beside under the first "stem (n).ext" free of what the pass
+    // gives and what the target holds.
     ReservedName reserve(const std::string& folder, std::string_view name, std::size_t entry,
                          std::span<const PlannedEntry> entries);
 
@@ -69,29 +67,17 @@ private:
     ReservedName beside(const std::string& folder, std::string_view name, std::size_t entry,
                         std::span<const PlannedEntry> entries, std::string_view wanted_key);
 
-    // Whether the file of that name the target holds is this source's copy
-    // (for a copy made for a device: the bytes it was made of, in size).
-    bool holds_copy_of(const std::string& source, const std::string& destination) const;
+    // Whether the file of that name the target holds is the entry's copy.
+    bool holds_copy_of(const PlannedEntry& entry, const std::string& destination) const;
 
     std::string target_;
-    TargetRules rules_;
+    devices::TargetRules rules_;
     PathTable owners_;                                                           // by destination key
     std::optional<bool> target_holds_nothing_;                                   // known once asked
     std::unordered_map<std::string, std::unordered_set<std::string>> listings_;  // by folder key
-    // The folder asked last and its listing; a copy starts without (its
-    // pointer would lead into the other object).
-    struct LastListing {
-        std::string folder;
-        const std::unordered_set<std::string>* names = nullptr;
-        LastListing() = default;
-        LastListing(const LastListing&) {}
-        LastListing& operator=(const LastListing&) {
-            *this = LastListing();
-            return *this;
-        }
-        LastListing(LastListing&&) = default;
-        LastListing& operator=(LastListing&&) = default;
-    } last_;
+    // The folder asked last and its listing: passes plan many entries into one folder in a row.
+    std::string last_folder_;
+    const std::unordered_set<std::string>* last_listing_ = nullptr;
 };
 
 }  // namespace copy

@@ -7,16 +7,16 @@ namespace copy {
 using playlists::entry_file_name;
 using playlists::WrittenFormat;
 
-CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target, const TargetRules& rules) {
+CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target, const devices::TargetRules& rules) {
     PlanBuilder builder(target, list.entries.size(), rules);
     for (std::size_t i = 0; i < list.entries.size(); ++i)
         builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i])).album_art = true;
-    return std::move(builder.plan());
+    return builder.finish();
 }
 
 CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
                             const PlaylistChoice& playlist, bool playlist_only,
-                            const playlists::TCharToEntityTranslator* unicode, const TargetRules& rules) {
+                            const playlists::TCharToEntityTranslator* unicode, const devices::TargetRules& rules) {
     PlanBuilder builder(playlist_only ? std::string() : target, list.entries.size(), rules);
     const auto* translator = playlist.format == WrittenFormat::Wpl ? unicode : nullptr;
     builder.write_playlist(
@@ -30,18 +30,18 @@ CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
     if (playlist_only) {
         const auto lines = playlists::playlist_only_lines(list.entries, playlist.format, translator);
         for (std::size_t i = 0; i < list.entries.size(); ++i) builder.add_line(i, list.entries[i], lines[i]);
-        return std::move(builder.plan());
+        return builder.finish();
     }
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         PlannedEntry& entry = builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i]));
         entry.counter = true;
         entry.album_art = playlist.format == WrittenFormat::Wpl;
     }
-    return std::move(builder.plan());
+    return builder.finish();
 }
 
 CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target,
-                              const PlaylistChoice& playlist, const TargetRules& rules) {
+                              const PlaylistChoice& playlist, const devices::TargetRules& rules) {
     PlanBuilder builder(target, list.entries.size(), rules, list.selected.size());
     builder.write_playlist(PlannedPlaylist{
         .path = playlists::with_written_extension(playlist.path, playlist.format),
@@ -52,15 +52,15 @@ CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& targe
         if (i >= list.entries.size()) continue;
         builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i])).counter = true;
     }
-    return std::move(builder.plan());
+    return builder.finish();
 }
 
-CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target, const TargetRules& rules) {
+CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target, const devices::TargetRules& rules) {
     PlanBuilder builder(target, list.entries.size(), rules);
     const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i)
         builder.add_copy(i, list.entries[i], numbered_name(list.entries[i], i + 1, count)).counter = true;
-    return std::move(builder.plan());
+    return builder.finish();
 }
 
 }  // namespace copy

@@ -9,11 +9,10 @@ namespace copy {
 using playlists::entry_file_name;
 
 CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
-                       const std::vector<std::string>& tag_values, const TargetRules& rules) {
+                       const std::vector<std::string>& tag_values, const devices::TargetRules& rules) {
     PlanBuilder builder(target, list.entries.size(), rules);
     // The pass names this playlist itself, so it takes the device's extension; a name the user gives stays.
-    const std::string extension = rules.playlist.extension.empty() ? ".m3u" : rules.playlist.extension;
-    builder.write_playlist(PlannedPlaylist{.path = path_in(target, "playlist" + extension)});
+    builder.write_playlist(PlannedPlaylist{.path = path_in(target, "playlist" + rules.playlist.extension)});
     builder.plan().writes_error_list = true;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const bool in_folder = i < tag_values.size() && !tag_values[i].empty();
@@ -22,11 +21,11 @@ CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
         entry.counter = true;
         entry.album_art = true;
     }
-    return std::move(builder.plan());
+    return builder.finish();
 }
 
 CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choice,
-                            const std::vector<std::string>& albums, const TargetRules& rules) {
+                            const std::vector<std::string>& albums, const devices::TargetRules& rules) {
     const std::size_t count = list.entries.size();
     PlanBuilder builder(choice.target, count, rules);
     // The front ends refuse a name that leads out of the target; should one
@@ -58,7 +57,7 @@ CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choi
             with_playlist ? rebuilt_folder(choice.playlist_name) : std::string();
         !playlist_folder.empty())
         builder.add_folder(playlist_folder, true);
-    return std::move(builder.plan());
+    return builder.finish();
 }
 
 bool is_playlist_name_in_target(std::string_view name) {

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/regular_file.h"
-#include "platform/safe_file_writer.h"
 
 namespace platform {
 namespace {
@@ -60,12 +59,24 @@ public:
     std::string message(int) const override { return "the source changed while it was copied"; }
 };
 
+// The bytes a copy moves: the head, then the file's range, then the tail.
+struct Pieces {
+    std::string_view head;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    std::string_view tail;
+
+    std::int64_t size() const {
+        return static_cast<std::int64_t>(head.size()) + (end - begin) + static_cast<std::int64_t>(tail.size());
+    }
+};
+
 // Moves the copy's bytes into `out`: the head, the source's range chunk by
 // chunk, the tail, with a progress call after each. Exactly the range is
 // read: a source that ends before it fails. Cancelling is reported through
 // `cancelled`.
-std::error_code copy_data(int in, int out, const Splice& splice, const CopyProgress& progress, bool& cancelled) {
-    const std::int64_t total = splice.size();
+std::error_code copy_data(int in, int out, const Pieces& pieces, const CopyProgress& progress, bool& cancelled) {
+    const std::int64_t total = pieces.size();
     std::int64_t copied = 0;
     const auto moved = [&](std::int64_t count) {
         copied += count;
@@ -78,13 +89,13 @@ std::error_code copy_data(int in, int out, const Splice& splice, const CopyProgr
         moved(static_cast<std::int64_t>(bytes.size()));
         return std::error_code();
     };
-    if (const std::error_code error = write_piece(splice.head); error || cancelled) return error;
+    if (const std::error_code error = write_piece(pieces.head); error || cancelled) return error;
 
-    off_t position = splice.begin;
+    off_t position = pieces.begin;
     bool in_kernel = true;
     std::unique_ptr<char[]> buffer;
-    while (position < splice.end) {
-        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, splice.end - position));
+    while (position < pieces.end) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, pieces.end - position));
         ssize_t n;
         if (in_kernel) {
             n = ::copy_file_range(in, &position, out, nullptr, wanted, 0);
@@ -105,23 +116,24 @@ std::error_code copy_data(int in, int out, const Splice& splice, const CopyProgr
         if (n == 0) return source_changed_error();
         if (!moved(n)) return {};
     }
-    return write_piece(splice.tail);
+    return write_piece(pieces.tail);
 }
 
-// `splice` of `source`, or with none the whole of it.
-CopyResult copy_file_as(const std::filesystem::path& source, const Splice* splice,
-                        const std::filesystem::path& destination, WriteMode mode, const CopyProgress& progress) {
+}  // namespace
+
+CopyResult copy_file(const CopySource& source, const std::filesystem::path& destination, WriteMode mode,
+                     const CopyProgress& progress, const std::filesystem::path& temporary_folder) {
     CopyResult result;
-    const RegularFile in(source);
+    const RegularFile in(source.file);
     if (!in.ok()) {
         result.error = in.error();
         return result;
     }
-    const Splice data = splice ? *splice : Splice{{}, 0, in.size(), {}};
-    if (data.begin < 0 || data.end < data.begin) {
+    if (source.malformed()) {
         result.error = std::make_error_code(std::errc::invalid_argument);
         return result;
     }
+    const Pieces pieces{source.head, source.begin, source.end.value_or(in.size()), source.tail};
     struct stat status {};
     ::fstat(in.fd(), &status);
     // Found before any data moves; the final rename still guards against a
@@ -133,12 +145,12 @@ CopyResult copy_file_as(const std::filesystem::path& source, const Splice* splic
     }
     ::posix_fadvise(in.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    SafeFileWriter out(destination, mode, status.st_mode & 0777);
+    SafeFileWriter out(destination, mode, status.st_mode & 0777, temporary_folder);
     bool cancelled = false;
     if (out.ok()) {
-        cancelled = !progress(0, data.size());
+        cancelled = !progress(0, pieces.size());
         if (!cancelled) {
-            if (const std::error_code error = copy_data(in.fd(), out.fd(), data, progress, cancelled))
+            if (const std::error_code error = copy_data(in.fd(), out.fd(), pieces, progress, cancelled))
                 out.fail(error);
         }
     }
@@ -146,7 +158,7 @@ CopyResult copy_file_as(const std::filesystem::path& source, const Splice* splic
         result.outcome = CopyOutcome::Cancelled;
         return result;  // the writer removes its temporary file
     }
-    out.set_modification_time(status.st_mtim);
+    out.set_modification_time(source.modified.value_or(status.st_mtim));
     result.error = out.commit();
     if (!result.error) {
         result.outcome = CopyOutcome::Copied;
@@ -155,28 +167,6 @@ CopyResult copy_file_as(const std::filesystem::path& source, const Splice* splic
         result.error.clear();
     }
     return result;
-}
-
-}  // namespace
-
-CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
-                               const CopyProgress& progress) {
-    return copy_file_as(source, nullptr, destination, WriteMode::New, progress);
-}
-
-CopyResult copy_file_replacing(const std::filesystem::path& source, const std::filesystem::path& destination,
-                               const CopyProgress& progress) {
-    return copy_file_as(source, nullptr, destination, WriteMode::Replace, progress);
-}
-
-CopyResult copy_file_exclusive(const std::filesystem::path& source, const Splice& splice,
-                               const std::filesystem::path& destination, const CopyProgress& progress) {
-    return copy_file_as(source, &splice, destination, WriteMode::New, progress);
-}
-
-CopyResult copy_file_replacing(const std::filesystem::path& source, const Splice& splice,
-                               const std::filesystem::path& destination, const CopyProgress& progress) {
-    return copy_file_as(source, &splice, destination, WriteMode::Replace, progress);
 }
 
 std::error_code source_changed_error() {

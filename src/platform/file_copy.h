@@ -1,10 +1,10 @@
 #pragma once
 // Copying one file without ever losing data: the data moves in large chunks
 // with a progress call after each into the safe writer's temporary name, the
-// source's modification time is kept, and only the complete copy takes the
-// destination's name, never replacing a file, folder or link already there.
-// A cancelled or failed copy, or one whose process was killed, leaves nothing
-// under the destination's name.
+// copy gets its source's modification time, and only the complete copy takes
+// the destination's name (never replacing a file, folder or link already
+// there unless it is asked to replace it). A cancelled or failed copy, or one
+// whose process was killed, leaves nothing under the destination's name.
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +13,9 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "platform/copy_source.h"
+#include "platform/safe_file_writer.h"
 
 namespace platform {
 
@@ -30,37 +33,16 @@ struct CopyResult {
 // false cancels the copy.
 using CopyProgress = std::function<bool(std::int64_t copied, std::int64_t total)>;
 
-// Copies a regular file to a destination that must not exist yet. Sources
-// that are no regular file (folders, pipes, devices) fail without being read.
-CopyResult copy_file_exclusive(const std::filesystem::path& source, const std::filesystem::path& destination,
-                               const CopyProgress& progress);
-
-// The same over a file that is there: the old file stays whole until the
-// new copy, flushed, takes its name; a break, a failure or a kill leaves the
-// old file and no temporary file.
-CopyResult copy_file_replacing(const std::filesystem::path& source, const std::filesystem::path& destination,
-                               const CopyProgress& progress);
-
-// A copy that is not its source as it is: `head`, then the source's bytes
-// [begin, end), then `tail` (a copy made for a device: new tags around the
-// source's audio).
-struct Splice {
-    std::string_view head;
-    std::int64_t begin = 0;
-    std::int64_t end = 0;
-    std::string_view tail;
-
-    std::int64_t size() const {
-        return static_cast<std::int64_t>(head.size()) + (end - begin) + static_cast<std::int64_t>(tail.size());
-    }
-};
-
-// The copies that `splice` describes, made as the two above make theirs, the
-// progress counting the copy's bytes.
-CopyResult copy_file_exclusive(const std::filesystem::path& source, const Splice& splice,
-                               const std::filesystem::path& destination, const CopyProgress& progress);
-CopyResult copy_file_replacing(const std::filesystem::path& source, const Splice& splice,
-                               const std::filesystem::path& destination, const CopyProgress& progress);
+// Makes the copy that `source` describes at `destination`. With WriteMode::New
+// the destination must not exist yet; with Replace the old file stays whole
+// until the new copy, flushed, takes its name, and a break, a failure or a
+// kill leaves the old file and no temporary file. The temporary file goes
+// into `temporary_folder` (on the destination's file system), or beside the
+// destination when it is empty. Sources that are no regular file (folders,
+// pipes, devices) fail without being read; the progress counts the copy's
+// bytes.
+CopyResult copy_file(const CopySource& source, const std::filesystem::path& destination, WriteMode mode,
+                     const CopyProgress& progress, const std::filesystem::path& temporary_folder = {});
 
 // Why a copy failed whose source ended before the bytes it was to copy (all
 // it held when the copy began, or a splice's range): it changed meanwhile,

@@ -38,45 +38,55 @@ ssize_t read_full(const CopyReader& reader, const RegularFile& file, char* buffe
     return static_cast<ssize_t>(done);
 }
 
-// The `size` bytes at `offset` of the copy that `splice` of `source` makes:
-// the count, fewer when the source ends before its range does, -1 with errno
-// set when reading fails.
-ssize_t read_meant(const RegularFile& source, const Splice& splice, char* buffer, std::size_t size,
-                   std::int64_t offset) {
-    const auto head = static_cast<std::int64_t>(splice.head.size());
-    const std::int64_t tail_start = head + (splice.end - splice.begin);
+// The `size` bytes at `offset` of the copy that `source` describes, its file
+// `file` holding `file_size` bytes: the count, fewer when the file ends
+// before its range does, -1 with errno set when reading fails.
+ssize_t read_meant(const RegularFile& file, const CopySource& source, std::int64_t file_size, char* buffer,
+                   std::size_t size, std::int64_t offset) {
+    const auto head = static_cast<std::int64_t>(source.head.size());
+    const std::int64_t tail_start = head + (source.end.value_or(file_size) - source.begin);
     std::size_t done = 0;
     while (done < size) {
         const std::int64_t at = offset + static_cast<std::int64_t>(done);
         const std::size_t left = size - done;
         std::size_t n;
         if (at < head) {
-            n = splice.head.copy(buffer + done, left, static_cast<std::size_t>(at));
+            n = source.head.copy(buffer + done, left, static_cast<std::size_t>(at));
         } else if (at < tail_start) {
             const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, tail_start - at));
-            const ssize_t got = read_full(read_at, source, buffer + done, wanted, splice.begin + (at - head));
+            const ssize_t got = read_full(read_at, file, buffer + done, wanted, source.begin + (at - head));
             if (got < 0) return -1;
             if (static_cast<std::size_t>(got) < wanted) return static_cast<ssize_t>(done) + got;
             n = wanted;
         } else {
             const auto in_tail = static_cast<std::size_t>(at - tail_start);
-            if (in_tail >= splice.tail.size()) break;
-            n = splice.tail.copy(buffer + done, left, in_tail);
+            if (in_tail >= source.tail.size()) break;
+            n = source.tail.copy(buffer + done, left, in_tail);
         }
         done += n;
     }
     return static_cast<ssize_t>(done);
 }
 
-ReadBackResult compare_with(const RegularFile& original, const Splice& splice, const std::filesystem::path& copy,
+}  // namespace
+
+ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::int64_t offset) {
+    return file.read_at(buffer, size, offset);
+}
+
+ReadBackResult compare_copy(const CopySource& source, const std::filesystem::path& copy,
                             const CopyProgress& progress, const CopyReader& reader) {
+    if (source.malformed()) return {ReadBackOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
+    const RegularFile original(source.file);
+    if (!original.ok()) return {ReadBackOutcome::Failed, original.error()};
     ReadBackResult result;
     const RegularFile on_medium(copy);
     if (!on_medium.ok()) {
         result.error = on_medium.error();
         return result;
     }
-    const std::int64_t total = splice.size();
+    const std::int64_t file_size = original.size();
+    const std::int64_t total = source.size(file_size);
     if (on_medium.size() != total) {
         result.outcome = ReadBackOutcome::Differs;
         return result;
@@ -97,7 +107,7 @@ ReadBackResult compare_with(const RegularFile& original, const Splice& splice, c
     thread_local const auto found = std::make_unique_for_overwrite<char[]>(copy_chunk_size);
     for (std::int64_t compared = 0; compared < total;) {
         const auto size = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, total - compared));
-        const ssize_t from_source = read_meant(original, splice, expected.get(), size, compared);
+        const ssize_t from_source = read_meant(original, source, file_size, expected.get(), size, compared);
         if (from_source < 0) {
             result.error = last_error();
             return result;
@@ -121,29 +131,6 @@ ReadBackResult compare_with(const RegularFile& original, const Splice& splice, c
     }
     result.outcome = ReadBackOutcome::Same;
     return result;
-}
-
-}  // namespace
-
-ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::int64_t offset) {
-    return file.read_at(buffer, size, offset);
-}
-
-ReadBackResult compare_with_source(const std::filesystem::path& source, const std::filesystem::path& copy,
-                                   const CopyProgress& progress, const CopyReader& reader) {
-    const RegularFile original(source);
-    if (!original.ok()) return {ReadBackOutcome::Failed, original.error()};
-    return compare_with(original, {{}, 0, original.size(), {}}, copy, progress, reader);
-}
-
-ReadBackResult compare_with_source(const std::filesystem::path& source, const Splice& splice,
-                                   const std::filesystem::path& copy, const CopyProgress& progress,
-                                   const CopyReader& reader) {
-    if (splice.begin < 0 || splice.end < splice.begin)
-        return {ReadBackOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
-    const RegularFile original(source);
-    if (!original.ok()) return {ReadBackOutcome::Failed, original.error()};
-    return compare_with(original, splice, copy, progress, reader);
 }
 
 }  // namespace platform

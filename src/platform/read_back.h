@@ -12,6 +12,7 @@
 #include <functional>
 #include <system_error>
 
+#include "platform/copy_source.h"
 #include "platform/file_copy.h"
 #include "platform/regular_file.h"
 
@@ -34,19 +35,13 @@ using CopyReader = std::function<ssize_t(const RegularFile& copy, void* buffer, 
 // The real reader: pread(2) of the file.
 ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::int64_t offset);
 
-// Compares the copy on its medium with its source in chunks of
+// Compares the copy on its medium with what `source` describes, in chunks of
 // copy_chunk_size, calling `progress` when the size is known (compared = 0)
 // and after every chunk; returning false cancels. Copies of another size
-// differ without being read. Either file missing, unreadable or no regular
-// file (a pipe, a device) fails, as does a copy that cannot be flushed.
-ReadBackResult compare_with_source(const std::filesystem::path& source, const std::filesystem::path& copy,
-                                   const CopyProgress& progress, const CopyReader& reader = read_at);
-
-// The same for a copy that `splice` of `source` made: the copy must hold the
-// head, the source's range and the tail. A source that no longer holds the
-// range makes the copy differ.
-ReadBackResult compare_with_source(const std::filesystem::path& source, const Splice& splice,
-                                   const std::filesystem::path& copy, const CopyProgress& progress,
-                                   const CopyReader& reader = read_at);
+// differ without being read, and so does a copy whose source no longer holds
+// its range. Either file missing, unreadable or no regular file (a pipe, a
+// device) fails, as does a copy that cannot be flushed.
+ReadBackResult compare_copy(const CopySource& source, const std::filesystem::path& copy,
+                            const CopyProgress& progress, const CopyReader& reader = read_at);
 
 }  // namespace platform

@@ -63,6 +63,22 @@ int rename_without_replacing(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
+// How many writers of one file name a shared temporary folder takes at once.
+constexpr int max_shared_names = 64;
+
+// Creates the temporary file; a file of this name that no writer holds is a
+// leftover, whose place it takes. -1 with errno set (EEXIST: a writer holds it).
+int open_temporary(const fs::path& temporary, mode_t permissions) {
+    const auto create = [&] {
+        return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
+    };
+    const int fd = create();
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (remove_if_stale(AT_FDCWD, temporary.c_str())) return create();
+    errno = EEXIST;
+    return -1;
+}
+
 void flush_folder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -76,11 +92,13 @@ struct DirCloser {
 
 }  // namespace
 
-fs::path temporary_name_for(const fs::path& destination) {
+fs::path temporary_name_for(const fs::path& destination, const fs::path& folder, int n) {
     std::string name = destination.filename().string();
-    const std::size_t room = longest_name - 1 - temporary_suffix.size();
+    const std::string number = n > 1 ? "~" + std::to_string(n) : std::string();
+    const std::size_t room = longest_name - 1 - temporary_suffix.size() - number.size();
     if (name.size() > room) name.resize(room);
-    return destination.parent_path() / ("." + name + std::string(temporary_suffix));
+    return (folder.empty() ? destination.parent_path() : folder) /
+           ("." + name + number + std::string(temporary_suffix));
 }
 
 bool is_temporary_name(std::string_view file_name) {
@@ -98,24 +116,26 @@ int remove_stale_temporary_files(const fs::path& folder) {
     return removed;
 }
 
-SafeFileWriter::SafeFileWriter(fs::path destination, WriteMode mode, mode_t permissions)
+SafeFileWriter::SafeFileWriter(fs::path destination, WriteMode mode, mode_t permissions,
+                               const fs::path& temporary_folder)
     : destination_(mode == WriteMode::Replace ? replaced_file(destination) : std::move(destination)),
-      temporary_(temporary_name_for(destination_)),
       mode_(mode) {
     struct stat existing {};
     if (mode_ == WriteMode::Replace && ::stat(destination_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         permissions = existing.st_mode & 07777;
-    // A temporary file of this name that no writer holds is a leftover: take its place.
-    for (int attempt = 0; attempt < 2 && fd_ < 0; ++attempt) {
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
-        if (fd_ >= 0) break;
-        const int error = errno;
-        if (error == EEXIST && attempt == 0 && remove_if_stale(AT_FDCWD, temporary_.c_str())) continue;
-        // Another writer's file (or a name we may not touch) is never removed.
-        error_ = error == EEXIST ? std::make_error_code(std::errc::device_or_resource_busy)
-                                 : std::error_code(error, std::generic_category());
-        temporary_.clear();
-        return;
+    // Beside the destination a name held by another writer means that file is
+    // being written already; in a shared folder it is only a song of the same name.
+    const int most_names = temporary_folder.empty() ? 1 : max_shared_names;
+    for (int n = 1; fd_ < 0; ++n) {
+        temporary_ = temporary_name_for(destination_, temporary_folder, n);
+        fd_ = open_temporary(temporary_, permissions);
+        if (fd_ < 0 && (errno != EEXIST || n == most_names)) {
+            // Another writer's file (or a name we may not touch) is never removed.
+            error_ = errno == EEXIST ? std::make_error_code(std::errc::device_or_resource_busy)
+                                     : std::error_code(errno, std::generic_category());
+            temporary_.clear();
+            return;
+        }
     }
     lock_exclusively(fd_);
     // open(2) applies the umask; a replaced file keeps its own permissions.

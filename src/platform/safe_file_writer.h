@@ -1,7 +1,8 @@
 #pragma once
 // The one way the program writes a file: the bytes go to a hidden temporary
-// name beside the destination (".name.trackferry-part"), and only a complete
-// file is renamed to the final name. Whatever ends the process, a file of ours
+// name (".name.trackferry-part", beside the destination unless the caller
+// names another folder on its file system), and only a complete file is
+// renamed to the final name. Whatever ends the process, a file of ours
 // exists under its final name only when it is whole; a temporary file that a
 // killed process left behind is recognisable and removed by the next writer
 // in that folder.
@@ -34,8 +35,13 @@ enum class WriteMode {
 class SafeFileWriter {
 public:
     // Opens the temporary file for `destination`; `permissions` as for open(2)
-    // (the process's umask applies). See error() for failures.
-    SafeFileWriter(std::filesystem::path destination, WriteMode mode, mode_t permissions = 0666);
+    // (the process's umask applies). The temporary file goes into
+    // `temporary_folder`, which must lie on the destination's file system, or
+    // beside the destination when it is empty; in a folder of its own, several
+    // writers of one file name each get a name of their own. See error() for
+    // failures.
+    SafeFileWriter(std::filesystem::path destination, WriteMode mode, mode_t permissions = 0666,
+                   const std::filesystem::path& temporary_folder = {});
     ~SafeFileWriter();  // removes the temporary file unless it was committed
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -74,8 +80,11 @@ private:
     bool committed_ = false;
 };
 
-// The hidden name beside `destination` under which it is written.
-std::filesystem::path temporary_name_for(const std::filesystem::path& destination);
+// The hidden name under which `destination` is written: beside it, or in
+// `folder` when one is given; `n` > 1 numbers the name for the n-th writer of
+// one file name there.
+std::filesystem::path temporary_name_for(const std::filesystem::path& destination,
+                                         const std::filesystem::path& folder = {}, int n = 1);
 
 // Whether a file name is one of our temporary names (folder listings leave
 // them out: they are never music).

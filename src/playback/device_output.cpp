@@ -10,7 +10,7 @@ namespace {
 // One libout123 handle, opened on a device and started in one format.
 class DeviceOutput : public WaveOutput {
 public:
-    DeviceOutput(const std::string& drivers, const std::string& device, WaveFormat format)
+    DeviceOutput(const std::string& drivers, const std::string& device, audio::WaveFormat format)
         : handle_(out123_new(), &out123_del) {
         if (handle_ == nullptr) throw OutputError("out123: cannot create an output handle");
         out123_param_int(handle_.get(), OUT123_FLAGS, OUT123_QUIET);
@@ -47,7 +47,7 @@ private:
 DeviceDestination::DeviceDestination(std::string drivers, std::string device)
     : drivers_(std::move(drivers)), device_(std::move(device)) {}
 
-std::unique_ptr<WaveOutput> DeviceDestination::open(WaveFormat format) {
+std::unique_ptr<WaveOutput> DeviceDestination::open(audio::WaveFormat format) {
     return std::make_unique<DeviceOutput>(drivers_, device_, format);
 }
 

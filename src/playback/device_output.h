@@ -12,7 +12,7 @@ public:
     // `drivers`: libout123's output modules to try, in order; `device`: empty
     // for each module's default device.
     explicit DeviceDestination(std::string drivers = default_drivers, std::string device = {});
-    std::unique_ptr<WaveOutput> open(WaveFormat format) override;
+    std::unique_ptr<WaveOutput> open(audio::WaveFormat format) override;
 
     // Modules that reach a real device. The library's stand-ins that accept
     // sound and play it nowhere are left out, so a machine without a sound

@@ -10,10 +10,10 @@ TMPEGPlayer::~TMPEGPlayer() { Stop(); }
 
 void TMPEGPlayer::LoadFile(const std::string& path) {
     Stop();
-    decoder_ = std::make_unique<Mpg123Decoder>(path);
+    decoder_ = std::make_unique<audio::Mpg123Decoder>(path);
 }
 
-WaveFormat TMPEGPlayer::Format() const { return decoder_ ? decoder_->format() : WaveFormat{}; }
+audio::WaveFormat TMPEGPlayer::Format() const { return decoder_ ? decoder_->format() : audio::WaveFormat{}; }
 
 void TMPEGPlayer::SetOutput(std::unique_ptr<WaveOutput> output) { output_ = std::move(output); }
 

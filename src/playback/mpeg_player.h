@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "playback/mpg123_decoder.h"
+#include "audio/mpg123_decoder.h"
 #include "playback/wave_output.h"
 
 namespace playback {
@@ -21,11 +21,11 @@ public:
     TMPEGPlayer(const TMPEGPlayer&) = delete;
     TMPEGPlayer& operator=(const TMPEGPlayer&) = delete;
 
-    // Opens the file and reads its first frame header. Throws FileOpenError
-    // or DecodeError.
+    // Opens the file and reads its first frame header. Throws audio::FileOpenError
+    // or audio::DecodeError.
     void LoadFile(const std::string& path);
     // The format the output must take: channels and rate of the first frame.
-    WaveFormat Format() const;
+    audio::WaveFormat Format() const;
     void SetOutput(std::unique_ptr<WaveOutput> output);
 
     // Starts decoding on a new thread. Throws "TMPEGPlayer: Thread creation
@@ -48,7 +48,7 @@ public:
 private:
     void decode_to_output();
 
-    std::unique_ptr<Mpg123Decoder> decoder_;
+    std::unique_ptr<audio::Mpg123Decoder> decoder_;
     std::unique_ptr<WaveOutput> output_;
     std::thread thread_;
     std::atomic<bool> playing_{false};

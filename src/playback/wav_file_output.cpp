@@ -22,7 +22,7 @@ void put_u16(char* at, std::uint16_t value) {
     at[1] = static_cast<char>(value >> 8);
 }
 
-std::string describe(WaveFormat format) {
+std::string describe(audio::WaveFormat format) {
     const std::string channels = format.channels == 1   ? "mono"
                                  : format.channels == 2 ? "stereo"
                                                         : std::to_string(format.channels) + " channels";
@@ -32,7 +32,7 @@ std::string describe(WaveFormat format) {
 // Writes into the destination's file, no faster than the sound would be heard.
 class WavFileOutput : public WaveOutput {
 public:
-    WavFileOutput(WavFileDestination& destination, WaveFormat format)
+    WavFileOutput(WavFileDestination& destination, audio::WaveFormat format)
         : destination_(destination),
           bytes_per_second_(static_cast<double>(format.rate) * format.channels * bytes_per_sample),
           start_(std::chrono::steady_clock::now()) {}
@@ -58,7 +58,7 @@ private:
 
 WavFileDestination::WavFileDestination(std::filesystem::path file) : path_(std::move(file)) {}
 
-std::unique_ptr<WaveOutput> WavFileDestination::open(WaveFormat format) {
+std::unique_ptr<WaveOutput> WavFileDestination::open(audio::WaveFormat format) {
     if (!format_) {
         file_.open(path_, std::ios::binary | std::ios::trunc);
         if (!file_) throw OutputError("Cannot write the WAV file " + path_.string());

@@ -19,7 +19,7 @@ public:
     explicit WavFileDestination(std::filesystem::path file);
     // Throws OutputError when the file cannot be written, or when the format
     // differs from that of the first file played into it.
-    std::unique_ptr<WaveOutput> open(WaveFormat format) override;
+    std::unique_ptr<WaveOutput> open(audio::WaveFormat format) override;
 
     // Appends samples and keeps the header's sizes right after each write.
     void append(std::span<const unsigned char> samples);
@@ -29,7 +29,7 @@ private:
 
     std::filesystem::path path_;
     std::ofstream file_;
-    std::optional<WaveFormat> format_;
+    std::optional<audio::WaveFormat> format_;
     std::uint32_t data_bytes_ = 0;
 };
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "playback/mpg123_decoder.h"
+#include "audio/mpg123_decoder.h"
 
 namespace playback {
 
@@ -32,7 +32,7 @@ class SoundDestination {
 public:
     virtual ~SoundDestination() = default;
     // Throws OutputError when there is nowhere to play.
-    virtual std::unique_ptr<WaveOutput> open(WaveFormat format) = 0;
+    virtual std::unique_ptr<WaveOutput> open(audio::WaveFormat format) = 0;
 };
 
 }  // namespace playback

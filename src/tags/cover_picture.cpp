@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "tags/area_resize.h"
@@ -124,21 +129,59 @@ std::optional<std::string> encode_baseline(std::string_view jpeg_bytes, int max_
     return encode(image, std::clamp(quality, 1, 100));
 }
 
+// Covers made before, by what they were made of. A pass works out an
+// album's copies several times (whether one is there already, the copy, the
+// verify), each song carrying the same cover: it is made once. Kept within a
+// memory budget, the oldest going first.
+class MadeCovers {
+public:
+    struct Key {
+        std::size_t hash = 0;  // of the source's bytes
+        std::size_t size = 0;
+        int max_side = 0;
+        int quality = 0;
+        bool operator==(const Key&) const = default;
+    };
+
+    std::optional<std::optional<std::string>> find(const Key& key) {
+        const std::lock_guard lock(mutex_);
+        const auto it = made_.find(key);
+        if (it == made_.end()) return std::nullopt;
+        return it->second;
+    }
+
+    void keep(const Key& key, const std::optional<std::string>& made) {
+        const std::lock_guard lock(mutex_);
+        if (!made_.emplace(key, made).second) return;
+        order_.push_back(key);
+        bytes_ += made ? made->size() : 0;
+        while (bytes_ > budget && !order_.empty()) {
+            const auto oldest = made_.find(order_.front());
+            bytes_ -= oldest->second ? oldest->second->size() : 0;
+            made_.erase(oldest);
+            order_.pop_front();
+        }
+    }
+
+private:
+    static constexpr std::size_t budget = 32 << 20;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const { return key.hash ^ (key.size << 1) ^ key.max_side; }
+    };
+    std::mutex mutex_;
+    std::unordered_map<Key, std::optional<std::string>, KeyHash> made_;
+    std::deque<Key> order_;
+    std::size_t bytes_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::string> baseline_jpeg(std::string_view jpeg_bytes, int max_side, int quality) {
-    // The songs of an album come one after another with the same cover: it is
-    // made once, not once per song (and once more when the copy is verified).
-    struct LastCover {
-        std::string source;
-        int max_side = 0;
-        int quality = 0;
-        std::optional<std::string> made;
-    };
-    thread_local LastCover last;
-    if (last.max_side == max_side && last.quality == quality && last.source == jpeg_bytes) return last.made;
+    static MadeCovers covers;
+    const MadeCovers::Key key{std::hash<std::string_view>()(jpeg_bytes), jpeg_bytes.size(), max_side, quality};
+    if (auto made = covers.find(key)) return std::move(*made);
     std::optional<std::string> made = encode_baseline(jpeg_bytes, max_side, quality);
-    last = {std::string(jpeg_bytes), max_side, quality, made};
+    covers.keep(key, made);
     return made;
 }
 

@@ -87,18 +87,21 @@ std::optional<DeviceCopy> device_copy(const std::filesystem::path& source, const
     }
 
     DeviceCopy copy;
-    copy.audio_end = size - (id3v1 ? id3v1_size : 0);
-    copy.audio_begin = std::min(tag_size, copy.audio_end);
+    platform::CopySource& bytes = copy.bytes;
+    bytes.file = source;
+    const std::int64_t audio_end = size - (id3v1 ? id3v1_size : 0);
+    bytes.end = audio_end;
+    bytes.begin = std::min(tag_size, audio_end);
     if (tag_size > 0) {
         const int version = tags.form == TagForm::AsTheyAre && v2.Version == 4 ? 4 : 3;
         RenderedTag rendered = render_id3v2(v2, version, tags.render);
-        copy.head = std::move(rendered.bytes);
+        bytes.head = std::move(rendered.bytes);
         copy.dropped_pictures = rendered.dropped_pictures;
     }
     if (id3v1) {
-        copy.tail = std::move(*id3v1);
+        bytes.tail = std::move(*id3v1);
     } else if (tags.form == TagForm::Id3v23WithId3v1 && tag_size > 0) {
-        copy.tail = id3v1_from(v2);
+        bytes.tail = id3v1_from(v2);
     }
     return copy;
 }

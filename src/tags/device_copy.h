@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/file_copy.h"
+#include "platform/copy_source.h"
 #include "tags/id3v2_render.h"
 
 namespace tags {
@@ -22,20 +22,15 @@ enum class TagForm {
 struct CopyTags {
     TagForm form = TagForm::AsTheyAre;
     RenderOptions render;  // the picture rule and size
+
+    bool operator==(const CopyTags&) const = default;
 };
 
-// The bytes a copy is made of: `head`, then the source's bytes
-// [audio_begin, audio_end), then `tail`.
 struct DeviceCopy {
-    std::string head;
-    std::int64_t audio_begin = 0;
-    std::int64_t audio_end = 0;
-    std::string tail;
+    // The new tag, then the source's audio bytes, then the ID3v1 tag: the
+    // range always set, the time the source's own.
+    platform::CopySource bytes;
     int dropped_pictures = 0;  // pictures that could not be made baseline JPEGs, left out
-
-    // How the copy is written and read back; valid while this object is.
-    platform::Splice splice() const { return {head, audio_begin, audio_end, tail}; }
-    std::int64_t size() const { return splice().size(); }
 };
 
 // What the copy of `source` made with `tags` holds. nullopt with `error` set

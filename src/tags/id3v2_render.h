@@ -18,6 +18,8 @@ enum class PictureRule {
 struct RenderOptions {
     PictureRule pictures = PictureRule::Keep;
     int max_picture_side = 500;  // the long side of a Baseline picture, in pixels
+
+    bool operator==(const RenderOptions&) const = default;
 };
 
 struct RenderedTag {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "copy/qt_iso_image_job.h"
+#include "disc/qt_iso_image_job.h"
 #include "main_window_fixture.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(MakeIsoTest, WritesTheImageWithProgressThenSaysFinish) {
     EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Finish"}));
     EXPECT_EQ(dialogs_.shown[0].kind, "message");
     EXPECT_TRUE(fs::is_regular_file(work_ / "music.iso"));
-    EXPECT_EQ(furthest, copy::IsoImageJob::progress_steps);
+    EXPECT_EQ(furthest, disc::IsoImageJob::progress_steps);
     EXPECT_TRUE(idle());
 }
 

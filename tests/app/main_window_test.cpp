@@ -176,13 +176,13 @@ TEST_F(MainWindowTest, TargetDeviceOffersEveryProfileAndIsSavedByName) {
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Computer or phone"), QStringLiteral("Car stereo"),
                                      QStringLiteral("Old MP3 player"), QStringLiteral("Kitchen && garden")}));
     EXPECT_TRUE(devices()[0]->isChecked());
-    EXPECT_EQ(window_->target_device(), copy::built_in_profiles()[0]);
+    EXPECT_EQ(window_->target_device(), devices::built_in_profiles()[0]);
 
     devices()[3]->trigger();
-    EXPECT_EQ(window_->target_device().max_files_per_folder, 12u);
+    EXPECT_EQ(window_->target_device().limits.files_per_folder, 12u);
     devices()[1]->trigger();
     EXPECT_FALSE(devices()[3]->isChecked());
-    EXPECT_EQ(window_->target_device(), copy::built_in_profiles()[1]);
+    EXPECT_EQ(window_->target_device(), devices::built_in_profiles()[1]);
     child<QAction>("Saveoption1")->trigger();
     EXPECT_EQ(read_file(options_file()), "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\n"
                                          "ReplaceChanged=FALSE\r\nTargetDevice=Car stereo\r\n");

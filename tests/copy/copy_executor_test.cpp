@@ -65,7 +65,7 @@ protected:
     }
 
     copy::CopyReport run(const copy::CopyPlan& plan) { return copy::carry_out(plan, display_); }
-    copy::TargetRules rules() const { return {.overwrite = overwrite_}; }
+    devices::TargetRules rules() const { return {.overwrite = overwrite_}; }
 
     testing_support::TempDir music_;
     testing_support::TempDir target_;
@@ -260,8 +260,9 @@ TEST_F(CopyExecutorTest, CopiesForADeviceCarryNewTagsAndAreVerifiedAgainstThem) 
     for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<char>(i * 7 + i / 251);
     const fs::path song = music_.write("Music/song.mp3", tag + audio);
     const copy::ListSnapshot list{{song.string(), source("Pop/gone.mp3")}, {}};
-    copy::CopyPlan plan = copy::plan_copy_all(list, stick(), rules());
-    plan.copy_tags = tags::CopyTags{tags::TagForm::Id3v23WithId3v1, {}};
+    devices::TargetRules car = rules();
+    car.copy_tags = tags::CopyTags{tags::TagForm::Id3v23WithId3v1, {}};
+    copy::CopyPlan plan = copy::plan_copy_all(list, stick(), car);
     plan.verify = true;
 
     const auto report = run(plan);
@@ -362,7 +363,7 @@ TEST_F(CopyExecutorTest, OnAStickEveryNameIsOneItHolds) {
     const std::string colon = music_.write("Music/Colon: The Sequel.mp3", "colon").string();
     // The file system is asked through a seam, so this ordinary folder counts as a stick.
     const auto as_stick = [](const fs::path&) { return std::string("vfat"); };
-    const copy::TargetRules rules = copy::target_rules(copy::NamesChoice::Auto, stick(), false, as_stick);
+    const devices::TargetRules rules = devices::target_rules(devices::NamesChoice::Auto, stick(), false, as_stick);
     const auto report =
         run(copy::plan_tag_copy({{what, colon}, {}}, stick(), {"Live: Part 1?", "AC/DC"}, rules));
     EXPECT_EQ(read_file(at("Live_ Part 1_/What_.mp3")), "what");
@@ -371,8 +372,8 @@ TEST_F(CopyExecutorTest, OnAStickEveryNameIsOneItHolds) {
     EXPECT_TRUE(report.error_list.empty());
 
     // "keep" leaves the names as they are, on any target.
-    EXPECT_FALSE(copy::target_rules(copy::NamesChoice::Keep, stick(), false, as_stick).device_names);
-    EXPECT_FALSE(copy::target_rules(copy::NamesChoice::Auto, stick(), false, [](const fs::path&) {
+    EXPECT_FALSE(devices::target_rules(devices::NamesChoice::Keep, stick(), false, as_stick).device_names);
+    EXPECT_FALSE(devices::target_rules(devices::NamesChoice::Auto, stick(), false, [](const fs::path&) {
                      return std::string("ext4");
                  }).device_names);
 }
@@ -394,7 +395,7 @@ TEST_F(CopyExecutorTest, AlreadyThereMeansTheSameFileAtTheTimePrecisionOfTheTarg
         {"ext4", PlannedAction::Differs, PlannedAction::Differs},
     };
     for (const auto& c : cases) {
-        const auto rules = copy::target_rules(copy::NamesChoice::Keep, stick(), false,
+        const auto rules = devices::target_rules(devices::NamesChoice::Keep, stick(), false,
                                               [&](const fs::path&) { return std::string(c.file_system); });
         const auto plan = copy::plan_copy_all(list, stick(), rules);
         EXPECT_EQ(plan.entries[0].action, c.a) << c.file_system;
@@ -402,7 +403,7 @@ TEST_F(CopyExecutorTest, AlreadyThereMeansTheSameFileAtTheTimePrecisionOfTheTarg
     }
 
     // Asked to, a pass replaces the different files; the next one finds them there.
-    copy::TargetRules replacing = rules();
+    devices::TargetRules replacing = rules();
     replacing.replace_changed = true;
     const auto report = run(copy::plan_copy_all(list, stick(), replacing));
     EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Replaced);
@@ -416,7 +417,7 @@ TEST_F(CopyExecutorTest, SpaceNeededCountsTheCopiesStillToMake) {
     const fs::path there = target_.write("stick/a.mp3", "audio of Pop/a.mp3");
     fs::last_write_time(there, fs::last_write_time(source("Pop/a.mp3")));
     target_.write("stick/b.mp3", "another b");
-    copy::TargetRules replacing = rules();
+    devices::TargetRules replacing = rules();
     replacing.replace_changed = true;
     const auto plan =
         copy::plan_copy_all({{source("Pop/a.mp3"), source("Pop/b.mp3"), source("Rock/c.mp3")}, {}}, stick(), replacing);

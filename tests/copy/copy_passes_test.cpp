@@ -38,7 +38,7 @@ std::vector<std::string> lines(const CopyPlan& plan) {
 }
 
 // A target that does not exist holds nothing: the plans below find no file there.
-const copy::TargetRules plain;
+const devices::TargetRules plain;
 
 TEST(NumberedName, WidthFollowsTheSongCount) {
     const struct {
@@ -282,7 +282,7 @@ TEST(CopyPlans, ALineBreakLeavesTheEntryOutOfThePlaylistButNotOutOfTheCopy) {
 }
 
 TEST(CopyPlans, NamesOnAStickAreOnesItHolds) {
-    const copy::TargetRules stick{.device_names = true};
+    const devices::TargetRules stick{.device_names = true};
     const ListSnapshot list =
         list_of({"/M/What?.mp3", "/M/Say \"Hi\".mp3", "/M/con.mp3", "/M/ABBA.mp3", "/M/abba.mp3"});
     const std::vector<std::string> albums = {"Live: Part 1?", "Vol. 2.", "AC/DC", "ABBA", "Abba"};

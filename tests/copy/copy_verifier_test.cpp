@@ -91,7 +91,7 @@ TEST_F(CopyVerifierTest, TheBytesOnTheMediumDecide) {
             static_cast<char*>(buffer)[n - 1] ^= 0x20;
         return n;
     };
-    const copy::VerifyReport report = copy::verify_copies(pairs_, display_, std::nullopt, failing_medium);
+    const copy::VerifyReport report = copy::verify_copies(pairs_, display_, failing_medium);
     EXPECT_EQ(report.verified, 2u);
     EXPECT_EQ(destinations(report.mismatched), std::vector<std::string>{bad});
     EXPECT_TRUE(report.failed.empty());

@@ -3,17 +3,17 @@
 // playlist's form. No disk: a target that does not exist holds nothing.
 #include <gtest/gtest.h>
 
-#include "copy/ascii_names.h"
+#include "devices/ascii_names.h"
 #include "copy/copy_passes.h"
-#include "copy/device_names.h"
-#include "copy/folder_limits.h"
+#include "devices/device_names.h"
+#include "copy/plan_limits.h"
 
 namespace {
 
 using copy::AdvancedLayout;
 using copy::CopyPlan;
 using copy::ListSnapshot;
-using copy::TargetRules;
+using devices::TargetRules;
 using playlists::WrittenFormat;
 
 std::vector<std::string> lines(const CopyPlan& plan) {
@@ -46,8 +46,8 @@ TEST(DeviceNames, AsciiAndShortNamesKeepTheirExtension) {
         {"x.averyveryverylongextension", 10, "x.averyver"},
         {"Ä\xff.mp3", 64, "A_.mp3"},  // a byte of no character
     };
-    for (const auto& c : cases) EXPECT_EQ(copy::target_name(c.name, car_names(c.longest)), c.made) << c.name;
-    EXPECT_EQ(copy::ascii_name("plain ascii"), "plain ascii");
+    for (const auto& c : cases) EXPECT_EQ(devices::target_name(c.name, car_names(c.longest)).name, c.made) << c.name;
+    EXPECT_EQ(devices::ascii_name("plain ascii"), "plain ascii");
 }
 
 TEST(DeviceProfilePlan, ShortenedNamesStayUniqueWithinTheLimit) {
@@ -111,7 +111,7 @@ TEST(DeviceProfilePlan, LimitsThePlanCannotMeetAreToldInOneMessage) {
     const ListSnapshot list{{"/a/b/c/d/1.mp3", "/a/b/c/e/2.mp3", "/a/x/3.mp3"}, {}};
     const copy::AdvancedChoice tree{"/stick", "", false, AdvancedLayout::KeepStructure};
     const struct {
-        copy::FolderLimits limits;
+        devices::FolderLimits limits;
         std::vector<std::string> problems;
     } cases[] = {
         {{}, {}},
@@ -126,18 +126,18 @@ TEST(DeviceProfilePlan, LimitsThePlanCannotMeetAreToldInOneMessage) {
         rules.limits = c.limits;
         EXPECT_EQ(copy::limit_problems(copy::plan_advanced_copy(list, tree, {}, rules)), c.problems);
     }
-    EXPECT_EQ(copy::limits_question_text({"A.", "B."}),
+    EXPECT_EQ(devices::limits_question_text({"A.", "B."}),
               "The target device cannot read all of these copies:\n\nA.\nB.\n\nCopy anyway?");
 }
 
 TEST(DeviceProfilePlan, PlaylistInTheDevicesForm) {
     TargetRules rules;
-    rules.playlist = {copy::PlaylistText::Windows1252, '\\', ".m3u8"};
+    rules.playlist = {devices::PlaylistText::Windows1252, '\\', ".m3u8"};
     const ListSnapshot list{{"/M/Café.mp3", "/M/日本.mp3"}, {}};
     const std::vector<std::string> albums = {"Pop", "Pop"};
     const CopyPlan plan = copy::plan_tag_copy(list, "/stick", albums, rules);
     EXPECT_EQ(plan.playlist->path, "/stick/playlist.m3u8");
-    EXPECT_EQ(plan.playlist->text, copy::PlaylistText::Windows1252);
+    EXPECT_EQ(plan.playlist->text, devices::PlaylistText::Windows1252);
     // Windows-1252 holds "é" but no Japanese: that song is copied, not listed.
     EXPECT_EQ(lines(plan), (std::vector<std::string>{"Pop\\Café.mp3", "(left out)"}));
 
@@ -145,11 +145,11 @@ TEST(DeviceProfilePlan, PlaylistInTheDevicesForm) {
     const CopyPlan m3u = copy::plan_playlist_pass(list, "/stick", {"/stick/mix.m3u", WrittenFormat::M3u}, false,
                                                   nullptr, rules);
     EXPECT_EQ(m3u.playlist->path, "/stick/mix.m3u");
-    EXPECT_EQ(m3u.playlist->text, copy::PlaylistText::Windows1252);
+    EXPECT_EQ(m3u.playlist->text, devices::PlaylistText::Windows1252);
     const CopyPlan wpl = copy::plan_playlist_pass(list, "/stick", {"/stick/mix.wpl", WrittenFormat::Wpl}, false,
                                                   nullptr, rules);
     EXPECT_EQ(wpl.playlist->path, "/stick/mix.wpl");
-    EXPECT_EQ(wpl.playlist->text, copy::PlaylistText::Utf8);
+    EXPECT_EQ(wpl.playlist->text, devices::PlaylistText::Utf8);
 }
 
 }  // namespace

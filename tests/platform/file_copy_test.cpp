@@ -38,7 +38,7 @@ TEST(FileCopy, CopiesInChunksAndKeepsTheModificationTime) {
     fs::last_write_time(source, old_time);
 
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    const auto result = platform::copy_file_exclusive(source, dir / "a.mp3", [&](std::int64_t copied, std::int64_t total) {
+    const auto result = platform::copy_file(platform::whole_file(source), dir / "a.mp3", platform::WriteMode::New, [&](std::int64_t copied, std::int64_t total) {
         calls.emplace_back(copied, total);
         return true;
     });
@@ -59,7 +59,7 @@ TEST(FileCopy, NeverReplacesWhatIsAlreadyThere) {
     fs::create_symlink(dir / "nowhere.mp3", dir / "link.mp3");
 
     for (const char* name : {"existing.mp3", "folder.mp3", "link.mp3"}) {
-        EXPECT_EQ(platform::copy_file_exclusive(source, dir / name, keep_going).outcome, CopyOutcome::Exists) << name;
+        EXPECT_EQ(platform::copy_file(platform::whole_file(source), dir / name, platform::WriteMode::New, keep_going).outcome, CopyOutcome::Exists) << name;
     }
     EXPECT_EQ(read_file(dir / "existing.mp3"), "old");
     EXPECT_FALSE(fs::exists(dir / "nowhere.mp3"));  // nothing written through the link
@@ -69,8 +69,7 @@ TEST(FileCopy, CancelInTheMiddleLeavesNoFile) {
     TempDir dir;
     const fs::path source = dir.write("music/big.mp3", pattern_bytes(4 * platform::copy_chunk_size));
     int calls = 0;
-    const auto result = platform::copy_file_exclusive(source, dir / "big.mp3",
-                                                      [&](std::int64_t, std::int64_t) { return ++calls < 3; });
+    const auto result = platform::copy_file(platform::whole_file(source), dir / "big.mp3", platform::WriteMode::New, [&](std::int64_t, std::int64_t) { return ++calls < 3; });
     EXPECT_EQ(result.outcome, CopyOutcome::Cancelled);
     EXPECT_FALSE(fs::exists(dir / "big.mp3"));
 }
@@ -80,7 +79,7 @@ TEST(FileCopy, SourcesThatAreNoFileFailWithoutADestination) {
     fs::create_directory(dir / "folder");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const char* name : {"missing.mp3", "folder", "pipe"}) {
-        const auto result = platform::copy_file_exclusive(dir / name, dir / "copy", keep_going);
+        const auto result = platform::copy_file(platform::whole_file(dir / name), dir / "copy", platform::WriteMode::New, keep_going);
         EXPECT_EQ(result.outcome, CopyOutcome::Failed) << name;
         EXPECT_TRUE(result.error) << name;
         EXPECT_FALSE(fs::exists(dir / "copy")) << name;
@@ -101,7 +100,7 @@ void copy_killed_midway(const fs::path& source, const fs::path& destination) {
     const pid_t child = fork();
     if (child == 0) {
         int chunks = 0;
-        platform::copy_file_exclusive(source, destination, [&](std::int64_t, std::int64_t) {
+        platform::copy_file(platform::whole_file(source), destination, platform::WriteMode::New, [&](std::int64_t, std::int64_t) {
             if (++chunks == 3) std::raise(SIGKILL);
             return true;
         });
@@ -125,7 +124,7 @@ TEST(FileCopy, AKilledCopyLeavesNothingUnderTheFinalNameAndIsCleanedUpLater) {
 
     // The copy of the same file after a kill takes the left-over's place.
     copy_killed_midway(source, dir / "stick" / "big.mp3");
-    ASSERT_EQ(platform::copy_file_exclusive(source, dir / "stick" / "big.mp3", keep_going).outcome,
+    ASSERT_EQ(platform::copy_file(platform::whole_file(source), dir / "stick" / "big.mp3", platform::WriteMode::New, keep_going).outcome,
               CopyOutcome::Copied);
     EXPECT_EQ(names_in(dir / "stick"), std::vector<std::string>{"big.mp3"});
     EXPECT_EQ(read_file(dir / "stick" / "big.mp3"), bytes);
@@ -146,7 +145,7 @@ TEST(FileCopy, AFullMediumLeavesNoPartialFile) {
         const rlimit limit{platform::copy_chunk_size, platform::copy_chunk_size};
         std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        const auto result = platform::copy_file_exclusive(source, dir / "big.mp3", keep_going);
+        const auto result = platform::copy_file(platform::whole_file(source), dir / "big.mp3", platform::WriteMode::New, keep_going);
         if (result.outcome != CopyOutcome::Failed) return 11;
         return result.error == std::errc::file_too_large ? 0 : 12;
     });
@@ -166,7 +165,7 @@ TEST(FileCopy, AFullFileSystemReportsNoSpaceAndLeavesNoPartialFile) {
             return 77;
         const auto free = platform::free_space(dir / "stick");
         if (!free || *free > 1024 * 1024) return 10;
-        const auto result = platform::copy_file_exclusive(source, dir / "stick" / "big.mp3", keep_going);
+        const auto result = platform::copy_file(platform::whole_file(source), dir / "stick" / "big.mp3", platform::WriteMode::New, keep_going);
         if (result.outcome != CopyOutcome::Failed || result.error != std::errc::no_space_on_device) return 11;
         if (fs::exists(dir / "stick" / "big.mp3")) return 12;
         return platform::free_space(dir / "stick") == free ? 0 : 13;
@@ -189,18 +188,18 @@ TEST(FileCopy, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
     // A break in the middle, and a medium that takes no more than 1 MiB.
     int calls = 0;
     const auto break_later = [&](std::int64_t, std::int64_t) { return ++calls < 2; };
-    EXPECT_EQ(platform::copy_file_replacing(source, old, break_later).outcome, CopyOutcome::Cancelled);
+    EXPECT_EQ(platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, break_later).outcome, CopyOutcome::Cancelled);
     const int code = testing_support::run_in_child([&] {
         const rlimit limit{platform::copy_chunk_size, platform::copy_chunk_size};
         std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        return platform::copy_file_replacing(source, old, keep_going).outcome == CopyOutcome::Failed ? 0 : 11;
+        return platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, keep_going).outcome == CopyOutcome::Failed ? 0 : 11;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(read_file(old), "the old copy");
     EXPECT_EQ(names_on_stick(), std::vector<std::string>{"big.mp3"});
 
-    ASSERT_EQ(platform::copy_file_replacing(source, old, keep_going).outcome, CopyOutcome::Copied);
+    ASSERT_EQ(platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, keep_going).outcome, CopyOutcome::Copied);
     EXPECT_EQ(read_file(old), bytes);
     EXPECT_EQ(platform::file_stamp(old)->modified, platform::file_stamp(source)->modified);
     EXPECT_EQ(names_on_stick(), std::vector<std::string>{"big.mp3"});
@@ -217,9 +216,15 @@ TEST(FileCopy, ASpliceIsItsHeadTheSourcesRangeAndItsTail) {
     const std::string tail = "TAG at the end";
     const auto size = static_cast<std::int64_t>(bytes.size());
 
+    struct Splice {
+        std::string_view head;
+        std::int64_t begin = 0;
+        std::int64_t end = 0;
+        std::string_view tail;
+    };
     struct Case {
         const char* what;
-        platform::Splice splice;
+        Splice splice;
         bool replacing;
         int cancel_at;  // the progress call that breaks; 0: none
         CopyOutcome outcome;
@@ -253,8 +258,13 @@ TEST(FileCopy, ASpliceIsItsHeadTheSourcesRangeAndItsTail) {
             calls.emplace_back(copied, total);
             return static_cast<int>(calls.size()) != c.cancel_at;
         };
-        const auto result = c.replacing ? platform::copy_file_replacing(source, c.splice, destination, progress)
-                                        : platform::copy_file_exclusive(source, c.splice, destination, progress);
+        platform::CopySource copy = platform::whole_file(source);
+        copy.head = c.splice.head;
+        copy.begin = c.splice.begin;
+        copy.end = c.splice.end;
+        copy.tail = c.splice.tail;
+        const auto result = platform::copy_file(
+            copy, destination, c.replacing ? platform::WriteMode::Replace : platform::WriteMode::New, progress);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(names_in(folder).size(), c.outcome == CopyOutcome::Copied || c.replacing ? 1u : 0u)
@@ -278,7 +288,7 @@ TEST(FileCopy, ASpliceIsItsHeadTheSourcesRangeAndItsTail) {
 TEST(FileCopy, ASourceThatShrinksMeanwhileGivesNoCopy) {
     TempDir dir;
     const fs::path source = dir.write("music/a.mp3", pattern_bytes(3 * platform::copy_chunk_size));
-    const auto result = platform::copy_file_exclusive(source, dir / "a.mp3", [&](std::int64_t copied, std::int64_t) {
+    const auto result = platform::copy_file(platform::whole_file(source), dir / "a.mp3", platform::WriteMode::New, [&](std::int64_t copied, std::int64_t) {
         if (copied > 0) fs::resize_file(source, platform::copy_chunk_size + 1);
         return true;
     });

@@ -37,7 +37,7 @@ protected:
           copy_(dir_.write("stick/a.mp3", bytes_)) {}
 
     platform::ReadBackResult compare(const platform::CopyReader& reader = platform::read_at) const {
-        return platform::compare_with_source(source_, copy_, keep_going, reader);
+        return platform::compare_copy(platform::whole_file(source_), copy_, keep_going, reader);
     }
 
     TempDir dir_;
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ReadBack, ACopyWithItsSourcesBytesIsTheSame) {
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    const auto result = platform::compare_with_source(source_, copy_, [&](std::int64_t compared, std::int64_t total) {
+    const auto result = platform::compare_copy(platform::whole_file(source_), copy_, [&](std::int64_t compared, std::int64_t total) {
         calls.emplace_back(compared, total);
         return true;
     });
@@ -59,7 +59,7 @@ TEST_F(ReadBack, ACopyWithItsSourcesBytesIsTheSame) {
     EXPECT_EQ(calls, expected);
 
     const fs::path empty = dir_.write("music/empty.mp3", "");
-    EXPECT_EQ(platform::compare_with_source(empty, dir_.write("stick/empty.mp3", ""), keep_going).outcome,
+    EXPECT_EQ(platform::compare_copy(platform::whole_file(empty), dir_.write("stick/empty.mp3", ""), keep_going).outcome,
               ReadBackOutcome::Same);
 }
 
@@ -91,7 +91,7 @@ TEST_F(ReadBack, ACopyThatDiffersIsFoundWhateverItsTimeSays) {
         fs::last_write_time(copy, time);
 
         int progress_calls = 0;
-        const auto result = platform::compare_with_source(source_, copy, [&](std::int64_t, std::int64_t) {
+        const auto result = platform::compare_copy(platform::whole_file(source_), copy, [&](std::int64_t, std::int64_t) {
             ++progress_calls;
             return true;
         });
@@ -116,7 +116,7 @@ TEST_F(ReadBack, WhatCannotBeReadAsAFileFails) {
         {source_, dir_ / "stick/pipe.mp3", platform::not_regular_file_error()},
     };
     for (const Case& c : cases) {
-        const auto result = platform::compare_with_source(c.source, c.copy, keep_going);
+        const auto result = platform::compare_copy(platform::whole_file(c.source), c.copy, keep_going);
         EXPECT_EQ(result.outcome, ReadBackOutcome::Failed) << c.copy;
         EXPECT_EQ(result.error, c.error) << c.copy;
     }
@@ -124,8 +124,8 @@ TEST_F(ReadBack, WhatCannotBeReadAsAFileFails) {
 
 TEST_F(ReadBack, CancelAtTheFirstProgressCallReadsNothing) {
     int reads = 0;
-    const auto result = platform::compare_with_source(
-        source_, copy_, [](std::int64_t, std::int64_t) { return false; },
+    const auto result = platform::compare_copy(
+        platform::whole_file(source_), copy_, [](std::int64_t, std::int64_t) { return false; },
         [&](const platform::RegularFile& copy, void* buffer, std::size_t size, std::int64_t offset) {
             ++reads;
             return platform::read_at(copy, buffer, size, offset);
@@ -179,7 +179,15 @@ TEST_F(ReadBack, TheMediumsBytesDecide) {
 TEST_F(ReadBack, ASplicedCopyIsComparedWithWhatItWasMeantToHold) {
     const std::string head = "new tag at the head";
     const std::string tail = "TAG at the end";
-    const platform::Splice splice{head, 100, 2 * chunk + 7, tail};
+    const auto spliced = [&](std::int64_t begin, std::int64_t end, const fs::path& file) {
+        platform::CopySource source = platform::whole_file(file);
+        source.head = head;
+        source.begin = begin;
+        source.end = end;
+        source.tail = tail;
+        return source;
+    };
+    const platform::CopySource splice = spliced(100, 2 * chunk + 7, source_);
     const std::string meant = head + bytes_.substr(100, 2 * chunk - 93) + tail;
     const auto changed = [&](std::size_t at) {
         std::string bytes = meant;
@@ -196,7 +204,7 @@ TEST_F(ReadBack, ASplicedCopyIsComparedWithWhatItWasMeantToHold) {
     struct Case {
         const char* what;
         std::string copy;
-        platform::Splice splice;
+        platform::CopySource splice;
         platform::CopyReader reader;
         ReadBackOutcome outcome;
     };
@@ -208,13 +216,13 @@ TEST_F(ReadBack, ASplicedCopyIsComparedWithWhatItWasMeantToHold) {
         {"the source as it is", bytes_, splice, platform::read_at, ReadBackOutcome::Differs},
         {"the medium's bytes", meant, splice, failing_medium, ReadBackOutcome::Differs},
         {"a source shorter than the range", head + bytes_.substr(100) + "xx" + tail,
-         {head, 100, 3 * chunk + 2, tail}, platform::read_at, ReadBackOutcome::Differs},
+         spliced(100, 3 * chunk + 2, source_), platform::read_at, ReadBackOutcome::Differs},
     };
     for (const Case& c : cases) {
         const fs::path copy = dir_.write("stick/spliced.mp3", c.copy);
         std::vector<std::int64_t> totals;
-        const auto result = platform::compare_with_source(
-            source_, c.splice, copy,
+        const auto result = platform::compare_copy(
+            c.splice, copy,
             [&](std::int64_t, std::int64_t total) {
                 totals.push_back(total);
                 return true;
@@ -226,7 +234,8 @@ TEST_F(ReadBack, ASplicedCopyIsComparedWithWhatItWasMeantToHold) {
             EXPECT_EQ(totals.back(), std::int64_t(meant.size())) << c.what;
         }
     }
-    const auto missing = platform::compare_with_source(dir_ / "music/missing.mp3", splice, copy_, keep_going);
+    const auto missing =
+        platform::compare_copy(spliced(100, 2 * chunk + 7, dir_ / "music/missing.mp3"), copy_, keep_going);
     EXPECT_EQ(missing.outcome, ReadBackOutcome::Failed);
     EXPECT_EQ(missing.error, std::make_error_code(std::errc::no_such_file_or_directory));
 }

@@ -46,7 +46,7 @@ TEST_F(MpegPlayerTest, DecodesEachFileInItsOwnFormatAndPitch) {
             playback::WavFileDestination destination(wav);
             TMPEGPlayer player;
             player.LoadFile(mp3.string());
-            EXPECT_EQ(player.Format(), (playback::WaveFormat{c.tone.rate, c.tone.channels}));
+            EXPECT_EQ(player.Format(), (audio::WaveFormat{c.tone.rate, c.tone.channels}));
             EXPECT_EQ(player.Bitrate(), c.tone.bitrate_kbps * 1000);
             EXPECT_EQ(player.Length(), 2);
             EXPECT_EQ(player.Position(), 0);
@@ -91,7 +91,7 @@ TEST_F(MpegPlayerTest, FilesItCannotPlayAreRefusedWithTheReason) {
     try {
         player.LoadFile(missing);
         ADD_FAILURE() << "a missing file loaded";
-    } catch (const playback::FileOpenError& error) {
+    } catch (const audio::FileOpenError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot open file " + missing + ": No such file or directory");
     }
     for (const char* bytes : {"", "this is no MPEG audio at all\n"}) {
@@ -99,7 +99,7 @@ TEST_F(MpegPlayerTest, FilesItCannotPlayAreRefusedWithTheReason) {
         try {
             player.LoadFile(file);
             ADD_FAILURE() << "an undecodable file loaded";
-        } catch (const playback::DecodeError& error) {
+        } catch (const audio::DecodeError& error) {
             EXPECT_EQ(std::string(error.what()), "No MPEG audio frame found in " + file);
         }
     }

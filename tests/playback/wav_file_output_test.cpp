@@ -11,7 +11,7 @@
 
 namespace {
 
-using playback::WaveFormat;
+using audio::WaveFormat;
 
 TEST(WavFileOutput, FilesPlayedOneAfterAnotherShareOneFile) {
     if (const std::string missing = testing_support::sound_tools_missing(); !missing.empty()) GTEST_SKIP() << missing;

@@ -40,7 +40,8 @@ std::string with_footer(std::string_view content) {
 
 // The copy's bytes, put together as a writer puts them.
 std::string assembled(const DeviceCopy& copy, const std::string& source) {
-    return copy.head + source.substr(copy.audio_begin, copy.audio_end - copy.audio_begin) + copy.tail;
+    const platform::CopySource& bytes = copy.bytes;
+    return bytes.head + source.substr(bytes.begin, *bytes.end - bytes.begin) + bytes.tail;
 }
 
 TEST(DeviceCopy, HeadAudioAndTailForEachKindOfSource) {
@@ -98,21 +99,21 @@ TEST(DeviceCopy, HeadAudioAndTailForEachKindOfSource) {
         std::error_code error;
         const std::optional<DeviceCopy> copy = device_copy(source, c.tags, error);
         ASSERT_TRUE(copy) << error.message();
-        EXPECT_EQ(copy->tail, c.tail);
+        EXPECT_EQ(copy->bytes.tail, c.tail);
         EXPECT_EQ(copy->dropped_pictures, 0);
 
         // The copy as our own tag layer reads it.
         const std::string bytes = assembled(*copy, c.source);
-        EXPECT_EQ(copy->size(), std::int64_t(bytes.size()));
-        EXPECT_EQ(bytes.substr(copy->head.size(), copy->audio_end - copy->audio_begin), c.audio);
+        EXPECT_EQ(copy->bytes.size(std::int64_t(c.source.size())), std::int64_t(bytes.size()));
+        EXPECT_EQ(bytes.substr(copy->bytes.head.size(), *copy->bytes.end - copy->bytes.begin), c.audio);
         TID3v2Tag v2;
         if (c.head_version == 0) {
-            EXPECT_EQ(copy->head, "");
+            EXPECT_EQ(copy->bytes.head, "");
         } else {
             ASSERT_EQ(v2.ReadFromBytes(bytes), TagResult::Success);
             EXPECT_EQ(v2.Version, c.head_version);
             EXPECT_EQ(v2.Title(), c.title);
-            EXPECT_EQ(v2.TagSize, copy->head.size());
+            EXPECT_EQ(v2.TagSize, copy->bytes.head.size());
         }
         UnexpectedErrors errors;
         TID3v1Tag v1(errors);
@@ -136,7 +137,7 @@ TEST(DeviceCopy, PicturesRemovedOrMadeSmallBaselineJpegs) {
     const auto removed = device_copy(source, {TagForm::Id3v23WithId3v1, {PictureRule::Remove}}, error);
     ASSERT_TRUE(removed) << error.message();
     TID3v2Tag v2;
-    ASSERT_EQ(v2.ReadFromBytes(removed->head), TagResult::Success);
+    ASSERT_EQ(v2.ReadFromBytes(removed->bytes.head), TagResult::Success);
     ASSERT_EQ(v2.FrameList.size(), 1u);
     EXPECT_EQ(v2.FrameList[0].ID, "TIT2");
     EXPECT_EQ(removed->dropped_pictures, 0);
@@ -144,7 +145,7 @@ TEST(DeviceCopy, PicturesRemovedOrMadeSmallBaselineJpegs) {
     const auto baseline = device_copy(source, {TagForm::Id3v23WithId3v1, {PictureRule::Baseline, 300}}, error);
     ASSERT_TRUE(baseline) << error.message();
     EXPECT_EQ(baseline->dropped_pictures, 1) << "the PNG";
-    ASSERT_EQ(v2.ReadFromBytes(baseline->head), TagResult::Success);
+    ASSERT_EQ(v2.ReadFromBytes(baseline->bytes.head), TagResult::Success);
     std::string picture;
     EXPECT_EQ(v2.GetPicture(picture, u"*"), "image/jpeg");
     EXPECT_EQ(jpeg_fixtures::frame_marker(picture), 0xC0);
@@ -152,8 +153,8 @@ TEST(DeviceCopy, PicturesRemovedOrMadeSmallBaselineJpegs) {
     EXPECT_EQ(decoded.width, 300);
     EXPECT_EQ(decoded.height, 200);
     for (const auto* copy : {&*removed, &*baseline}) {
-        EXPECT_EQ(copy->audio_begin, std::int64_t(tag.size()));
-        EXPECT_EQ(copy->audio_end, std::int64_t(tag.size() + song_audio.size()));
+        EXPECT_EQ(copy->bytes.begin, std::int64_t(tag.size()));
+        EXPECT_EQ(*copy->bytes.end, std::int64_t(tag.size() + song_audio.size()));
     }
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+// How an entry's copy is made, and in one place what follows from it: the
+// bytes the copy holds, when a file at the destination is that copy already,
+// and how the copy is checked once it is on the medium.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include "platform/copy_source.h"
+#include "platform/read_back.h"
+#include "tags/device_copy.h"
+
+namespace copy {
+
+// The source's bytes as they are.
+struct WholeFile {
+    bool operator==(const WholeFile&) const = default;
+};
+
+// Tags made anew by a device's rules, around the source's audio as it is.
+struct NewTags {
+    tags::CopyTags tags;
+
+    bool operator==(const NewTags&) const = default;
+};
+
+using Recipe = std::variant<WholeFile, NewTags>;
+
+// An entry's copy, worked out.
+struct MadeCopy {
+    platform::CopySource bytes;
+    int dropped_pictures = 0;  // pictures that could not be made baseline JPEGs, left out
+};
+
+// What `recipe` makes of `source`; nullopt with `error` set when the source
+// cannot be read.
+std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recipe, std::error_code& error);
+
+// Whether the file at `destination` is `source`'s copy by `recipe`: copies
+// keep their source's time (compared as finely as the target keeps times)
+// and have the size the recipe gives them.
+bool already_there(const std::string& source, const Recipe& recipe, const std::string& destination,
+                   std::chrono::nanoseconds time_precision);
+
+// Reads the copy at `destination` back from its medium and compares it with
+// what `recipe` makes of `source` now (the same source gives the same bytes).
+platform::ReadBackResult verify_copy(const std::string& source, const Recipe& recipe,
+                                     const std::string& destination, const platform::CopyProgress& progress,
+                                     const platform::CopyReader& reader = platform::read_at);
+
+// How copies made by `recipe` differ from their sources, as a profile change
+// says it; empty when they do not.
+std::string recipe_change_text(const Recipe& recipe);
+
+}  // namespace copy

@@ -1,0 +1,27 @@
+#pragma once
+// What a pass does for one entry, decided when the entry's name is reserved.
+
+namespace copy {
+
+enum class PlannedAction {
+    Copy,          // copied to its destination
+    AlreadyThere,  // the target holds this source's copy there already: it stays, its line names it
+    Differs,       // the target holds a different file there: it stays, the entry is skipped (and told)
+    Replace,       // the target holds a different file there: a fresh copy replaces it
+    Repeat,        // the same source was planned to that destination before: that copy serves this line too
+    LineOnly,      // nothing is copied, only its line is written (a playlist of the list itself)
+    Refused,       // nothing at all is done for it
+};
+
+// Whether the entry's destination holds its copy once the pass is done.
+constexpr bool leaves_a_file(PlannedAction action) {
+    return action == PlannedAction::Copy || action == PlannedAction::AlreadyThere ||
+           action == PlannedAction::Replace;
+}
+
+// Whether the pass writes the entry's copy.
+constexpr bool writes_a_copy(PlannedAction action) {
+    return action == PlannedAction::Copy || action == PlannedAction::Replace;
+}
+
+}  // namespace copy

@@ -1,0 +1,36 @@
+#include "devices/target_rules.h"
+
+#include "platform/file_system_type.h"
+
+namespace devices {
+
+std::chrono::nanoseconds time_precision_of(std::string_view file_system_type) {
+    using namespace std::chrono_literals;
+    if (file_system_type == "vfat" || file_system_type == "msdos") return 2s;
+    if (file_system_type == "exfat") return 10ms;
+    // A stick mounted through FUSE is exFAT or NTFS; the exFAT program keeps
+    // whole seconds, and some tools round a time up where others cut it.
+    if (file_system_type == "fuseblk") return 2s;
+    if (file_system_type == "ntfs" || file_system_type == "ntfs3") return 100ns;
+    return 1ns;
+}
+
+TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite,
+                         const FileSystemTypeOf& type_of) {
+    const std::string type = target.empty() ? std::string() : type_of(target);
+    const bool device =
+        names == NamesChoice::Device || (names == NamesChoice::Auto && platform::is_device_file_system(type));
+    TargetRules rules;
+    rules.device_names = device;
+    rules.overwrite = overwrite;
+    rules.time_precision = time_precision_of(type);
+    return rules;
+}
+
+TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite) {
+    return target_rules(names, target, overwrite, [](const std::filesystem::path& folder) {
+        return platform::file_system_type(folder);
+    });
+}
+
+}  // namespace devices

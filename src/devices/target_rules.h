@@ -1,0 +1,65 @@
+#pragma once
+// What a pass must know of its target before it plans a single name: whether
+// the target is a stick's file system (FAT, exFAT, NTFS), whose names are
+// limited and compared without regard to case, and whether a file already
+// there makes the copy go beside it.
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "devices/folder_limits.h"
+#include "tags/device_copy.h"
+
+namespace devices {
+
+// "--names auto|device|keep"; the window's "Safe names for USB sticks" is
+// Auto when checked, Keep when not.
+enum class NamesChoice { Auto, Device, Keep };
+
+enum class PlaylistText { Utf8, Windows1252 };
+
+// How a pass writes an M3U playlist for the device.
+struct PlaylistForm {
+    PlaylistText text = PlaylistText::Utf8;  // a line Windows-1252 cannot hold is left out
+    char separator = '/';
+    std::string extension = ".m3u";  // or ".m3u8", for a playlist the pass names itself; only with UTF-8 text
+
+    bool operator==(const PlaylistForm&) const = default;
+};
+
+struct TargetRules {
+    bool device_names = false;  // every name the pass makes is one a stick holds
+    bool overwrite = false;     // "If audio present overwriting": a file there stays, the copy goes beside
+    bool replace_changed =
+        false;  // "Replace changed files on the target": a different file there is replaced
+    bool ascii_names = false;          // names in ASCII, for devices that show nothing else
+    std::size_t max_name_length = 0;  // UTF-16 units of a name the pass makes; 0: the file system's own
+    FolderLimits limits{};
+    PlaylistForm playlist{};
+    // Copies made for a device: the source's audio under tags made by these rules.
+    std::optional<tags::CopyTags> copy_tags{};
+    // How finely the target keeps modification times: a copy there counts as
+    // its source when the sizes are equal and the times lie closer than this.
+    std::chrono::nanoseconds time_precision{1};
+};
+
+// FAT keeps 2 seconds, exFAT 10 milliseconds, NTFS 100 nanoseconds; other
+// file systems keep the time as it is.
+std::chrono::nanoseconds time_precision_of(std::string_view file_system_type);
+
+// The type of the file system that holds a folder, as the mount table names it.
+using FileSystemTypeOf = std::function<std::string(const std::filesystem::path&)>;
+
+// Auto makes device names when the target's file system is one a stick
+// carries; the file system is asked through `type_of`, which also gives the
+// time precision.
+TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite,
+                         const FileSystemTypeOf& type_of);
+TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite);
+
+}  // namespace devices
