@@ -42,13 +42,6 @@ std::string with_crlf(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Where an entry goes once its folder was (or was not) made.
-struct Placed {
-    PlannedAction action = PlannedAction::Copy;
-    std::string destination;
-    std::optional<std::string> line;
-};
-
 class PassRunner {
 public:
     PassRunner(const CopyPlan& plan, CopyDisplay& display) : plan_(plan), display_(display) {}
@@ -60,9 +53,7 @@ public:
         for (const PlannedFolder& folder : plan_.folders) folder_made.push_back(make_folder(folder));
         // A playlist the pass can do without may lie in a target the folders above have just made.
         if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
-        std::vector<Placed> placed;
-        placed.reserve(plan_.entries.size());
-        for (const PlannedEntry& entry : plan_.entries) placed.push_back(place(entry, folder_made));
+        const std::vector<Place> placed = places(folder_made);
         remove_what_killed_passes_left(placed);
         if (with_playlist) write_playlist(placed);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
@@ -96,28 +87,38 @@ private:
     }
 
     // Temporary files that a killed pass left in the folders this pass writes into.
-    void remove_what_killed_passes_left(const std::vector<Placed>& placed) {
+    void remove_what_killed_passes_left(const std::vector<Place>& placed) {
         std::set<fs::path> folders;
         if (!plan_.target.empty()) folders.insert(plan_.target);
         if (plan_.playlist) folders.insert(plan_.playlist->path.parent_path());
-        for (const Placed& entry : placed) {
+        for (const Place& entry : placed) {
             if (!entry.destination.empty()) folders.insert(fs::path(entry.destination).parent_path());
         }
         for (const fs::path& folder : folders) platform::remove_stale_temporary_files(folder);
     }
 
-    // The entry's planned place, or the one planned for it in the target when its folder could not be made.
-    Placed place(const PlannedEntry& entry, const std::vector<bool>& folder_made) {
-        if (!entry.folder || folder_made[*entry.folder]) return {entry.action, entry.destination, entry.line};
-        const PlannedFolder& folder = plan_.folders[*entry.folder];
-        // A chain that failed is left to the copy, which then fails too.
-        if (folder.whole_chain && !folder.refused) return {entry.action, entry.destination, entry.line};
-        report_.error_list.push_back(entry.source);
-        if (!entry.fallback) return {entry.action, entry.destination, entry.line};
-        return {entry.fallback->action, entry.fallback->destination, entry.fallback->line};
+    // Every entry's planned place, or where the plan puts it in the target when its folder could not be made.
+    std::vector<Place> places(const std::vector<bool>& folder_made) {
+        std::vector<Place> placed;
+        placed.reserve(plan_.entries.size());
+        std::vector<std::size_t> into_target;
+        for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+            const PlannedEntry& entry = plan_.entries[i];
+            placed.push_back({entry.action, entry.destination, entry.line});
+            if (!entry.folder || folder_made[*entry.folder]) continue;
+            const PlannedFolder& folder = plan_.folders[*entry.folder];
+            // A chain that failed is left to the copy, which then fails too.
+            if (folder.whole_chain && !folder.refused) continue;
+            report_.error_list.push_back(entry.source);
+            // A refused folder's entries lie in the target already.
+            if (!folder.refused) into_target.push_back(i);
+        }
+        std::vector<Place> instead = places_in_target(plan_, into_target);
+        for (std::size_t k = 0; k < into_target.size(); ++k) placed[into_target[k]] = std::move(instead[k]);
+        return placed;
     }
 
-    void write_playlist(const std::vector<Placed>& placed) {
+    void write_playlist(const std::vector<Place>& placed) {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             if (placed[i].action == PlannedAction::Refused) continue;
@@ -144,7 +145,7 @@ private:
         report_.playlist = playlist.path.string();
     }
 
-    void copy_entry(const PlannedEntry& entry, const Placed& placed) {
+    void copy_entry(const PlannedEntry& entry, const Place& placed) {
         EntryReport& result = report_.entries.emplace_back();
         result.entry = static_cast<std::size_t>(&entry - plan_.entries.data());
         result.position = entry.position;
@@ -287,7 +288,7 @@ private:
         platform::drop_cached_device_pages(plan_.target);
         report_.verify = verify_copies(pairs, display_);
         report_.broken = report_.verify.broken;
-        if (plan_.replace_changed && !report_.broken && !report_.verify.mismatched.empty())
+        if (plan_.rules.replace_changed && !report_.broken && !report_.verify.mismatched.empty())
             replace_mismatched();
     }
 

@@ -42,19 +42,20 @@ PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const device
                          std::optional<std::size_t> entry_count)
     : rules_(rules),
       maps_names_(rules.device_names || rules.ascii_names || rules.max_name_length > 0),
-      names_(target, rules) {
+      names_(target, rules),
+      recipe_(rules.copy_tags ? Recipe(NewTags{*rules.copy_tags}) : Recipe(WholeFile{})),
+      recipe_change_(recipe_change_text(recipe_)) {
     names_.expect(entry_count.value_or(list_size));
     plan_.entries.reserve(entry_count.value_or(list_size));
     plan_.target = std::move(target);
     plan_.list_size = list_size;
-    plan_.replace_changed = rules.replace_changed;
-    plan_.limits = rules.limits;
+    plan_.rules = rules;
 }
 
 void PlanBuilder::write_playlist(PlannedPlaylist playlist,
                                  const playlists::TCharToEntityTranslator* unicode) {
     if (playlist.format == playlists::WrittenFormat::M3u) playlist.text = rules_.playlist.text;
-    if (!plan_.target.empty()) lines_ = PlaylistLines(plan_.target, playlist, unicode, rules_.playlist);
+    if (!plan_.target.empty()) plan_.lines = PlaylistLines(plan_.target, playlist, unicode, rules_.playlist);
     plan_.playlist = std::move(playlist);
 }
 
@@ -88,7 +89,7 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     PlannedEntry& entry = plan_.entries.emplace_back();
     entry.position = position;
     entry.source = std::move(source);
-    if (rules_.copy_tags) entry.recipe = NewTags{*rules_.copy_tags};
+    entry.recipe = recipe_;
     return entry;
 }
 
@@ -100,24 +101,23 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
         entry.refusal = "no usable file name";
         return entry;
     }
-    const std::string made = name_for_target(entry, name, folder);
-    const Room room = room_for(entry, folder, made);
+    // Most targets hold every name: no copy of it is made then.
+    const std::string made = maps_names_ ? name_for_target(entry, name, folder) : std::string();
+    if (maps_names_) name = made;
+    const Room room = rules_.limits.files_per_folder > 0 ? room_for(entry, folder, name) : Room{std::string(folder), {}};
     if (room.folder.empty()) {
-        reserve(entry, plan_.target, made);
+        reserve(entry, plan_.target, name);
     } else {
         entry.folder = add_folder(room.folder, whole_chain);
         const PlannedFolder& planned = plan_.folders[*entry.folder];
-        reserve(entry, planned.refused ? plan_.target : planned.path, made);
+        reserve(entry, planned.refused ? plan_.target : planned.path, name);
     }
     if (rules_.limits.files_per_folder > 0 && entry.action != PlannedAction::Repeat) ++files_in_[room.key];
-    if (writes_a_copy(entry.action)) {
-        if (std::string why = recipe_change_text(entry.recipe); !why.empty()) note_change(entry, std::move(why));
-    }
+    if (writes_a_copy(entry.action) && !recipe_change_.empty()) note_change(entry, recipe_change_);
     return entry;
 }
 
 std::string PlanBuilder::name_for_target(const PlannedEntry& entry, std::string_view name, std::string_view folder) {
-    if (!maps_names_) return std::string(name);
     devices::TargetName made = devices::target_name(name, rules_);
     if (std::string why = made.why(rules_.max_name_length); !why.empty()) note_change(entry, std::move(why));
     if (folder != made_name(folder)) note_change(entry, "folder name made for the device");
@@ -125,7 +125,6 @@ std::string PlanBuilder::name_for_target(const PlannedEntry& entry, std::string_
 }
 
 PlanBuilder::Room PlanBuilder::room_for(const PlannedEntry& entry, std::string_view folder, std::string_view name) {
-    if (rules_.limits.files_per_folder == 0) return {std::string(folder), {}};
     Room room = folder_with_room(folder, name, entry.source);
     if (room.folder != folder)
         note_change(entry, "folder full (" + std::to_string(rules_.limits.files_per_folder) +
@@ -195,27 +194,34 @@ void PlanBuilder::reserve(PlannedEntry& entry, const std::string& folder, std::s
     entry.action = reserved.action;
     entry.destination = std::move(reserved.path);
     if (wanted_name(entry) != name) entry.name = name;
-    if (plan_.playlist) entry.line = lines_.line(relative_to_target(entry.destination));
-}
-
-CopyPlan PlanBuilder::finish() {
-    for (PlannedEntry& entry : plan_.entries) {
-        if (!entry.folder || entry.action == PlannedAction::Refused) continue;
-        const PlannedFolder& folder = plan_.folders[*entry.folder];
-        // A refused folder's entries lie in the target already; a chain that
-        // fails is left to the copy, which then fails too.
-        if (folder.refused || folder.whole_chain) continue;
-        ReservedName reserved = names_.reserve(plan_.target, wanted_name(entry), index_of(entry), plan_.entries);
-        FallbackPlace& place = entry.fallback.emplace();
-        place.action = reserved.action;
-        place.destination = std::move(reserved.path);
-        if (plan_.playlist) place.line = lines_.line(relative_to_target(place.destination));
-    }
-    return std::move(plan_);
+    if (plan_.playlist) entry.line = plan_.lines.line(relative_to_target(entry.destination));
 }
 
 std::string_view PlanBuilder::relative_to_target(std::string_view path) const {
     return path.substr(path_in(plan_.target, "").size());
+}
+
+std::vector<Place> places_in_target(const CopyPlan& plan, const std::vector<std::size_t>& entries) {
+    DestinationNames names(plan.target, plan.rules);
+    // The names the plan gave in the target stay theirs, and so do those it
+    // wanted there when a different file sent the copy beside.
+    const std::string inside = path_in(plan.target, "");
+    const auto in_target = [&](std::string_view path) {
+        return path.starts_with(inside) && path.find('/', inside.size()) == std::string_view::npos;
+    };
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+        const PlannedEntry& entry = plan.entries[i];
+        if (entry.destination.empty() || !in_target(entry.destination)) continue;
+        names.hold(entry.destination, {i, false});
+        if (!entry.name.empty()) names.hold(path_in(plan.target, entry.name), {i, true});
+    }
+    std::vector<Place> places;
+    for (const std::size_t i : entries) {
+        ReservedName reserved = names.reserve(plan.target, wanted_name(plan.entries[i]), i, plan.entries);
+        Place& place = places.emplace_back(Place{reserved.action, std::move(reserved.path), std::nullopt});
+        if (plan.playlist) place.line = plan.lines.line(std::string_view(place.destination).substr(inside.size()));
+    }
+    return places;
 }
 
 std::string_view wanted_name(const PlannedEntry& entry) {

@@ -47,16 +47,6 @@ struct PlannedFolder {
     bool operator==(const PlannedFolder&) const = default;
 };
 
-// Where an entry goes when the folder planned for it cannot be made: into
-// the target, under a name no other entry of the pass is given.
-struct FallbackPlace {
-    PlannedAction action = PlannedAction::Copy;
-    std::string destination;
-    std::optional<std::string> line;
-
-    bool operator==(const FallbackPlace&) const = default;
-};
-
 struct PlannedEntry {
     std::size_t position = 0;  // in the list, from 0
     std::string source;
@@ -67,10 +57,10 @@ struct PlannedEntry {
     // in a name); the entry is then copied, but left out of the playlist.
     std::optional<std::string> line;
     // Its folder (index in CopyPlan::folders), made before anything is copied.
-    // When that fails the entry goes to `fallback` instead and is listed in
-    // error.txt; for a refused folder `destination` already lies in the target.
+    // When that fails the entry goes into the target instead (see
+    // places_in_target) and is listed in error.txt; for a refused folder
+    // `destination` already lies in the target.
     std::optional<std::size_t> folder;
-    std::optional<FallbackPlace> fallback;
     std::string name;  // the file name wanted, when the destination got another ("(n)"): see wanted_name
     bool album_art = false;  // the album art beside the source goes beside the copy
     bool counter = false;    // "COPY n:total" while it is copied
@@ -121,11 +111,25 @@ struct CopyPlan {
     // After the flush every destination of the pass (copied now or already
     // there) is read back from the medium and compared with its source.
     bool verify = false;
-    // "Replace changed files on the target": also a copy that fails verification is replaced.
-    bool replace_changed = false;
-    devices::FolderLimits limits;  // what the device reads; the plan spreads full folders already
+    // The target's rules the plan was made by: its names, the device's limits
+    // (full folders are spread already), "Replace changed files on the
+    // target" (also a copy that fails verification is replaced).
+    devices::TargetRules rules;
     std::vector<ProfileChange> profile_changes;
+    PlaylistLines lines;  // how a destination becomes a line of the playlist
 };
+
+// Where an entry goes: the action, the file, the playlist line.
+struct Place {
+    PlannedAction action = PlannedAction::Copy;
+    std::string destination;
+    std::optional<std::string> line;
+};
+
+// Where the entries at `entries` (positions in plan.entries, in order) go
+// when their folders could not be made: into the target, each under a name
+// that no other entry of the plan is given, found as the plan finds names.
+std::vector<Place> places_in_target(const CopyPlan& plan, const std::vector<std::size_t>& entries);
 
 // Fills a plan: maps every name it makes to one the target holds, reserves
 // every destination it hands out, and plans a folder that several entries
@@ -161,16 +165,14 @@ public:
     PlannedEntry& add_line(std::size_t position, std::string source, std::string line);
 
     CopyPlan& plan() { return plan_; }
-
-    // The finished plan: every entry whose folder might not be made is given
-    // its place in the target as well, after every other name is handed out.
-    CopyPlan finish();
+    CopyPlan finish() { return std::move(plan_); }
 
 private:
     PlannedEntry& new_entry(std::size_t position, std::string source);
-    // `name` as the target's rules make it, the change noted for the entry.
+    // `name` as the target's rules make it (where they make names), the change noted for the entry.
     std::string name_for_target(const PlannedEntry& entry, std::string_view name, std::string_view folder);
-    // `folder` or the first of its siblings with room for this copy, and the key its files are counted by.
+    // `folder` or the first of its siblings with room for this copy (the device reads so many files in
+    // one), and the key its files are counted by.
     struct Room {
         std::string folder;
         std::string key;
@@ -190,7 +192,8 @@ private:
     devices::TargetRules rules_;
     bool maps_names_ = false;
     DestinationNames names_;
-    PlaylistLines lines_;
+    Recipe recipe_;               // how every copy of the pass is made
+    std::string recipe_change_;   // how such copies differ from their sources
     std::unordered_map<std::string, std::size_t> files_in_;  // by folder key, with a files-per-folder limit
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };

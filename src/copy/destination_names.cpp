@@ -88,6 +88,11 @@ bool DestinationNames::holds_copy_of(const PlannedEntry& entry, const std::strin
     return already_there(entry.source, entry.recipe, destination, rules_.time_precision);
 }
 
+void DestinationNames::hold(const std::string& path, PathOwner owner) {
+    std::string folded;
+    owners_.insert(key_view(path, folded), owner);
+}
+
 bool DestinationNames::gives_to(const std::string& folder, std::string_view name, const std::string& source,
                                 std::span<const PlannedEntry> entries) const {
     std::string folded;

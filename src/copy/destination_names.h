@@ -49,6 +49,9 @@ public:
     ReservedName reserve(const std::string& folder, std::string_view name, std::size_t entry,
                          std::span<const PlannedEntry> entries);
 
+    // Gives `path` to the entry `owner` names, as a reservation did before.
+    void hold(const std::string& path, PathOwner owner);
+
     // Whether folder/`name` is given to `source` by this pass already.
     bool gives_to(const std::string& folder, std::string_view name, const std::string& source,
                   std::span<const PlannedEntry> entries) const;

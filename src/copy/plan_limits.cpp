@@ -40,8 +40,8 @@ devices::TargetShape target_shape(const CopyPlan& plan) {
 }
 
 std::vector<std::string> limit_problems(const CopyPlan& plan) {
-    if (!plan.limits.any()) return {};
-    return devices::limit_problems(plan.limits, target_shape(plan));
+    if (!plan.rules.limits.any()) return {};
+    return devices::limit_problems(plan.rules.limits, target_shape(plan));
 }
 
 }  // namespace copy

@@ -295,7 +295,7 @@ TEST_F(CopyExecutorTest, CopiesForADeviceCarryNewTagsAndAreVerifiedAgainstThem) 
     ASSERT_EQ(found.verify.mismatched.size(), 1u);
     EXPECT_EQ(found.verify.mismatched[0].destination, at("song.mp3").string());
 
-    plan.replace_changed = true;
+    plan.rules.replace_changed = true;
     const auto replaced = run(plan);
     EXPECT_EQ(replaced.entries[0].outcome, EntryOutcome::Replaced);
     EXPECT_EQ(replaced.verify.verified, 1u);

@@ -46,7 +46,7 @@ protected:
         for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
             const std::string bytes = std::string(3000, name[0]) + "audio of " + name;
             pairs_.push_back({dir_.write(std::string("Music/") + name, bytes).string(),
-                              dir_.write(std::string("stick/") + name, bytes).string()});
+                              dir_.write(std::string("stick/") + name, bytes).string(), copy::WholeFile{}});
         }
     }
 
@@ -125,7 +125,7 @@ TEST_F(CopyVerifierTest, ABreakLeavesTheRestUnverified) {
 TEST(MismatchesText, CountsThemAndListsTenAtMost) {
     copy::VerifyReport report;
     EXPECT_EQ(copy::mismatches_text(report), "");
-    for (int i = 1; i <= 12; ++i) report.mismatched.push_back({"/music/" + std::to_string(i), "/t/" + std::to_string(i)});
+    for (int i = 1; i <= 12; ++i) report.mismatched.push_back({"/music/" + std::to_string(i), "/t/" + std::to_string(i), copy::WholeFile{}});
     std::string expected = "12 file differs from its source: the medium may be failing:";
     for (int i = 1; i <= 10; ++i) expected += "\r\n/t/" + std::to_string(i);
     EXPECT_EQ(copy::mismatches_text(report), expected + "\r\n...");
