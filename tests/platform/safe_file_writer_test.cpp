@@ -89,6 +89,39 @@ TEST(SafeFileWriter, LongNamesGetATemporaryNameTheFileSystemTakes) {
     EXPECT_TRUE(platform::is_temporary_name(platform::temporary_name_for(dir / name).filename().string()));
 }
 
+TEST(SafeFileWriter, TemporaryFilesInAFolderOfTheirOwn) {
+    TempDir dir;
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "A");
+    fs::create_directories(dir / "B");
+    // Two songs of one name are written at once, both through the shared folder.
+    SafeFileWriter a(dir / "A/01 Intro.mp3", WriteMode::New, 0666, dir / "work");
+    SafeFileWriter b(dir / "B/01 Intro.mp3", WriteMode::New, 0666, dir / "work");
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_EQ(names_in(dir / "work"),
+              (std::vector<std::string>{".01 Intro.mp3.trackferry-part", ".01 Intro.mp3~2.trackferry-part"}));
+    EXPECT_TRUE(names_in(dir / "A").empty()) << "nothing beside the destination";
+    a.write("intro of A");
+    b.write("intro of B");
+    EXPECT_FALSE(b.commit());
+    EXPECT_FALSE(a.commit());
+    EXPECT_EQ(read_file(dir / "A/01 Intro.mp3"), "intro of A");
+    EXPECT_EQ(read_file(dir / "B/01 Intro.mp3"), "intro of B");
+    EXPECT_TRUE(names_in(dir / "work").empty());
+
+    // Replacing through it, and a writer given up, leave nothing there either.
+    SafeFileWriter replacing(dir / "A/01 Intro.mp3", WriteMode::Replace, 0666, dir / "work");
+    replacing.write("new intro");
+    EXPECT_FALSE(replacing.commit());
+    EXPECT_EQ(read_file(dir / "A/01 Intro.mp3"), "new intro");
+    {
+        SafeFileWriter abandoned(dir / "A/02 Song.mp3", WriteMode::New, 0666, dir / "work");
+        abandoned.write("half");
+    }
+    EXPECT_TRUE(names_in(dir / "work").empty());
+    EXPECT_EQ(names_in(dir / "A"), std::vector<std::string>{"01 Intro.mp3"});
+}
+
 TEST(SafeFileWriter, AFolderThatCannotBeWrittenGivesTheSystemsReason) {
     TempDir dir;
     SafeFileWriter writer(dir / "missing" / "a.txt", WriteMode::New);
