@@ -13,9 +13,9 @@
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
 #include "copy/plan_limits.h"
-#include "devices/profile_rules.h"
 #include "copy/space_needed.h"
 #include "copy/tag_values.h"
+#include "devices/profile_rules.h"
 #include "interrupt.h"
 #include "json_text.h"
 #include "list_option.h"
@@ -144,7 +144,8 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
     }
     const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
     const std::optional<devices::NamesChoice> names =
-        parsed.options.count("--names") ? std::optional(names_choice(option(parsed, "--names"))) : std::nullopt;
+        parsed.options.count("--names") ? std::optional(names_choice(option(parsed, "--names")))
+                                        : std::nullopt;
     devices::TargetRules rules =
         devices::target_rules(profile_option(parsed, err), request.target, parsed.has("--overwrite"), names);
     rules.replace_changed = parsed.has("--update");

@@ -16,8 +16,8 @@ int run_iso(const std::vector<std::string>& args, std::ostream&, std::ostream& e
 
     // Ctrl-C stops the image like the window's cancel: no partial file stays behind.
     break_on_interrupt();
-    const auto result =
-        disc::write_iso_image(target->second, out->second, [](std::uint64_t, std::uint64_t) { return !interrupted(); });
+    const auto result = disc::write_iso_image(target->second, out->second,
+                                              [](std::uint64_t, std::uint64_t) { return !interrupted(); });
     if (result == disc::IsoWriteResult::Cancelled) {
         err << "trackferry iso: interrupted, no image written\n";
         return exit_failed;

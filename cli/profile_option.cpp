@@ -20,7 +20,8 @@ devices::DeviceProfile profile_option(const Arguments& parsed, std::ostream& err
     const devices::ProfileList list = console_profiles(app_dir_option(parsed), err);
     if (const devices::DeviceProfile* profile = devices::find_profile(list, given->second)) return *profile;
     std::string names;
-    for (const devices::DeviceProfile& profile : list.profiles) names += (names.empty() ? "" : ", ") + profile.name;
+    for (const devices::DeviceProfile& profile : list.profiles)
+        names += (names.empty() ? "" : ", ") + profile.name;
     throw UsageError("--profile: no profile is named " + given->second + " (there are: " + names + ")");
 }
 

@@ -352,6 +352,37 @@ def device_copy_seeds():
     seed(t, "tag_in_the_last_bytes_only", b"\x01TAG" + bytes(60))
 
 
+# The copy planner: four bytes of choices (pass, switches, longest name, files
+# per folder; see fuzz/copy/copy_plan_fuzz.cpp), then lines: "e" an entry
+# (path under the music folder, a tab and its tag value), "x" a file and "d" a
+# folder the target holds already.
+DEVICE, ASCII, OVERWRITE, REPLACE, NUMBERED, IN_FOLDER, CP1252, BACKSLASH = (1 << n for n in range(8))
+
+
+def plan_input(pass_, switches, longest, per_folder, lines):
+    return bytes([pass_, switches, longest, per_folder]) + "\n".join(lines).encode("utf-8", "surrogateescape")
+
+
+def copy_plan_seeds():
+    t = "fuzz_copy_plan"
+    odd = ["eA/01 Intro.mp3\tRock", "eB/01 Intro.mp3\tRock", "eB/01 intro.MP3\trock",
+           "eC/What?.mp3\tAC/DC", "eC/con.mp3\t..\\..\\x", "eD/Sigur Rós – Ágætis.mp3\tSigur Rós",
+           "eE/trailing dot. \t.hidden", "eE/line\rbreak.mp3", "eA/01 Intro.mp3\tRock", "e../escape.mp3\t/abs"]
+    seed(t, "copy_all_on_a_stick", plan_input(0, DEVICE, 0, 0, odd))
+    seed(t, "playlist_car_stereo", plan_input(1, DEVICE | ASCII | CP1252 | BACKSLASH, 60, 0, odd))
+    seed(t, "selected_kept_names", plan_input(2, 0, 0, 0, odd))
+    seed(t, "by_album_full_folders", plan_input(3, DEVICE | ASCII, 28, 2,
+                                                odd + ["eF/%02d Song.mp3\tRock" % n for n in range(1, 8)]))
+    seed(t, "by_album_target_holds_files", plan_input(3, DEVICE | OVERWRITE, 0, 0,
+                                                      odd + ["xRock/01 Intro.mp3", "x01 intro.mp3", "dAC_DC",
+                                                             "xWhat_.mp3", "xrock"]))
+    seed(t, "tree_numbered_in_a_folder", plan_input(4, DEVICE | NUMBERED | IN_FOLDER, 12, 1, odd))
+    seed(t, "flat_replacing", plan_input(5, REPLACE, 0, 3, odd + ["x01 Intro.mp3", "xWhat?.mp3"]))
+    seed(t, "album_short_names", plan_input(6, DEVICE | ASCII, 3, 1, odd))
+    seed(t, "numbered_device_names", plan_input(7, DEVICE, 0, 0, odd))
+    seed(t, "playlist_backslash_kept_names", plan_input(1, BACKSLASH, 0, 0, odd + ["eG/back\\slash.mp3"]))
+
+
 if __name__ == "__main__":
     playlist_text_seeds()
     wpl_seeds()
@@ -363,3 +394,4 @@ if __name__ == "__main__":
     mpeg_search_seeds()
     cover_picture_seeds()
     device_copy_seeds()
+    copy_plan_seeds()

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool has_id3v1 = song.size() >= 128 && song.substr(song.size() - 128, 3) == "TAG";
     if (!bytes.tail.empty() && (bytes.tail.size() != 128 || !bytes.tail.starts_with("TAG"))) std::abort();
-    if (has_id3v1 && (bytes.tail != song.substr(song.size() - 128) || *bytes.end != length - 128)) std::abort();
+    if (has_id3v1 && (bytes.tail != song.substr(song.size() - 128) || *bytes.end != length - 128))
+        std::abort();
     if (!has_id3v1 && *bytes.end != length) std::abort();
     if (copy_tags.form == tags::TagForm::AsTheyAre && !has_id3v1 && !bytes.tail.empty()) std::abort();
 

@@ -115,8 +115,8 @@ app::Options TForm1::current_options() const {
 }
 
 void TForm1::load_device_profiles() {
-    device_profiles_ =
-        devices::available_profiles(devices::profiles_file_path(environment_.executable, environment_.user_files_dir));
+    device_profiles_ = devices::available_profiles(
+        devices::profiles_file_path(environment_.executable, environment_.user_files_dir));
     fill_target_device_menu();
     if (device_profiles_.messages.empty()) return;
     std::string text;

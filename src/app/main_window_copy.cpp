@@ -18,9 +18,9 @@
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
 #include "copy/plan_limits.h"
-#include "devices/profile_rules.h"
 #include "copy/space_needed.h"
 #include "copy/target_folder.h"
+#include "devices/profile_rules.h"
 #include "playlists/playlist_writer.h"
 #include "texts/language_catalogue.h"
 #include "texts/text_format.h"
@@ -152,7 +152,7 @@ devices::TargetRules TForm1::target_rules(const std::string& target) const {
     const bool keep = !SafenamesforUSBsticks1->isChecked() && profile.names == devices::NamesChoice::Auto;
     devices::TargetRules rules =
         devices::target_rules(profile, target, Ifaudiopresentoverwriting1->isChecked(),
-                           keep ? std::optional(devices::NamesChoice::Keep) : std::nullopt);
+                              keep ? std::optional(devices::NamesChoice::Keep) : std::nullopt);
     rules.replace_changed = Replacechangedfilesonthetarget1->isChecked();
     return rules;
 }

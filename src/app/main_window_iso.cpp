@@ -17,9 +17,11 @@ void TForm1::MakeISOfromTarget1Click() {
     if (!pick || pick->paths.empty()) return;
 
     copy_running_ = true;
-    auto* create_iso = new disc::IsoImageJob(target_folder_, disc::iso_image_file_name(pick->paths.front()), this);
+    auto* create_iso =
+        new disc::IsoImageJob(target_folder_, disc::iso_image_file_name(pick->paths.front()), this);
     connect(create_iso, &disc::IsoImageJob::progressed, ProgressBar1, &QProgressBar::setValue);
-    connect(static_cast<ClickableLabel*>(Label1), &ClickableLabel::clicked, create_iso, &disc::IsoImageJob::cancel);
+    connect(static_cast<ClickableLabel*>(Label1), &ClickableLabel::clicked, create_iso,
+            &disc::IsoImageJob::cancel);
     connect(create_iso, &disc::IsoImageJob::written, this, [this, create_iso] {
         create_iso->deleteLater();
         guarded([this] { create_isoWriteDone(); });

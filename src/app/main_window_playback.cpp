@@ -7,12 +7,13 @@
 #include <QToolButton>
 
 #include "app/main_window.h"
-#include "playback/internal_playback.h"
 #include "playback/device_output.h"
+#include "playback/internal_playback.h"
 #include "playback/selection_sequence.h"
 
 void TForm1::build_playback() {
-    if (environment_.sound_output == nullptr) default_sound_output_ = std::make_unique<playback::DeviceDestination>();
+    if (environment_.sound_output == nullptr)
+        default_sound_output_ = std::make_unique<playback::DeviceDestination>();
     playback::SoundDestination& output =
         environment_.sound_output != nullptr ? *environment_.sound_output : *default_sound_output_;
     internal_playback_ = std::make_unique<playback::InternalPlayback>(output, environment_.event_pump);
@@ -31,7 +32,8 @@ void TForm1::build_playback() {
         {Button14, &TForm1::Button14Click},
     };
     for (const auto& [button, handler] : handlers)
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -39,7 +41,9 @@ void TForm1::build_playback() {
     connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
 }
 
-bool TForm1::playback_runs() const { return Timer1->isActive() || internal_playback_->busy(); }
+bool TForm1::playback_runs() const {
+    return Timer1->isActive() || internal_playback_->busy();
+}
 
 void TForm1::show_status(const std::string& text) {
     Label2->setText(QString::fromStdString(text));

@@ -44,14 +44,23 @@ void TForm1::Timer1Timer() {
     const auto status = remote_player().status();
     if (!status) return;  // the line keeps its text until a player is back
     for (QPushButton* button : {Button11, Button12, Button13, Button14}) button->show();
-    show_status(playback::remote_status_text(*status, QLocale().timeFormat(QLocale::LongFormat).toStdString()));
+    show_status(
+        playback::remote_status_text(*status, QLocale().timeFormat(QLocale::LongFormat).toStdString()));
 }
 
 // The player's answers are not shown: with no player each button does nothing.
-void TForm1::Button11Click() { remote_player().seek(seek_step_ms); }
-void TForm1::Button12Click() { remote_player().seek(-seek_step_ms); }
-void TForm1::Button13Click() { remote_player().change_volume(1); }
-void TForm1::Button14Click() { remote_player().change_volume(-1); }
+void TForm1::Button11Click() {
+    remote_player().seek(seek_step_ms);
+}
+void TForm1::Button12Click() {
+    remote_player().seek(-seek_step_ms);
+}
+void TForm1::Button13Click() {
+    remote_player().change_volume(1);
+}
+void TForm1::Button14Click() {
+    remote_player().change_volume(-1);
+}
 
 void TForm1::ask_to_close_remote_player() {
     if (!remote_player().present()) return;

@@ -61,7 +61,9 @@ void Mpg123Decoder::fail(const std::string& what) const {
     throw DecodeError("mpg123: " + what + ": " + mpg123_strerror(handle_.get()));
 }
 
-std::size_t Mpg123Decoder::block_size() const { return mpg123_outblock(handle_.get()); }
+std::size_t Mpg123Decoder::block_size() const {
+    return mpg123_outblock(handle_.get());
+}
 
 std::size_t Mpg123Decoder::decode(std::span<unsigned char> buffer) {
     if (ended_) return 0;

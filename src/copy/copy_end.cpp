@@ -64,14 +64,13 @@ std::string differing_text(const CopyReport& report) {
         kept);
 }
 
-std::string left_out_text(const std::vector<std::string>& left_out, bool windows_1252) {
-    if (windows_1252)
-        return counted_list(
-            "%d file left out of the playlist (a line break in its name would split its line, or the "
-            "playlist's Windows-1252 text cannot hold a character of it):",
-            left_out);
-    return counted_list("%d file left out of the playlist (a line break in its name would split its line):",
-                        left_out);
+std::string left_out_text(const std::vector<std::string>& left_out, const devices::PlaylistForm& form) {
+    std::string why = "%d file left out of the playlist (a line break in its name would split its line";
+    if (form.text == devices::PlaylistText::Windows1252)
+        why += ", or the playlist's Windows-1252 text cannot hold a character of it";
+    if (form.separator != '/')
+        why += ", or a \"" + std::string(1, form.separator) + "\" in it would be read as a folder";
+    return counted_list(why + "):", left_out);
 }
 
 std::vector<std::string> pictures_left_out(const CopyReport& report) {
@@ -88,8 +87,8 @@ std::string pictures_left_out_text(const CopyReport& report) {
 }
 
 void show_left_out_of_playlist(const std::vector<std::string>& entries, seams::Dialogs& dialogs,
-                               bool windows_1252) {
-    if (const std::string left_out = left_out_text(entries, windows_1252); !left_out.empty())
+                               const devices::PlaylistForm& form) {
+    if (const std::string left_out = left_out_text(entries, form); !left_out.empty())
         dialogs.message_box(left_out, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
 }
 
@@ -105,7 +104,7 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
     if (!report.playlist_error.empty())
         dialogs.message_box(playlist_error_text(report.playlist_error), "Description",
                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
-    show_left_out_of_playlist(report.left_out_of_playlist, dialogs, report.playlist_in_windows_1252);
+    show_left_out_of_playlist(report.left_out_of_playlist, dialogs, report.playlist_form);
     for (const std::string& warning : {differing_text(report), pictures_left_out_text(report)}) {
         if (!warning.empty())
             dialogs.message_box(warning, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);

@@ -12,6 +12,7 @@
 
 #include "copy/copy_executor.h"
 #include "copy/copy_verifier.h"
+#include "devices/target_rules.h"
 #include "seams/dialogs.h"
 
 namespace copy {
@@ -45,7 +46,7 @@ std::string differing_text(const CopyReport& report);
 // The entries left out of the playlist: the count, then up to ten of them;
 // empty when there are none. A Windows-1252 playlist also leaves out names
 // with a character it cannot hold.
-std::string left_out_text(const std::vector<std::string>& left_out, bool windows_1252 = false);
+std::string left_out_text(const std::vector<std::string>& left_out, const devices::PlaylistForm& form = {});
 
 // The sources whose copy for a device lost a picture that could not be made
 // a baseline JPEG (a PNG cover, a damaged picture).
@@ -57,7 +58,7 @@ std::string pictures_left_out_text(const CopyReport& report);
 // Shows left_out_text where it applies: after the end message, or alone when
 // only a playlist was written.
 void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::Dialogs& dialogs,
-                               bool windows_1252 = false);
+                               const devices::PlaylistForm& form = {});
 
 // A playlist the pass went on without (Advanced copy's) and why.
 std::string playlist_error_text(const std::string& error);

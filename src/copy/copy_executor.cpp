@@ -130,10 +130,12 @@ private:
         }
         const PlannedPlaylist& playlist = *plan_.playlist;
         std::string text = playlists::playlist_text(playlist.format, lines, playlist.full_header);
+        if (playlist.format == playlists::WrittenFormat::M3u)
+            report_.playlist_form.separator = plan_.rules.playlist.separator;
         // Every line was planned to survive this.
         if (playlist.text == devices::PlaylistText::Windows1252) {
             text = platform::from_utf8(text, "CP1252");
-            report_.playlist_in_windows_1252 = true;
+            report_.playlist_form.text = devices::PlaylistText::Windows1252;
         }
         playlist_writer_->write(text);
         if (const std::error_code error = playlist_writer_->commit()) {
@@ -178,14 +180,15 @@ private:
             result.outcome = EntryOutcome::Exists;
             result.reason = "exists";
         } else {
-            copy_file(entry.source, entry.recipe, destination, placed.action == PlannedAction::Replace, result);
+            copy_file(entry.source, entry.recipe, destination, placed.action == PlannedAction::Replace,
+                      result);
             if (result.outcome == EntryOutcome::Cancelled) return;
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
     }
 
-    void copy_file(const std::string& source, const Recipe& recipe, const fs::path& destination, bool replacing,
-                   EntryReport& result) {
+    void copy_file(const std::string& source, const Recipe& recipe, const fs::path& destination,
+                   bool replacing, EntryReport& result) {
         std::error_code error;
         const std::optional<MadeCopy> made = made_copy(source, recipe, error);
         if (!made) {
@@ -207,9 +210,9 @@ private:
         };
         // The plan gave this name to this copy alone; a file that appeared
         // there meanwhile still stays.
-        const platform::CopyResult copied =
-            platform::copy_file(made->bytes, destination,
-                                replacing ? platform::WriteMode::Replace : platform::WriteMode::New, progress);
+        const platform::CopyResult copied = platform::copy_file(
+            made->bytes, destination, replacing ? platform::WriteMode::Replace : platform::WriteMode::New,
+            progress);
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
                 result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;

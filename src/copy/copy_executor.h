@@ -50,7 +50,9 @@ struct CopyReport {
     // Sources left out of the playlist, as their line would not fit on one line (their copy is made all the
     // same).
     std::vector<std::string> left_out_of_playlist;
-    bool playlist_in_windows_1252 = false;  // then a line may also be left out for a character it cannot hold
+    // How the playlist was written: in Windows-1252 or with "\", a line may
+    // also be left out for a character it cannot hold.
+    devices::PlaylistForm playlist_form;
     bool short_of_space = false;  // a file was larger than the space left on the target
     bool broken = false;          // the user broke the copy
     std::string flush_error;      // the data may not have reached the medium

@@ -22,29 +22,31 @@ struct PlaylistChoice {
 
 // "&Copy files from playlist": every entry flat into the target, with the
 // album art beside it.
-CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target, const devices::TargetRules& rules);
+CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target,
+                       const devices::TargetRules& rules);
 
 // "C&opy files && playlist" and, with `playlist_only`, "Copy playlist only":
 // a full M3U or WPL (extension rule, offered to the recent list). Copies go
 // flat into the target under their file names; a playlist alone lists the
 // full paths. `unicode` is the translator of the
 // Unicode WPL form, null for the plain form.
-CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist,
-                            bool playlist_only, const playlists::TCharToEntityTranslator* unicode,
+CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
+                            const PlaylistChoice& playlist, bool playlist_only,
+                            const playlists::TCharToEntityTranslator* unicode,
                             const devices::TargetRules& rules);
 
 // "&Export selected files only": the selected entries flat into the target,
 // with a short M3U or a plain WPL.
-CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target, const PlaylistChoice& playlist,
-                              const devices::TargetRules& rules);
+CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target,
+                              const PlaylistChoice& playlist, const devices::TargetRules& rules);
 
 // "Copy via Album/Artist/Genre": each entry into target/<its tag value>
 // (one level; the value becomes a folder as tag_folder says, so a "\" in it
 // names a nested folder whose parent must exist), or flat when the value is
 // empty; target/playlist.m3u points at the copies; entries whose folder cannot
 // be made go flat and into error.txt. `tag_values` holds one value per entry.
-CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target, const std::vector<std::string>& tag_values,
-                       const devices::TargetRules& rules);
+CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
+                       const std::vector<std::string>& tag_values, const devices::TargetRules& rules);
 
 enum class AdvancedLayout { KeepStructure = 0, Flat = 1, AlbumFolders = 2 };
 
@@ -70,6 +72,7 @@ bool is_playlist_name_in_target(std::string_view name);
 std::string refused_playlist_name_text(std::string_view name);
 
 // "To number serially (NO Playlist)": every entry flat under its numbered name.
-CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target, const devices::TargetRules& rules);
+CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target,
+                            const devices::TargetRules& rules);
 
 }  // namespace copy

@@ -13,7 +13,8 @@ namespace copy {
 namespace fs = std::filesystem;
 
 PlaylistLines::PlaylistLines(const std::string& target, const PlannedPlaylist& playlist,
-                             const playlists::TCharToEntityTranslator* unicode, const devices::PlaylistForm& form)
+                             const playlists::TCharToEntityTranslator* unicode,
+                             const devices::PlaylistForm& form)
     : form_(playlist.format == playlists::WrittenFormat::M3u ? form : devices::PlaylistForm()),
       format_(playlist.format),
       unicode_(unicode) {
@@ -30,7 +31,11 @@ std::optional<std::string> PlaylistLines::line(std::string_view relative) const 
     std::string line = way_to_target_;
     line += relative;
     if (!playlists::fits_on_one_line(line)) return std::nullopt;
-    if (form_.separator != '/') std::replace(line.begin(), line.end(), '/', form_.separator);
+    if (form_.separator != '/') {
+        // A name that holds the device's separator would be read as two names.
+        if (line.find(form_.separator) != std::string::npos) return std::nullopt;
+        std::replace(line.begin(), line.end(), '/', form_.separator);
+    }
     // The line stays UTF-8 in the plan; the playlist is turned into Windows-1252 as it is written.
     if (form_.text == devices::PlaylistText::Windows1252 &&
         platform::to_utf8(platform::from_utf8(line, "CP1252"), "CP1252") != line)
@@ -104,7 +109,8 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
     // Most targets hold every name: no copy of it is made then.
     const std::string made = maps_names_ ? name_for_target(entry, name, folder) : std::string();
     if (maps_names_) name = made;
-    const Room room = rules_.limits.files_per_folder > 0 ? room_for(entry, folder, name) : Room{std::string(folder), {}};
+    const Room room =
+        rules_.limits.files_per_folder > 0 ? room_for(entry, folder, name) : Room{std::string(folder), {}};
     if (room.folder.empty()) {
         reserve(entry, plan_.target, name);
     } else {
@@ -117,14 +123,16 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
     return entry;
 }
 
-std::string PlanBuilder::name_for_target(const PlannedEntry& entry, std::string_view name, std::string_view folder) {
+std::string PlanBuilder::name_for_target(const PlannedEntry& entry, std::string_view name,
+                                         std::string_view folder) {
     devices::TargetName made = devices::target_name(name, rules_);
     if (std::string why = made.why(rules_.max_name_length); !why.empty()) note_change(entry, std::move(why));
     if (folder != made_name(folder)) note_change(entry, "folder name made for the device");
     return std::move(made.name);
 }
 
-PlanBuilder::Room PlanBuilder::room_for(const PlannedEntry& entry, std::string_view folder, std::string_view name) {
+PlanBuilder::Room PlanBuilder::room_for(const PlannedEntry& entry, std::string_view folder,
+                                        std::string_view name) {
     Room room = folder_with_room(folder, name, entry.source);
     if (room.folder != folder)
         note_change(entry, "folder full (" + std::to_string(rules_.limits.files_per_folder) +
@@ -219,7 +227,8 @@ std::vector<Place> places_in_target(const CopyPlan& plan, const std::vector<std:
     for (const std::size_t i : entries) {
         ReservedName reserved = names.reserve(plan.target, wanted_name(plan.entries[i]), i, plan.entries);
         Place& place = places.emplace_back(Place{reserved.action, std::move(reserved.path), std::nullopt});
-        if (plan.playlist) place.line = plan.lines.line(std::string_view(place.destination).substr(inside.size()));
+        if (plan.playlist)
+            place.line = plan.lines.line(std::string_view(place.destination).substr(inside.size()));
     }
     return places;
 }

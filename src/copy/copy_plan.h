@@ -34,7 +34,8 @@ struct PlannedPlaylist {
     bool full_header = true;       // M3U: the "#Created with" line
     bool register_recent = false;  // offered to the recent-playlists menu once written
     bool optional = false;         // when it cannot be created the pass goes on without it, silently
-    devices::PlaylistText text = devices::PlaylistText::Utf8;  // Windows-1252 for devices that read nothing else
+    devices::PlaylistText text =
+        devices::PlaylistText::Utf8;  // Windows-1252 for devices that read nothing else
 
     bool operator==(const PlannedPlaylist&) const = default;
 };
@@ -79,7 +80,8 @@ public:
                   const playlists::TCharToEntityTranslator* unicode, const devices::PlaylistForm& form = {});
 
     // The line for target/`relative`; none when it would not fit on one line,
-    // or when a Windows-1252 playlist cannot hold it.
+    // when a name in it holds the playlist's separator "\", or when a
+    // Windows-1252 playlist cannot hold it.
     std::optional<std::string> line(std::string_view relative) const;
 
 private:
@@ -192,8 +194,8 @@ private:
     devices::TargetRules rules_;
     bool maps_names_ = false;
     DestinationNames names_;
-    Recipe recipe_;               // how every copy of the pass is made
-    std::string recipe_change_;   // how such copies differ from their sources
+    Recipe recipe_;                                          // how every copy of the pass is made
+    std::string recipe_change_;                              // how such copies differ from their sources
     std::unordered_map<std::string, std::size_t> files_in_;  // by folder key, with a files-per-folder limit
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };

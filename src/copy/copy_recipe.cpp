@@ -12,7 +12,8 @@ struct Each : Kinds... {
 };
 
 std::string tags_change_text(const tags::CopyTags& tags) {
-    std::string why = tags.form == tags::TagForm::Id3v23WithId3v1 ? "tags ID3v2.3 + ID3v1" : "tags as they are";
+    std::string why =
+        tags.form == tags::TagForm::Id3v23WithId3v1 ? "tags ID3v2.3 + ID3v1" : "tags as they are";
     switch (tags.render.pictures) {
         case tags::PictureRule::Keep:
             return why;
@@ -32,7 +33,8 @@ std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recip
                                return MadeCopy{platform::whole_file(source)};
                            },
                            [&](const NewTags& made) -> std::optional<MadeCopy> {
-                               std::optional<tags::DeviceCopy> copy = tags::device_copy(source, made.tags, error);
+                               std::optional<tags::DeviceCopy> copy =
+                                   tags::device_copy(source, made.tags, error);
                                if (!copy) return std::nullopt;
                                return MadeCopy{std::move(copy->bytes), copy->dropped_pictures};
                            }},

@@ -27,16 +27,6 @@ std::unordered_set<std::string> names_in(const std::string& folder, bool fold_ca
 
 }  // namespace
 
-std::string DestinationNames::numbered_within(std::string_view name, int n) const {
-    std::string numbered = platform::numbered_free_name(name, n).string();
-    const std::size_t most = rules_.max_name_length;
-    if (most == 0 || numbered.size() <= most) return numbered;
-    // The number must survive the device's longest name: the stem gives way.
-    const std::size_t longer = numbered.size() - name.size();
-    if (most <= longer) return numbered;
-    return platform::numbered_free_name(devices::name_within(name, most - longer), n).string();
-}
-
 DestinationNames::DestinationNames(std::string target, const devices::TargetRules& rules)
     : target_(std::move(target)), rules_(rules) {}
 
@@ -135,7 +125,7 @@ ReservedName DestinationNames::beside(const std::string& folder, std::string_vie
     // the copy then meets the file there and is reported as not made.
     constexpr int most_copies = 10000;
     for (int n = 2; n <= most_copies; ++n) {
-        const std::string candidate = numbered_within(name, n);
+        const std::string candidate = devices::numbered_within(name, n, rules_.max_name_length);
         std::string path = path_in(folder, candidate);
         std::string folded;
         const std::string_view key = key_view(path, folded);

@@ -65,8 +65,6 @@ private:
     const std::unordered_set<std::string>& listing(const std::string& folder);
     bool held_before(const std::string& folder, std::string_view name);
     bool target_holds_nothing();
-    // "stem (n).ext" within the target's longest name.
-    std::string numbered_within(std::string_view name, int n) const;
     ReservedName beside(const std::string& folder, std::string_view name, std::size_t entry,
                         std::span<const PlannedEntry> entries, std::string_view wanted_key);
 

@@ -7,7 +7,8 @@ namespace copy {
 using playlists::entry_file_name;
 using playlists::WrittenFormat;
 
-CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target, const devices::TargetRules& rules) {
+CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target,
+                       const devices::TargetRules& rules) {
     PlanBuilder builder(target, list.entries.size(), rules);
     for (std::size_t i = 0; i < list.entries.size(); ++i)
         builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i])).album_art = true;
@@ -16,7 +17,8 @@ CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target, cons
 
 CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
                             const PlaylistChoice& playlist, bool playlist_only,
-                            const playlists::TCharToEntityTranslator* unicode, const devices::TargetRules& rules) {
+                            const playlists::TCharToEntityTranslator* unicode,
+                            const devices::TargetRules& rules) {
     PlanBuilder builder(playlist_only ? std::string() : target, list.entries.size(), rules);
     const auto* translator = playlist.format == WrittenFormat::Wpl ? unicode : nullptr;
     builder.write_playlist(
@@ -55,7 +57,8 @@ CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& targe
     return builder.finish();
 }
 
-CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target, const devices::TargetRules& rules) {
+CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target,
+                            const devices::TargetRules& rules) {
     PlanBuilder builder(target, list.entries.size(), rules);
     const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i)

@@ -77,6 +77,29 @@ std::string name_within(std::string_view name, std::size_t units) {
     return cut.append(extension);
 }
 
+std::string numbered_within(std::string_view name, int n, std::size_t units) {
+    const std::string number = " (" + std::to_string(n) + ")";
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stem_end = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+    std::string numbered =
+        std::string(name.substr(0, stem_end)) + number + std::string(name.substr(stem_end));
+    if (units == 0 || utf16_length(numbered) <= units) return numbered;
+    // The number must survive: the stem gives way, keeping a short extension
+    // and at least one character of its own.
+    const bool keeps_extension = stem_end < name.size() && name.size() - stem_end <= longest_extension;
+    const std::string_view extension = keeps_extension ? name.substr(stem_end) : std::string_view();
+    const std::size_t taken = number.size() + utf16_length(extension);
+    if (units > taken) {
+        std::string stem(head_within(name.substr(0, name.size() - extension.size()), units - taken));
+        drop_trailing_dots_and_spaces(stem);
+        if (!stem.empty()) return stem + number + std::string(extension);
+    }
+    // A limit too short for both keeps only the number.
+    std::string bare = std::to_string(n);
+    if (utf16_length(bare) + utf16_length(extension) <= units) bare += extension;
+    return bare;
+}
+
 namespace {
 
 // Windows opens the device, not the file, for these stems with any extension.
@@ -123,16 +146,29 @@ char32_t lower_letter(char32_t c) {
 
 }  // namespace
 
-std::string device_name(std::string_view component) {
+std::string device_name(std::string_view component, std::size_t units) {
     std::string name(component);
     for (char& c : name) {
         if (is_refused(c)) c = '_';
     }
-    drop_trailing_dots_and_spaces(name);
-    name = name_within(name, most_units);
+    const std::size_t most = std::min(units, most_units);
+    const auto within = [most](std::string text) {
+        text = name_within(text, most);
+        drop_trailing_dots_and_spaces(text);  // also where the cut left them
+        return text;
+    };
+    name = within(std::move(name));
     if (has_reserved_stem(name)) {
-        name.insert(std::min(name.find('.'), name.size()), 1, '_');
-        name = name_within(name, most_units);
+        // "con.mp3" becomes "con_.mp3"; where the cut takes the "_" again, "co_.mp3".
+        const std::size_t stem_end = std::min(name.find('.'), name.size());
+        std::string longer = name;
+        longer.insert(stem_end, 1, '_');
+        longer = within(std::move(longer));
+        if (has_reserved_stem(longer)) {
+            longer = name;
+            longer[stem_end - 1] = '_';
+        }
+        name = std::move(longer);
     }
     return name.empty() ? "_" : name;
 }
@@ -146,8 +182,9 @@ TargetName target_name(std::string_view component, const TargetRules& rules) {
         made.name = std::move(safe);
     }
     if (rules.max_name_length > 0) {
-        std::string cut = name_within(made.name, rules.max_name_length);
-        if (rules.device_names) cut = device_name(cut);  // the cut may end in a dot or space
+        // On a device the cut may end in a dot or space, or leave a reserved stem.
+        std::string cut = rules.device_names ? device_name(made.name, rules.max_name_length)
+                                             : name_within(made.name, rules.max_name_length);
         made.shortened = cut != made.name;
         made.name = std::move(cut);
     }

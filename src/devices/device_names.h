@@ -16,8 +16,10 @@ namespace devices {
 // spaces are dropped; a name over 255 UTF-16 units is cut, keeping a short
 // extension, between characters; a reserved device stem (the part before the
 // first dot, any letter case) gets "_" after it ("con.mp3" -> "con_.mp3"); a
-// name left empty becomes "_". A name that is already safe comes back as it is.
-std::string device_name(std::string_view component);
+// name left empty becomes "_". A name that is already safe comes back as it
+// is. `units` is a shorter limit than the file system's own, where a device
+// sets one.
+std::string device_name(std::string_view component, std::size_t units = 255);
 
 // `name` within `units` UTF-16 units: a short extension stays whole and the
 // stem gives way, cut between characters; trailing dots and spaces of the
@@ -27,14 +29,20 @@ std::string name_within(std::string_view name, std::size_t units);
 // A component as the target's rules made it, and what they changed on the way.
 struct TargetName {
     std::string name;
-    bool in_ascii = false;    // accents and other characters made ASCII
-    bool made_safe = false;   // characters and forms the device refuses replaced
-    bool shortened = false;   // cut to the longest name
+    bool in_ascii = false;   // accents and other characters made ASCII
+    bool made_safe = false;  // characters and forms the device refuses replaced
+    bool shortened = false;  // cut to the longest name
 
     // Why the name differs from the one asked for ("name in ASCII, name
     // shortened to 64 characters"); empty when it does not.
     std::string why(std::size_t max_name_length) const;
 };
+
+// `name` numbered for the n-th copy beside a file of its name: "stem (n).ext",
+// within `units` UTF-16 units (0: no limit). Where that is too long the stem
+// gives way (a short extension stays whole); a limit too short for the number
+// and one character of the stem leaves only the number ("2.mp3", or "2").
+std::string numbered_within(std::string_view name, int n, std::size_t units);
 
 // One component made by the target's rules: ASCII when asked, a device name
 // when asked, within the longest name when one is set.

@@ -3,7 +3,8 @@
 namespace devices {
 
 bool changes_tags(const DeviceProfile& profile) {
-    return profile.tags.form != tags::TagForm::AsTheyAre || profile.tags.render.pictures != tags::PictureRule::Keep;
+    return profile.tags.form != tags::TagForm::AsTheyAre ||
+           profile.tags.render.pictures != tags::PictureRule::Keep;
 }
 
 std::vector<DeviceProfile> built_in_profiles() {

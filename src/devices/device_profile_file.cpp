@@ -155,7 +155,8 @@ std::optional<DeviceProfile> read_profile(const platform::ProfileFile::SectionLi
     }
     // A .m3u8 playlist is always UTF-8: the extension is checked against the text.
     if (profile.playlist.extension == ".m3u8" && profile.playlist.text != PlaylistText::Utf8)
-        refuse(line_of_rule[rule_index("PlaylistExtension")], "a .m3u8 playlist is UTF-8 text, not windows-1252");
+        refuse(line_of_rule[rule_index("PlaylistExtension")],
+               "a .m3u8 playlist is UTF-8 text, not windows-1252");
     if (!good) return std::nullopt;
     return profile;
 }

@@ -16,7 +16,8 @@ std::vector<std::string> limit_problems(const FolderLimits& limits, const Target
         problems.push_back(beyond("files in one folder", shape.fullest_folder, limits.files_per_folder));
     if (limits.depth > 0 && shape.depth > limits.depth)
         problems.push_back(beyond("folder levels", shape.depth, limits.depth));
-    if (limits.files > 0 && shape.files > limits.files) problems.push_back(beyond("files", shape.files, limits.files));
+    if (limits.files > 0 && shape.files > limits.files)
+        problems.push_back(beyond("files", shape.files, limits.files));
     if (limits.folders > 0 && shape.folders > limits.folders)
         problems.push_back(beyond("folders", shape.folders, limits.folders));
     return problems;

@@ -25,8 +25,8 @@ struct FolderLimits {
 
 // How a pass's copies fill the target, counted as a device counts.
 struct TargetShape {
-    std::size_t depth = 0;           // folder levels below the target
-    std::size_t folders = 0;         // every level of every folder
+    std::size_t depth = 0;    // folder levels below the target
+    std::size_t folders = 0;  // every level of every folder
     std::size_t files = 0;
     std::size_t fullest_folder = 0;  // the files of the folder that holds the most
 };

@@ -36,8 +36,8 @@ struct TargetRules {
     bool device_names = false;  // every name the pass makes is one a stick holds
     bool overwrite = false;     // "If audio present overwriting": a file there stays, the copy goes beside
     bool replace_changed =
-        false;  // "Replace changed files on the target": a different file there is replaced
-    bool ascii_names = false;          // names in ASCII, for devices that show nothing else
+        false;                 // "Replace changed files on the target": a different file there is replaced
+    bool ascii_names = false;  // names in ASCII, for devices that show nothing else
     std::size_t max_name_length = 0;  // UTF-16 units of a name the pass makes; 0: the file system's own
     FolderLimits limits{};
     PlaylistForm playlist{};

@@ -78,8 +78,9 @@ iso_library::Image image_of_folder(const fs::path& source_folder, const fs::path
     iso_image_set_application_id(image.get(), std::string(iso_application_id).c_str());
     iso_image_set_copyright_file_id(image.get(), std::string(iso_copyright_file_id).c_str());
     iso_library::check(iso_tree_add_exclude(image.get(), image_file.c_str()));
-    iso_library::check(iso_tree_add_dir_rec(image.get(), iso_image_get_root(image.get()), source_folder.c_str()),
-                       source_folder.string());
+    iso_library::check(
+        iso_tree_add_dir_rec(image.get(), iso_image_get_root(image.get()), source_folder.c_str()),
+        source_folder.string());
     return image;
 }
 
@@ -135,7 +136,8 @@ seams::FilePickRequest iso_save_request() {
 std::string iso_image_file_name(std::string_view chosen) {
     std::string name(chosen);
     const std::size_t last_slash = name.rfind('/');
-    const std::string_view leaf = std::string_view(name).substr(last_slash == std::string::npos ? 0 : last_slash + 1);
+    const std::string_view leaf =
+        std::string_view(name).substr(last_slash == std::string::npos ? 0 : last_slash + 1);
     if (leaf.find('.') == std::string_view::npos) name += ".iso";
     return name;
 }

@@ -37,8 +37,8 @@ enum class IsoWriteResult { Written, Cancelled };
 // name only when it is complete and flushed, so a failure or a cancel never
 // leaves a partial image. An earlier image of that name inside the folder is
 // not put into the new one. Throws IsoError.
-IsoWriteResult write_iso_image(const std::filesystem::path& source_folder, const std::filesystem::path& image_file,
-                               const IsoProgress& progress);
+IsoWriteResult write_iso_image(const std::filesystem::path& source_folder,
+                               const std::filesystem::path& image_file, const IsoProgress& progress);
 
 // The image save dialog: "ISO|*.iso", "playlist.iso", starting at the root.
 seams::FilePickRequest iso_save_request();

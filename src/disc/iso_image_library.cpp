@@ -94,8 +94,9 @@ std::size_t read_stream(burn_source* stream, unsigned char* buffer, std::size_t 
     // of the image cannot fill ends the stream without delivering that rest.
     std::size_t filled = 0;
     while (filled + sector_size <= size) {
-        const int got = stream->read ? stream->read(stream, buffer + filled, static_cast<int>(sector_size))
-                                     : stream->read_xt(stream, buffer + filled, static_cast<int>(sector_size));
+        const int got = stream->read
+                            ? stream->read(stream, buffer + filled, static_cast<int>(sector_size))
+                            : stream->read_xt(stream, buffer + filled, static_cast<int>(sector_size));
         if (got < 0) throw IsoError(failure_text(0));
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);

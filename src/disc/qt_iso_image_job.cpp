@@ -4,7 +4,8 @@
 
 namespace disc {
 
-IsoImageJob::IsoImageJob(std::filesystem::path source_folder, std::filesystem::path image_file, QObject* parent)
+IsoImageJob::IsoImageJob(std::filesystem::path source_folder, std::filesystem::path image_file,
+                         QObject* parent)
     : QObject(parent), source_folder_(std::move(source_folder)), image_file_(std::move(image_file)) {}
 
 IsoImageJob::~IsoImageJob() {
@@ -12,7 +13,9 @@ IsoImageJob::~IsoImageJob() {
     if (worker_.joinable()) worker_.join();
 }
 
-void IsoImageJob::start() { worker_ = std::thread([this] { run(); }); }
+void IsoImageJob::start() {
+    worker_ = std::thread([this] { run(); });
+}
 
 void IsoImageJob::run() {
     // Signals emitted here reach the owner's thread queued.

@@ -17,7 +17,8 @@ class IsoImageJob : public QObject {
 public:
     static constexpr int progress_steps = 1000;
 
-    IsoImageJob(std::filesystem::path source_folder, std::filesystem::path image_file, QObject* parent = nullptr);
+    IsoImageJob(std::filesystem::path source_folder, std::filesystem::path image_file,
+                QObject* parent = nullptr);
     // Cancels a write that still runs and waits for it, so nothing outlives the job.
     ~IsoImageJob() override;
 

@@ -67,7 +67,8 @@ struct Pieces {
     std::string_view tail;
 
     std::int64_t size() const {
-        return static_cast<std::int64_t>(head.size()) + (end - begin) + static_cast<std::int64_t>(tail.size());
+        return static_cast<std::int64_t>(head.size()) + (end - begin) +
+               static_cast<std::int64_t>(tail.size());
     }
 };
 
@@ -75,7 +76,8 @@ struct Pieces {
 // chunk, the tail, with a progress call after each. Exactly the range is
 // read: a source that ends before it fails. Cancelling is reported through
 // `cancelled`.
-std::error_code copy_data(int in, int out, const Pieces& pieces, const CopyProgress& progress, bool& cancelled) {
+std::error_code copy_data(int in, int out, const Pieces& pieces, const CopyProgress& progress,
+                          bool& cancelled) {
     const std::int64_t total = pieces.size();
     std::int64_t copied = 0;
     const auto moved = [&](std::int64_t count) {
@@ -95,7 +97,8 @@ std::error_code copy_data(int in, int out, const Pieces& pieces, const CopyProgr
     bool in_kernel = true;
     std::unique_ptr<char[]> buffer;
     while (position < pieces.end) {
-        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, pieces.end - position));
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, pieces.end - position));
         ssize_t n;
         if (in_kernel) {
             n = ::copy_file_range(in, &position, out, nullptr, wanted, 0);
@@ -179,13 +182,6 @@ std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return FileStamp{status.st_size, std::chrono::seconds(status.st_mtim.tv_sec) +
                                          std::chrono::nanoseconds(status.st_mtim.tv_nsec)};
-}
-
-std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n) {
-    std::filesystem::path name = destination.stem();
-    name += " (" + std::to_string(n) + ")";
-    name += destination.extension();
-    return destination.parent_path() / name;
 }
 
 std::optional<std::int64_t> size_of_file(const std::filesystem::path& path) {

@@ -49,9 +49,6 @@ CopyResult copy_file(const CopySource& source, const std::filesystem::path& dest
 // and a copy of what is left would be a wrong copy.
 std::error_code source_changed_error();
 
-// "stem (n).ext" for n >= 2: where a copy goes beside a file of its name.
-std::filesystem::path numbered_free_name(const std::filesystem::path& destination, int n);
-
 // Size and modification time of a regular file: what tells a finished copy
 // (it keeps its source's time) from another file of the same name.
 struct FileStamp {

@@ -76,7 +76,8 @@ ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::in
 
 ReadBackResult compare_copy(const CopySource& source, const std::filesystem::path& copy,
                             const CopyProgress& progress, const CopyReader& reader) {
-    if (source.malformed()) return {ReadBackOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
+    if (source.malformed())
+        return {ReadBackOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
     const RegularFile original(source.file);
     if (!original.ok()) return {ReadBackOutcome::Failed, original.error()};
     ReadBackResult result;

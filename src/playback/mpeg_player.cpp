@@ -13,7 +13,9 @@ void TMPEGPlayer::LoadFile(const std::string& path) {
     decoder_ = std::make_unique<audio::Mpg123Decoder>(path);
 }
 
-audio::WaveFormat TMPEGPlayer::Format() const { return decoder_ ? decoder_->format() : audio::WaveFormat{}; }
+audio::WaveFormat TMPEGPlayer::Format() const {
+    return decoder_ ? decoder_->format() : audio::WaveFormat{};
+}
 
 void TMPEGPlayer::SetOutput(std::unique_ptr<WaveOutput> output) { output_ = std::move(output); }
 

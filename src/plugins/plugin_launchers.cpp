@@ -24,9 +24,12 @@ void show_error_box(seams::Dialogs& dialogs, std::string_view text) {
 fs::path plugin_file(const fs::path& app_dir, Plugin plugin) {
     const fs::path folder = app_dir / "plugins";
     switch (plugin) {
-        case Plugin::Ripper: return folder / "Discmill_lib.so";
-        case Plugin::TagTool: return folder / "tagsmith";
-        case Plugin::Burner: return folder / "discforge";
+        case Plugin::Ripper:
+            return folder / "Discmill_lib.so";
+        case Plugin::TagTool:
+            return folder / "tagsmith";
+        case Plugin::Burner:
+            return folder / "discforge";
     }
     return {};
 }
@@ -39,7 +42,8 @@ bool plugin_installed(const fs::path& app_dir, Plugin plugin) {
 void run_ripper(const fs::path& app_dir, seams::Dialogs& dialogs, const std::function<void()>& before_call) {
     // Absolute before the current directory moves, so a relative program folder still finds the library.
     const fs::path library_file = fs::absolute(plugin_file(app_dir, Plugin::Ripper));
-    std::error_code not_moved;  // the library is looked for all the same; its absence is what the user hears of
+    std::error_code
+        not_moved;  // the library is looked for all the same; its absence is what the user hears of
     fs::current_path(library_file.parent_path(), not_moved);
     const std::unique_ptr<void, LibraryClose> library(dlopen(library_file.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!library) {

@@ -24,7 +24,8 @@ bool plugin_installed(const std::filesystem::path& app_dir, Plugin plugin);
 // "playlist" export, which does all its work before it returns; `before_call`
 // runs just before that call. A library that does not load or lacks the
 // export gives its error box.
-void run_ripper(const std::filesystem::path& app_dir, seams::Dialogs& dialogs, const std::function<void()>& before_call);
+void run_ripper(const std::filesystem::path& app_dir, seams::Dialogs& dialogs,
+                const std::function<void()>& before_call);
 
 // Starts the tag tool without arguments; a failure to start is ignored.
 void start_tag_tool(const std::filesystem::path& app_dir, seams::Shell& shell);

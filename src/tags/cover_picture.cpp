@@ -178,7 +178,8 @@ private:
 
 std::optional<std::string> baseline_jpeg(std::string_view jpeg_bytes, int max_side, int quality) {
     static MadeCovers covers;
-    const MadeCovers::Key key{std::hash<std::string_view>()(jpeg_bytes), jpeg_bytes.size(), max_side, quality};
+    const MadeCovers::Key key{std::hash<std::string_view>()(jpeg_bytes), jpeg_bytes.size(), max_side,
+                              quality};
     if (auto made = covers.find(key)) return std::move(*made);
     std::optional<std::string> made = encode_baseline(jpeg_bytes, max_side, quality);
     covers.keep(key, made);

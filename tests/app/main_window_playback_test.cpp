@@ -27,7 +27,8 @@ protected:
     MainWindowPlaybackTest() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void SetUp() override {
-        if (const std::string missing = testing_support::sound_tools_missing(); !missing.empty()) GTEST_SKIP() << missing;
+        if (const std::string missing = testing_support::sound_tools_missing(); !missing.empty())
+            GTEST_SKIP() << missing;
     }
 
     TForm1& open_window(playback::SoundDestination& output) {
@@ -42,7 +43,8 @@ protected:
     TForm1& open_window() { return open_window(wav_); }
 
     // The entries, with those at `selected` selected, and the internal player on or off.
-    void fill(const std::vector<std::string>& entries, const std::vector<std::size_t>& selected, bool internal = true) {
+    void fill(const std::vector<std::string>& entries, const std::vector<std::size_t>& selected,
+              bool internal = true) {
         window_->track_list().append(entries);
         window_->update_song_count();
         window_->track_list().set_selection(selected);
@@ -63,7 +65,9 @@ protected:
         };
     }
 
-    std::string file(const std::string& name, const Tone& tone) { return make_tone_mp3(dir_, name, tone).string(); }
+    std::string file(const std::string& name, const Tone& tone) {
+        return make_tone_mp3(dir_, name, tone).string();
+    }
     double seconds_played() {
         const auto facts = testing_support::wav_facts(wav_path_);
         return static_cast<double>(facts.samples) / facts.rate;
@@ -139,7 +143,7 @@ TEST_F(MainWindowPlaybackTest, AFileThatCannotBeOpenedEndsTheSequenceInTheErrorD
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(dialogs_.shown[0].kind, "error");
     EXPECT_EQ(dialogs_.shown[0].text, "Cannot open file " + missing + ": No such file or directory");
-    EXPECT_FALSE(std::filesystem::exists(wav_path_));  // the next file did not play
+    EXPECT_FALSE(std::filesystem::exists(wav_path_));         // the next file did not play
     EXPECT_FALSE(child<QPushButton>("Button7")->isHidden());  // until the next "Sto&p"
 }
 

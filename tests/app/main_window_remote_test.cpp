@@ -12,8 +12,8 @@
 
 #include "app/main_window.h"
 #include "fake_seams.h"
-#include "named_child.h"
 #include "media_players.h"
+#include "named_child.h"
 #include "playback/mpris/session_remote_player.h"
 #include "playback/wav_file_output.h"
 #include "sound_files.h"
@@ -75,7 +75,8 @@ TEST_F(MainWindowRemoteTest, WithoutAPlayerNothingHappens) {
     EXPECT_EQ(shell_.opened, std::vector<std::string>{"/music/a.mp3"});
 
     window_->Timer1Timer();
-    for (const char* button : {"Button11", "Button12", "Button13", "Button14"}) child<QPushButton>(button)->click();
+    for (const char* button : {"Button11", "Button12", "Button13", "Button14"})
+        child<QPushButton>(button)->click();
     EXPECT_TRUE(remote_buttons_hidden());
     EXPECT_EQ(label("Label2"), "");
 
@@ -163,7 +164,8 @@ TEST_F(MainWindowRemoteTest, ImportAppendsThePlayersPlaylistAfterTheEntries) {
     import->trigger();
     const std::vector<std::string> player_list = vlc_playlist();
     std::vector<std::string> expected{"/music/kept.mp3"};
-    for (int times = 0; times < 2; ++times) expected.insert(expected.end(), player_list.begin(), player_list.end());
+    for (int times = 0; times < 2; ++times)
+        expected.insert(expected.end(), player_list.begin(), player_list.end());
     EXPECT_EQ(window_->track_list().entries(), expected);
     EXPECT_EQ(label("Label1"), "Altogether : 7 songs");
     EXPECT_TRUE(dialogs_.shown.empty());

@@ -363,7 +363,8 @@ TEST_F(CopyExecutorTest, OnAStickEveryNameIsOneItHolds) {
     const std::string colon = music_.write("Music/Colon: The Sequel.mp3", "colon").string();
     // The file system is asked through a seam, so this ordinary folder counts as a stick.
     const auto as_stick = [](const fs::path&) { return std::string("vfat"); };
-    const devices::TargetRules rules = devices::target_rules(devices::NamesChoice::Auto, stick(), false, as_stick);
+    const devices::TargetRules rules =
+        devices::target_rules(devices::NamesChoice::Auto, stick(), false, as_stick);
     const auto report =
         run(copy::plan_tag_copy({{what, colon}, {}}, stick(), {"Live: Part 1?", "AC/DC"}, rules));
     EXPECT_EQ(read_file(at("Live_ Part 1_/What_.mp3")), "what");
@@ -396,7 +397,7 @@ TEST_F(CopyExecutorTest, AlreadyThereMeansTheSameFileAtTheTimePrecisionOfTheTarg
     };
     for (const auto& c : cases) {
         const auto rules = devices::target_rules(devices::NamesChoice::Keep, stick(), false,
-                                              [&](const fs::path&) { return std::string(c.file_system); });
+                                                 [&](const fs::path&) { return std::string(c.file_system); });
         const auto plan = copy::plan_copy_all(list, stick(), rules);
         EXPECT_EQ(plan.entries[0].action, c.a) << c.file_system;
         EXPECT_EQ(plan.entries[1].action, c.b) << c.file_system;

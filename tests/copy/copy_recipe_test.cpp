@@ -117,10 +117,12 @@ TEST_F(CopyRecipeTest, VerifyComparesWithWhatTheRecipeMakes) {
     };
     const auto keep_going = [](std::int64_t, std::int64_t) { return true; };
     for (const Case& c : cases) {
-        EXPECT_EQ(copy::verify_copy(song_.string(), c.recipe, destination(c.bytes), keep_going).outcome, c.outcome)
+        EXPECT_EQ(copy::verify_copy(song_.string(), c.recipe, destination(c.bytes), keep_going).outcome,
+                  c.outcome)
             << c.what;
     }
-    const auto gone = copy::verify_copy((dir_ / "music/gone.mp3").string(), car, destination(for_the_car), keep_going);
+    const auto gone =
+        copy::verify_copy((dir_ / "music/gone.mp3").string(), car, destination(for_the_car), keep_going);
     EXPECT_EQ(gone.outcome, ReadBackOutcome::Failed);
     EXPECT_EQ(gone.error, std::make_error_code(std::errc::no_such_file_or_directory));
 }

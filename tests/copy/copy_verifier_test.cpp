@@ -125,7 +125,9 @@ TEST_F(CopyVerifierTest, ABreakLeavesTheRestUnverified) {
 TEST(MismatchesText, CountsThemAndListsTenAtMost) {
     copy::VerifyReport report;
     EXPECT_EQ(copy::mismatches_text(report), "");
-    for (int i = 1; i <= 12; ++i) report.mismatched.push_back({"/music/" + std::to_string(i), "/t/" + std::to_string(i), copy::WholeFile{}});
+    for (int i = 1; i <= 12; ++i)
+        report.mismatched.push_back(
+            {"/music/" + std::to_string(i), "/t/" + std::to_string(i), copy::WholeFile{}});
     std::string expected = "12 file differs from its source: the medium may be failing:";
     for (int i = 1; i <= 10; ++i) expected += "\r\n/t/" + std::to_string(i);
     EXPECT_EQ(copy::mismatches_text(report), expected + "\r\n...");

@@ -3,10 +3,11 @@
 // playlist's form. No disk: a target that does not exist holds nothing.
 #include <gtest/gtest.h>
 
-#include "devices/ascii_names.h"
+#include "copy/copy_end.h"
 #include "copy/copy_passes.h"
-#include "devices/device_names.h"
 #include "copy/plan_limits.h"
+#include "devices/ascii_names.h"
+#include "devices/device_names.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ TEST(DeviceNames, AsciiAndShortNamesKeepTheirExtension) {
         {"x.averyveryverylongextension", 10, "x.averyver"},
         {"Ä\xff.mp3", 64, "A_.mp3"},  // a byte of no character
     };
-    for (const auto& c : cases) EXPECT_EQ(devices::target_name(c.name, car_names(c.longest)).name, c.made) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(devices::target_name(c.name, car_names(c.longest)).name, c.made) << c.name;
     EXPECT_EQ(devices::ascii_name("plain ascii"), "plain ascii");
 }
 
@@ -133,13 +135,19 @@ TEST(DeviceProfilePlan, LimitsThePlanCannotMeetAreToldInOneMessage) {
 TEST(DeviceProfilePlan, PlaylistInTheDevicesForm) {
     TargetRules rules;
     rules.playlist = {devices::PlaylistText::Windows1252, '\\', ".m3u8"};
-    const ListSnapshot list{{"/M/Café.mp3", "/M/日本.mp3"}, {}};
-    const std::vector<std::string> albums = {"Pop", "Pop"};
+    const ListSnapshot list{{"/M/Café.mp3", "/M/日本.mp3", "/M/AC\\DC.mp3"}, {}};
+    const std::vector<std::string> albums = {"Pop", "Pop", "Pop"};
     const CopyPlan plan = copy::plan_tag_copy(list, "/stick", albums, rules);
     EXPECT_EQ(plan.playlist->path, "/stick/playlist.m3u8");
     EXPECT_EQ(plan.playlist->text, devices::PlaylistText::Windows1252);
-    // Windows-1252 holds "é" but no Japanese: that song is copied, not listed.
-    EXPECT_EQ(lines(plan), (std::vector<std::string>{"Pop\\Café.mp3", "(left out)"}));
+    // Windows-1252 holds "é" but no Japanese: that song is copied, not listed;
+    // nor is a name kept with a "\" in it, which the device would take for a folder.
+    EXPECT_EQ(lines(plan), (std::vector<std::string>{"Pop\\Café.mp3", "(left out)", "(left out)"}));
+    EXPECT_EQ(
+        copy::left_out_text({"/M/AC\\DC.mp3"}, rules.playlist),
+        "1 file left out of the playlist (a line break in its name would split its line, or the playlist's "
+        "Windows-1252 text cannot hold a character of it, or a \"\\\" in it would be read as a folder):\r\n"
+        "/M/AC\\DC.mp3");
 
     // A name the user gave stays; a WPL stays XML text with "/".
     const CopyPlan m3u = copy::plan_playlist_pass(list, "/stick", {"/stick/mix.m3u", WrittenFormat::M3u}, false,

@@ -64,6 +64,28 @@ TEST(DeviceNames, MakesEachComponentOneTheTargetHolds) {
     for (const auto& c : cases) EXPECT_EQ(devices::device_name(c.component), c.device) << c.component;
 }
 
+TEST(DeviceNames, NumberedNamesGoBeforeTheExtensionAndKeepTheNumber) {
+    struct Case {
+        const char* name;
+        int n;
+        std::size_t units;
+        const char* numbered;
+    };
+    const Case cases[] = {
+        {"a.mp3", 2, 0, "a (2).mp3"},
+        {"README", 2, 0, "README (2)"},
+        {"a.b.mp3", 4, 0, "a.b (4).mp3"},
+        {".hidden", 2, 0, ".hidden (2)"},
+        {"A long song name.mp3", 2, 16, "A long s (2).mp3"},  // the stem gives way
+        {"Cut at a space.mp3", 3, 15, "Cut at (3).mp3"},      // no space left before the number
+        {"01.mp3", 2, 7, "2.mp3"},                            // no room for a letter of the stem
+        {"01.mp3", 12, 4, "12"},                              // nor for the extension
+        {"x.averyveryverylongextension", 2, 12, "x.averyv (2)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(devices::numbered_within(c.name, c.n, c.units), c.numbered) << c.name;
+}
+
 TEST(DeviceNames, KeyFoldsTheLetterCasesTheTargetIgnores) {
     const struct {
         std::string name;

@@ -43,7 +43,8 @@ std::set<std::string> listing(const fs::path& image, const std::string& tree) {
     const auto run = read_image(image, {"-read_fs", tree}, {"-find", "/"});
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
-        if (line.size() >= 2 && line.front() == '\'' && line.back() == '\'') paths.insert(line.substr(1, line.size() - 2));
+        if (line.size() >= 2 && line.front() == '\'' && line.back() == '\'')
+            paths.insert(line.substr(1, line.size() - 2));
     return paths;
 }
 
@@ -68,11 +69,14 @@ std::set<std::string> files_in(const fs::path& folder) {
     return names;
 }
 
-bool keep_going(std::uint64_t, std::uint64_t) { return true; }
+bool keep_going(std::uint64_t, std::uint64_t) {
+    return true;
+}
 
 // Runs the image write in a child process after `restrict` (a limit, other
 // privileges) and returns its outcome: "written", "cancelled" or the error.
-std::string write_in_child(const std::function<void()>& restrict, const fs::path& source, const fs::path& image) {
+std::string write_in_child(const std::function<void()>& restrict, const fs::path& source,
+                           const fs::path& image) {
     int channel[2];
     if (pipe(channel) != 0) return "no pipe";
     const pid_t child = fork();
@@ -81,8 +85,9 @@ std::string write_in_child(const std::function<void()>& restrict, const fs::path
         restrict();
         std::string outcome;
         try {
-            outcome = disc::write_iso_image(source, image, keep_going) == disc::IsoWriteResult::Written ? "written"
-                                                                                                      : "cancelled";
+            outcome = disc::write_iso_image(source, image, keep_going) == disc::IsoWriteResult::Written
+                          ? "written"
+                          : "cancelled";
         } catch (const std::exception& error) {
             outcome = error.what();
         }
@@ -93,7 +98,8 @@ std::string write_in_child(const std::function<void()>& restrict, const fs::path
     close(channel[1]);
     std::string outcome;
     char buffer[512];
-    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        outcome.append(buffer, static_cast<std::size_t>(got));
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -165,7 +171,8 @@ TEST(IsoImage, CancelLeavesNoFile) {
     dir.write_sized("target/big.mp3", 2 << 20);
     for (const std::uint64_t stop_after : {std::uint64_t{0}, std::uint64_t{1}}) {
         const auto progress = [&](std::uint64_t written, std::uint64_t) { return written < stop_after; };
-        EXPECT_EQ(disc::write_iso_image(dir / "target", dir / "music.iso", progress), disc::IsoWriteResult::Cancelled);
+        EXPECT_EQ(disc::write_iso_image(dir / "target", dir / "music.iso", progress),
+                  disc::IsoWriteResult::Cancelled);
         EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"target"})) << stop_after;
     }
 }

@@ -29,10 +29,15 @@ TEST(ExfatStick, CopiesNeverReplaceAndLeaveNoTemporaryFiles) {
     const std::string bytes(3 * platform::copy_chunk_size + 7, 'm');
     const fs::path source = dir.write("Music/Song.mp3", bytes);
 
-    ASSERT_EQ(platform::copy_file(platform::whole_file(source), stick / "Song.mp3", platform::WriteMode::New, keep_going).outcome, CopyOutcome::Copied);
+    ASSERT_EQ(platform::copy_file(platform::whole_file(source), stick / "Song.mp3", platform::WriteMode::New,
+                                  keep_going)
+                  .outcome,
+              CopyOutcome::Copied);
     EXPECT_EQ(read_file(stick / "Song.mp3"), bytes);
     dir.write("Music/Other.mp3", "other");
-    EXPECT_EQ(platform::copy_file(platform::whole_file(dir / "Music/Other.mp3"), stick / "Song.mp3", platform::WriteMode::New, keep_going).outcome,
+    EXPECT_EQ(platform::copy_file(platform::whole_file(dir / "Music/Other.mp3"), stick / "Song.mp3",
+                                  platform::WriteMode::New, keep_going)
+                  .outcome,
               CopyOutcome::Exists);
     EXPECT_EQ(read_file(stick / "Song.mp3"), bytes);
 

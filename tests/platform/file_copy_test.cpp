@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/safe_file_writer.h"
 #include "pattern_bytes.h"
+#include "platform/safe_file_writer.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -38,10 +38,12 @@ TEST(FileCopy, CopiesInChunksAndKeepsTheModificationTime) {
     fs::last_write_time(source, old_time);
 
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    const auto result = platform::copy_file(platform::whole_file(source), dir / "a.mp3", platform::WriteMode::New, [&](std::int64_t copied, std::int64_t total) {
-        calls.emplace_back(copied, total);
-        return true;
-    });
+    const auto result =
+        platform::copy_file(platform::whole_file(source), dir / "a.mp3", platform::WriteMode::New,
+                            [&](std::int64_t copied, std::int64_t total) {
+                                calls.emplace_back(copied, total);
+                                return true;
+                            });
     ASSERT_EQ(result.outcome, CopyOutcome::Copied) << result.error.message();
     EXPECT_EQ(read_file(dir / "a.mp3"), bytes);
     EXPECT_EQ(fs::last_write_time(dir / "a.mp3"), old_time);
@@ -59,7 +61,11 @@ TEST(FileCopy, NeverReplacesWhatIsAlreadyThere) {
     fs::create_symlink(dir / "nowhere.mp3", dir / "link.mp3");
 
     for (const char* name : {"existing.mp3", "folder.mp3", "link.mp3"}) {
-        EXPECT_EQ(platform::copy_file(platform::whole_file(source), dir / name, platform::WriteMode::New, keep_going).outcome, CopyOutcome::Exists) << name;
+        EXPECT_EQ(platform::copy_file(platform::whole_file(source), dir / name, platform::WriteMode::New,
+                                      keep_going)
+                      .outcome,
+                  CopyOutcome::Exists)
+            << name;
     }
     EXPECT_EQ(read_file(dir / "existing.mp3"), "old");
     EXPECT_FALSE(fs::exists(dir / "nowhere.mp3"));  // nothing written through the link
@@ -69,7 +75,9 @@ TEST(FileCopy, CancelInTheMiddleLeavesNoFile) {
     TempDir dir;
     const fs::path source = dir.write("music/big.mp3", pattern_bytes(4 * platform::copy_chunk_size));
     int calls = 0;
-    const auto result = platform::copy_file(platform::whole_file(source), dir / "big.mp3", platform::WriteMode::New, [&](std::int64_t, std::int64_t) { return ++calls < 3; });
+    const auto result =
+        platform::copy_file(platform::whole_file(source), dir / "big.mp3", platform::WriteMode::New,
+                            [&](std::int64_t, std::int64_t) { return ++calls < 3; });
     EXPECT_EQ(result.outcome, CopyOutcome::Cancelled);
     EXPECT_FALSE(fs::exists(dir / "big.mp3"));
 }
@@ -79,7 +87,8 @@ TEST(FileCopy, SourcesThatAreNoFileFailWithoutADestination) {
     fs::create_directory(dir / "folder");
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const char* name : {"missing.mp3", "folder", "pipe"}) {
-        const auto result = platform::copy_file(platform::whole_file(dir / name), dir / "copy", platform::WriteMode::New, keep_going);
+        const auto result = platform::copy_file(platform::whole_file(dir / name), dir / "copy",
+                                                platform::WriteMode::New, keep_going);
         EXPECT_EQ(result.outcome, CopyOutcome::Failed) << name;
         EXPECT_TRUE(result.error) << name;
         EXPECT_FALSE(fs::exists(dir / "copy")) << name;
@@ -100,10 +109,11 @@ void copy_killed_midway(const fs::path& source, const fs::path& destination) {
     const pid_t child = fork();
     if (child == 0) {
         int chunks = 0;
-        platform::copy_file(platform::whole_file(source), destination, platform::WriteMode::New, [&](std::int64_t, std::int64_t) {
-            if (++chunks == 3) std::raise(SIGKILL);
-            return true;
-        });
+        platform::copy_file(platform::whole_file(source), destination, platform::WriteMode::New,
+                            [&](std::int64_t, std::int64_t) {
+                                if (++chunks == 3) std::raise(SIGKILL);
+                                return true;
+                            });
         _exit(0);
     }
     int status = 0;
@@ -124,16 +134,12 @@ TEST(FileCopy, AKilledCopyLeavesNothingUnderTheFinalNameAndIsCleanedUpLater) {
 
     // The copy of the same file after a kill takes the left-over's place.
     copy_killed_midway(source, dir / "stick" / "big.mp3");
-    ASSERT_EQ(platform::copy_file(platform::whole_file(source), dir / "stick" / "big.mp3", platform::WriteMode::New, keep_going).outcome,
+    ASSERT_EQ(platform::copy_file(platform::whole_file(source), dir / "stick" / "big.mp3",
+                                  platform::WriteMode::New, keep_going)
+                  .outcome,
               CopyOutcome::Copied);
     EXPECT_EQ(names_in(dir / "stick"), std::vector<std::string>{"big.mp3"});
     EXPECT_EQ(read_file(dir / "stick" / "big.mp3"), bytes);
-}
-
-TEST(FileCopy, NumberedNamesGoBeforeTheExtension) {
-    EXPECT_EQ(platform::numbered_free_name("/t/a.mp3", 2), fs::path("/t/a (2).mp3"));
-    EXPECT_EQ(platform::numbered_free_name("/t/README", 2), fs::path("/t/README (2)"));
-    EXPECT_EQ(platform::numbered_free_name("/t/a.b.mp3", 4), fs::path("/t/a.b (4).mp3"));
 }
 
 TEST(FileCopy, AFullMediumLeavesNoPartialFile) {
@@ -145,7 +151,8 @@ TEST(FileCopy, AFullMediumLeavesNoPartialFile) {
         const rlimit limit{platform::copy_chunk_size, platform::copy_chunk_size};
         std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        const auto result = platform::copy_file(platform::whole_file(source), dir / "big.mp3", platform::WriteMode::New, keep_going);
+        const auto result = platform::copy_file(platform::whole_file(source), dir / "big.mp3",
+                                                platform::WriteMode::New, keep_going);
         if (result.outcome != CopyOutcome::Failed) return 11;
         return result.error == std::errc::file_too_large ? 0 : 12;
     });
@@ -165,7 +172,8 @@ TEST(FileCopy, AFullFileSystemReportsNoSpaceAndLeavesNoPartialFile) {
             return 77;
         const auto free = platform::free_space(dir / "stick");
         if (!free || *free > 1024 * 1024) return 10;
-        const auto result = platform::copy_file(platform::whole_file(source), dir / "stick" / "big.mp3", platform::WriteMode::New, keep_going);
+        const auto result = platform::copy_file(platform::whole_file(source), dir / "stick" / "big.mp3",
+                                                platform::WriteMode::New, keep_going);
         if (result.outcome != CopyOutcome::Failed || result.error != std::errc::no_space_on_device) return 11;
         if (fs::exists(dir / "stick" / "big.mp3")) return 12;
         return platform::free_space(dir / "stick") == free ? 0 : 13;
@@ -188,18 +196,27 @@ TEST(FileCopy, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
     // A break in the middle, and a medium that takes no more than 1 MiB.
     int calls = 0;
     const auto break_later = [&](std::int64_t, std::int64_t) { return ++calls < 2; };
-    EXPECT_EQ(platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, break_later).outcome, CopyOutcome::Cancelled);
+    EXPECT_EQ(
+        platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, break_later)
+            .outcome,
+        CopyOutcome::Cancelled);
     const int code = testing_support::run_in_child([&] {
         const rlimit limit{platform::copy_chunk_size, platform::copy_chunk_size};
         std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
-        return platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, keep_going).outcome == CopyOutcome::Failed ? 0 : 11;
+        return platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace,
+                                   keep_going)
+                           .outcome == CopyOutcome::Failed
+                   ? 0
+                   : 11;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(read_file(old), "the old copy");
     EXPECT_EQ(names_on_stick(), std::vector<std::string>{"big.mp3"});
 
-    ASSERT_EQ(platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, keep_going).outcome, CopyOutcome::Copied);
+    ASSERT_EQ(platform::copy_file(platform::whole_file(source), old, platform::WriteMode::Replace, keep_going)
+                  .outcome,
+              CopyOutcome::Copied);
     EXPECT_EQ(read_file(old), bytes);
     EXPECT_EQ(platform::file_stamp(old)->modified, platform::file_stamp(source)->modified);
     EXPECT_EQ(names_on_stick(), std::vector<std::string>{"big.mp3"});
@@ -264,7 +281,8 @@ TEST(FileCopy, ASpliceIsItsHeadTheSourcesRangeAndItsTail) {
         copy.end = c.splice.end;
         copy.tail = c.splice.tail;
         const auto result = platform::copy_file(
-            copy, destination, c.replacing ? platform::WriteMode::Replace : platform::WriteMode::New, progress);
+            copy, destination, c.replacing ? platform::WriteMode::Replace : platform::WriteMode::New,
+            progress);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(names_in(folder).size(), c.outcome == CopyOutcome::Copied || c.replacing ? 1u : 0u)
@@ -288,10 +306,12 @@ TEST(FileCopy, ASpliceIsItsHeadTheSourcesRangeAndItsTail) {
 TEST(FileCopy, ASourceThatShrinksMeanwhileGivesNoCopy) {
     TempDir dir;
     const fs::path source = dir.write("music/a.mp3", pattern_bytes(3 * platform::copy_chunk_size));
-    const auto result = platform::copy_file(platform::whole_file(source), dir / "a.mp3", platform::WriteMode::New, [&](std::int64_t copied, std::int64_t) {
-        if (copied > 0) fs::resize_file(source, platform::copy_chunk_size + 1);
-        return true;
-    });
+    const auto result = platform::copy_file(platform::whole_file(source), dir / "a.mp3",
+                                            platform::WriteMode::New, [&](std::int64_t copied, std::int64_t) {
+                                                if (copied > 0)
+                                                    fs::resize_file(source, platform::copy_chunk_size + 1);
+                                                return true;
+                                            });
     EXPECT_EQ(result.outcome, CopyOutcome::Failed);
     EXPECT_EQ(result.error, platform::source_changed_error());
     EXPECT_FALSE(fs::exists(dir / "a.mp3"));

@@ -48,10 +48,11 @@ protected:
 
 TEST_F(ReadBack, ACopyWithItsSourcesBytesIsTheSame) {
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    const auto result = platform::compare_copy(platform::whole_file(source_), copy_, [&](std::int64_t compared, std::int64_t total) {
-        calls.emplace_back(compared, total);
-        return true;
-    });
+    const auto result = platform::compare_copy(platform::whole_file(source_), copy_,
+                                               [&](std::int64_t compared, std::int64_t total) {
+                                                   calls.emplace_back(compared, total);
+                                                   return true;
+                                               });
     EXPECT_EQ(result.outcome, ReadBackOutcome::Same) << result.error.message();
     EXPECT_FALSE(result.error);
     const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
@@ -59,8 +60,10 @@ TEST_F(ReadBack, ACopyWithItsSourcesBytesIsTheSame) {
     EXPECT_EQ(calls, expected);
 
     const fs::path empty = dir_.write("music/empty.mp3", "");
-    EXPECT_EQ(platform::compare_copy(platform::whole_file(empty), dir_.write("stick/empty.mp3", ""), keep_going).outcome,
-              ReadBackOutcome::Same);
+    EXPECT_EQ(
+        platform::compare_copy(platform::whole_file(empty), dir_.write("stick/empty.mp3", ""), keep_going)
+            .outcome,
+        ReadBackOutcome::Same);
 }
 
 // Overwrites one byte of `file` in place, keeping its size.
@@ -91,10 +94,11 @@ TEST_F(ReadBack, ACopyThatDiffersIsFoundWhateverItsTimeSays) {
         fs::last_write_time(copy, time);
 
         int progress_calls = 0;
-        const auto result = platform::compare_copy(platform::whole_file(source_), copy, [&](std::int64_t, std::int64_t) {
-            ++progress_calls;
-            return true;
-        });
+        const auto result =
+            platform::compare_copy(platform::whole_file(source_), copy, [&](std::int64_t, std::int64_t) {
+                ++progress_calls;
+                return true;
+            });
         EXPECT_EQ(result.outcome, ReadBackOutcome::Differs) << c.what;
         EXPECT_FALSE(result.error) << c.what;
         EXPECT_EQ(progress_calls > 0, c.read) << c.what;
@@ -211,8 +215,10 @@ TEST_F(ReadBack, ASplicedCopyIsComparedWithWhatItWasMeantToHold) {
     const Case cases[] = {
         {"as it was meant", meant, splice, platform::read_at, ReadBackOutcome::Same},
         {"a byte of the head", changed(3), splice, platform::read_at, ReadBackOutcome::Differs},
-        {"a byte of the audio", changed(head.size() + chunk), splice, platform::read_at, ReadBackOutcome::Differs},
-        {"the last byte of the tail", changed(meant.size() - 1), splice, platform::read_at, ReadBackOutcome::Differs},
+        {"a byte of the audio", changed(head.size() + chunk), splice, platform::read_at,
+         ReadBackOutcome::Differs},
+        {"the last byte of the tail", changed(meant.size() - 1), splice, platform::read_at,
+         ReadBackOutcome::Differs},
         {"the source as it is", bytes_, splice, platform::read_at, ReadBackOutcome::Differs},
         {"the medium's bytes", meant, splice, failing_medium, ReadBackOutcome::Differs},
         {"a source shorter than the range", head + bytes_.substr(100) + "xx" + tail,

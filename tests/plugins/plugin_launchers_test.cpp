@@ -90,7 +90,8 @@ TEST(PluginLaunchers, ToolsStartWithoutAShellAndTheBurnerGetsTheFolderAsItIs) {
     const std::string burner = (app_dir / "plugins/discforge").string();
     using Started = std::vector<std::pair<std::string, std::vector<std::string>>>;
     EXPECT_EQ(shell.started, (Started{{tag_tool, {}}, {burner, {"/media/My Music/to burn"}}, {burner, {}}}));
-    EXPECT_EQ(dialogs.folder_prompts, (std::vector<std::string>{"Choose the folder to burn", "Choose the folder to burn"}));
+    EXPECT_EQ(dialogs.folder_prompts,
+              (std::vector<std::string>{"Choose the folder to burn", "Choose the folder to burn"}));
     EXPECT_EQ(dialogs.preselected, (std::vector<std::string>{"", ""}));
     EXPECT_TRUE(dialogs.shown.empty());
 }
