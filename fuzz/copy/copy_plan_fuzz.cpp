@@ -149,12 +149,22 @@ copy::CopyPlan plan(const Input& input, const copy::ListSnapshot& list, const st
     }
 }
 
-// UTF-16 units of a UTF-8 name: a four-byte sequence takes two, any other lead byte one.
+// UTF-16 units of a UTF-8 name: a character of four bytes takes two, any
+// other character one, and so does each byte that is no UTF-8.
 std::size_t utf16_units(std::string_view name) {
     std::size_t units = 0;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        bool whole = i + length <= name.size();
+        for (std::size_t k = 1; whole && k < length; ++k) whole = (name[i + k] & 0xC0) == 0x80;
+        if (!whole || length == 1) {
+            units += 1;
+            i += 1;
+            continue;
+        }
+        units += length == 4 ? 2 : 1;
+        i += length;
     }
     return units;
 }

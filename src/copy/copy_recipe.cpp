@@ -10,6 +10,8 @@ template <typename... Kinds>
 struct Each : Kinds... {
     using Kinds::operator()...;
 };
+template <typename... Kinds>
+Each(Kinds...) -> Each<Kinds...>;
 
 std::string tags_change_text(const tags::CopyTags& tags) {
     std::string why =

@@ -24,6 +24,13 @@ std::optional<std::string> existing_entry(const std::string& entry,
     return resolve_relative_entry(entry, playlist_folder);
 }
 
+// A Linux name may hold a "\" or a ":" of its own: the entry as it stands comes first.
+std::optional<std::string> existing_written_entry(std::string_view entry,
+                                                  const std::filesystem::path& playlist_folder) {
+    if (auto found = existing_entry(std::string(entry), playlist_folder)) return found;
+    return existing_entry(backslashes_to_slashes(entry), playlist_folder);
+}
+
 }  // namespace
 
 std::string backslashes_to_slashes(std::string_view entry) {
@@ -36,14 +43,8 @@ bool is_absolute_entry(std::string_view entry) {
     return entry.starts_with('/');
 }
 
-bool is_drive_letter_entry(std::string_view entry) {
-    return entry.size() >= 2 && entry[1] == ':';
-}
-
 bool names_existing_file(std::string_view entry, const std::filesystem::path& folder) {
-    if (entry.empty() || longer_than_any_path(entry) || is_drive_letter_entry(entry) ||
-        entry.find('\0') != std::string_view::npos)
-        return false;
+    if (entry.empty() || longer_than_any_path(entry) || entry.find('\0') != std::string_view::npos) return false;
     std::error_code ec;
     const auto status = std::filesystem::status(folder / std::filesystem::path(entry), ec);
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
@@ -69,12 +70,12 @@ std::string resolve_relative_entry(std::string_view entry, const std::filesystem
 std::optional<std::string> existing_playlist_entry(std::string_view line,
                                                    const std::filesystem::path& playlist_folder) {
     if (longer_than_any_path(line)) return std::nullopt;
-    if (auto entry = existing_entry(backslashes_to_slashes(line), playlist_folder)) return entry;
+    if (auto entry = existing_written_entry(line, playlist_folder)) return entry;
     // The bytes name no file. A line that is not UTF-8 may be 8-bit text of
     // a playlist written on Windows: read it in that code page, as media
     // players do. A UTF-8 line is taken as UTF-8 only.
     if (platform::is_valid_utf8(line)) return std::nullopt;
-    return existing_entry(backslashes_to_slashes(platform::to_utf8(line, "CP1252")), playlist_folder);
+    return existing_written_entry(platform::to_utf8(line, "CP1252"), playlist_folder);
 }
 
 }  // namespace playlists

@@ -48,7 +48,9 @@ PlaylistReadResult read_wpl_text(std::string_view text, const std::filesystem::p
     while (auto line = lines.next()) {
         const std::string src = translator.Translate(wpl_media_source(*line));
         if (!platform::is_valid_utf8(src)) continue;
-        const std::string entry = backslashes_to_slashes(src);
+        // A Linux name may hold a "\" of its own: the entry as it stands comes first.
+        const std::string entry =
+            names_existing_file(src, playlist_folder) ? src : backslashes_to_slashes(src);
         if (!names_existing_file(entry, playlist_folder)) continue;
         result.entries.push_back(resolve_relative_entry(entry, playlist_folder));
     }

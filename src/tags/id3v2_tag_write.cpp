@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/cluster_size.h"
+#include "platform/safe_file_writer.h"
 #include "tags/file_replacement.h"
 #include "tags/id3v2_tag.h"
 #include "tags/id3v2_tag_header.h"
@@ -136,6 +137,8 @@ TagResult TID3v2Tag::WriteToFile(const std::filesystem::path& file, std::string_
         tag.append(Padding, '\0');
 
         if (in_place) {
+            // What a killed rewrite left beside the song goes now, as a full rewrite would clear it.
+            platform::remove_stale_temporary_files(target.parent_path());
             if (with_id3v1 && !open_file.write(id3v1_block, file_size - id3v1_reserve)) return TagResult::WriteError;
             return open_file.write(tag, 0) ? TagResult::Success : TagResult::WriteError;
         }

@@ -40,7 +40,7 @@ TEST(EntryPaths, AFolderThatCannotBeEnteredIsAnError) {
 TEST(EntryPaths, OnlyExistingFilesCount) {
     TempDir dir;
     dir.write("Music/a.mp3", "");
-    dir.write("C:/b.mp3", "");  // even a folder named like a drive does not make drive paths work
+    dir.write("C:/b.mp3", "");  // a Linux folder that happens to look like a drive
     const struct {
         std::string entry;
         bool exists;
@@ -50,7 +50,8 @@ TEST(EntryPaths, OnlyExistingFilesCount) {
         {"Music", false},
         {"", false},
         {"Music/missing.mp3", false},
-        {"C:/b.mp3", false},
+        {"C:/b.mp3", true},
+        {"C:/Music/a.mp3", false},
         {std::string("Music/a.mp3\0x", 13), false},
     };
     for (const auto& c : cases) EXPECT_EQ(names_existing_file(c.entry, dir.path()), c.exists) << c.entry;
@@ -83,6 +84,26 @@ TEST(EntryPaths, LineBytesComeFirstThenTheirWindows1252Reading) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(existing_playlist_entry(c.line, lists), c.entry) << testing::PrintToString(c.line);
+}
+
+TEST(EntryPaths, ALineThatNamesAFileAsItStandsIsKept) {
+    TempDir dir;
+    dir.write("Music/1:intro.mp3", "");
+    dir.write("Music/x\\y.mp3", "");
+    dir.write("Music/x/y.mp3", "");
+    dir.write("Music/y.mp3", "");
+    const auto music = std::filesystem::canonical(dir / "Music").string();
+    const struct {
+        std::string line;
+        std::optional<std::string> entry;
+    } cases[] = {
+        {"1:intro.mp3", music + "/1:intro.mp3"},  // ":" second, as in a drive letter
+        {"x\\y.mp3", music + "/x\\y.mp3"},        // the name holds the "\"
+        {music + "/x\\y.mp3", music + "/x\\y.mp3"},
+        {"..\\Music\\y.mp3", music + "/y.mp3"},  // only a "\" that names nothing separates
+        {"C:\\Music\\y.mp3", std::nullopt},     // a drive names no file here
+    };
+    for (const auto& c : cases) EXPECT_EQ(existing_playlist_entry(c.line, dir / "Music"), c.entry) << c.line;
 }
 
 TEST(EntryPaths, PathsUpToTheSystemsLimitCount) {

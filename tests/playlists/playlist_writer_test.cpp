@@ -157,7 +157,9 @@ TEST(PlaylistWriter, ReadersReadEveryWrittenFormBackToTheSameEntries) {
     const std::string folder = fs::canonical(dir.path()).string();
     const std::vector<std::string> entries = {folder + "/Music/a.mp3", folder + "/Music/R&B.mp3",
                                               folder + "/Music/caf\xC3\xA9.mp3",
-                                              folder + "/Music/R&B \"Night\" <1>.mp3"};
+                                              folder + "/Music/R&B \"Night\" <1>.mp3",
+                                              // Linux names that look like Windows paths.
+                                              folder + "/Music/1:intro.mp3", folder + "/Music/x\\y.mp3"};
     for (const auto& entry : entries) dir.write(entry.substr(folder.size() + 1), "");
 
     std::vector<std::string> names;

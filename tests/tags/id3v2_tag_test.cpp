@@ -376,11 +376,22 @@ TEST(ID3v2Tag, RewriteRemovesWhatAKilledRewriteLeftAndNothingElse) {
     TID3v2Tag tag;
     tag.SetText(FrameKind::Title, u"Song");
     ASSERT_EQ(tag.WriteToFile(file), TagResult::Success);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"TagTemp.t00", "a.mp3"}));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"TagTemp.t00", "a.mp3"}));
+
+    // A change that fits the tag's padding is written in place, and clears up too.
+    dir.write(".a.mp3.trackferry-part", "left by a killed rewrite of this song");
+    const auto size = std::filesystem::file_size(file);
+    tag.SetText(FrameKind::Title, u"Another");
+    ASSERT_EQ(tag.WriteToFile(file), TagResult::Success);
+    EXPECT_EQ(std::filesystem::file_size(file), size) << "written in place";
+    EXPECT_EQ(names(), (std::vector<std::string>{"TagTemp.t00", "a.mp3"}));
 }
 
 // Lets writes fail beyond `limit` bytes a file, as on a full disk; root is
