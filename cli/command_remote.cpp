@@ -64,7 +64,7 @@ int run_remote(const std::vector<std::string>& args, std::ostream& out, std::ost
         return exit_failed;
     }
     if (action == "status") {
-        print_status(*status, out, parsed.has("--json"));
+        print_status(playback::with_file_bitrate(*status), out, parsed.has("--json"));
         return exit_done;
     }
     if (action == "stop") return done_or_failed(player->stop(), err);
@@ -90,7 +90,8 @@ const Command remote_command{
     "bus (DBUS_SESSION_BUS_ADDRESS); with several, the one playing, else the first\n"
     "by name.\n"
     "status: the player's name, PlaybackStatus, Position and Length (ms), Bitrate\n"
-    "  (kbit/s, 0 when the player does not say) and the window's status line;\n"
+    "  (kbit/s, from the playing file when the player does not say; 0 when\n"
+    "  neither tells) and the window's status line;\n"
     "  --json gives {\"player\", \"playback_status\", \"position_ms\", \"length_ms\",\n"
     "  \"bitrate_kbps\", \"status_line\"}.\n"
     "stop: stops playback. seek: moves by SECONDS (negative: back).\n"

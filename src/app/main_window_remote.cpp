@@ -44,8 +44,8 @@ void TForm1::Timer1Timer() {
     const auto status = remote_player().status();
     if (!status) return;  // the line keeps its text until a player is back
     for (QPushButton* button : {Button11, Button12, Button13, Button14}) button->show();
-    show_status(
-        playback::remote_status_text(*status, QLocale().timeFormat(QLocale::LongFormat).toStdString()));
+    show_status(playback::remote_status_text(playback::with_file_bitrate(*status),
+                                             QLocale().timeFormat(QLocale::LongFormat).toStdString()));
 }
 
 // The player's answers are not shown: with no player each button does nothing.

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "playback/track_address.h"
+#include "seams/error_reporter.h"
+#include "tags/audio_file.h"
+
 namespace playback {
 namespace {
 
@@ -14,6 +18,12 @@ std::string number(std::int64_t value, std::size_t digits) {
 // Blanks that stood beside a left-out part: the space, the no-break space and
 // the narrow no-break space (UTF-8) that locales put before AM/PM.
 constexpr std::string_view blanks[] = {" ", "\xC2\xA0", "\xE2\x80\xAF"};
+
+// A status line once a second shows no box for a tag it cannot read.
+class SilentErrors : public seams::ErrorReporter {
+public:
+    void report(std::string_view) override {}
+};
 
 std::string trimmed(std::string_view text) {
     for (bool cut = true; cut;) {
@@ -62,9 +72,22 @@ std::string duration_text(std::int64_t milliseconds, std::string_view format) {
 }
 
 std::string remote_status_text(const seams::RemoteStatus& status, std::string_view long_time_format) {
+    const std::string bitrate =
+        status.bitrate_kbps > 0 ? " (" + std::to_string(status.bitrate_kbps) + " KBps)" : std::string();
     return "Playing : " + duration_text(status.position_ms, long_time_format) + " of " +
-           duration_text(status.length_ms, long_time_format) + " (" + std::to_string(status.bitrate_kbps) +
-           " KBps) -> " + duration_text(status.length_ms - status.position_ms, long_time_format);
+           duration_text(status.length_ms, long_time_format) + bitrate + " -> " +
+           duration_text(status.length_ms - status.position_ms, long_time_format);
+}
+
+seams::RemoteStatus with_file_bitrate(seams::RemoteStatus status) {
+    if (status.bitrate_kbps > 0 || !status.address.starts_with("file:")) return status;
+    const std::string path = track_entry(status.address);
+    if (!path.starts_with('/')) return status;  // a file on another host
+    SilentErrors errors;
+    tags::TAudioFile file(errors);
+    file.GetAudioInfo(path);
+    status.bitrate_kbps = std::max(file.Bitrate, 0);
+    return status;
 }
 
 }  // namespace playback

@@ -17,7 +17,12 @@ namespace playback {
 std::string duration_text(std::int64_t milliseconds, std::string_view long_time_format);
 
 // "Playing : %s of %s (%d KBps) -> %s": position, length, bit rate and the
-// time remaining.
+// time remaining; without the bit rate when it is not known.
 std::string remote_status_text(const seams::RemoteStatus& status, std::string_view long_time_format);
+
+// The status with the bit rate of the file it plays, where the player does
+// not say (MPRIS players do not) and the address is a local file: the
+// file's own summary tells it.
+seams::RemoteStatus with_file_bitrate(seams::RemoteStatus status);
 
 }  // namespace playback

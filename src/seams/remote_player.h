@@ -17,6 +17,7 @@ struct RemoteStatus {
     std::int64_t position_ms = 0;
     std::int64_t length_ms = 0;   // 0 when the player does not know it
     std::int32_t bitrate_kbps = 0;  // 0 when the player does not say
+    std::string address;            // what it plays ("file:///..." for a local file); empty when it does not say
 };
 
 // What a command to the player came to: an empty error means it was done.

@@ -105,7 +105,7 @@ TEST_F(MainWindowRemoteTest, FollowsAndControlsARunningPlayer) {
     EXPECT_TRUE(window_->playback_runs());
 
     window_->Timer1Timer();
-    EXPECT_EQ(label("Label2"), "Playing : 0:00:05 of 0:00:20 (0 KBps) -> 0:00:15");
+    EXPECT_EQ(label("Label2"), "Playing : 0:00:05 of 0:00:20 (128 KBps) -> 0:00:15");
     EXPECT_FALSE(remote_buttons_hidden());
 
     child<QPushButton>("Button11")->click();

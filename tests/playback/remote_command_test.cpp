@@ -44,7 +44,7 @@ TEST_F(RemoteCommandTest, StatusSeekVolumeAndStopOnMpv) {
     EXPECT_EQ(status.exit_code, 0) << status.err;
     EXPECT_TRUE(status.out.starts_with("Player: mpv\nPlaybackStatus: Paused\nPosition: 5000\nLength: 20"))
         << status.out;
-    EXPECT_TRUE(status.out.ends_with("\nBitrate: 0\nPlaying : 0:00:05 of 0:00:20 (0 KBps) -> 0:00:15\n")) << status.out;
+    EXPECT_TRUE(status.out.ends_with("\nBitrate: 128\nPlaying : 0:00:05 of 0:00:20 (128 KBps) -> 0:00:15\n")) << status.out;
     const ProgramRun json = remote({"status", "--json"});
     EXPECT_TRUE(json.out.starts_with("{\"player\":\"mpv\",\"playback_status\":\"Paused\",\"position_ms\":5000,"))
         << json.out;

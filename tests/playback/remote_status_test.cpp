@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "sound_files.h"
+#include "temp_dir.h"
+
 namespace {
 
 TEST(DurationText, WritesASpanInTheLongTimeFormatWithoutClockParts) {
@@ -32,6 +35,27 @@ TEST(RemoteStatusText, ShowsPositionLengthBitRateAndWhatRemains) {
     // A stream without a length: nothing remains, rather than a negative time.
     status.length_ms = 0;
     EXPECT_EQ(playback::remote_status_text(status, "HH:mm:ss"), "Playing : 00:01:05 of 00:00:00 (128 KBps) -> 00:00:00");
+    // A bit rate nobody tells is left out, not shown as 0.
+    status.bitrate_kbps = 0;
+    EXPECT_EQ(playback::remote_status_text(status, "HH:mm:ss"), "Playing : 00:01:05 of 00:00:00 -> 00:00:00");
+}
+
+TEST(RemoteStatusText, TheBitRateOfALocalFileWhereThePlayerGivesNone) {
+    if (const std::string missing = testing_support::sound_tools_missing(); !missing.empty()) GTEST_SKIP() << missing;
+    testing_support::TempDir dir;
+    testing_support::make_tone_mp3(dir, "a b.mp3", {1, 440, 96, 1, 44100});
+    const auto with = [](std::string address, std::int32_t bitrate) {
+        seams::RemoteStatus status;
+        status.address = std::move(address);
+        status.bitrate_kbps = bitrate;
+        return playback::with_file_bitrate(status).bitrate_kbps;
+    };
+    EXPECT_EQ(with("file://" + dir.path().string() + "/a%20b.mp3", 0), 96);
+    EXPECT_EQ(with("file://" + dir.path().string() + "/a%20b.mp3", 320), 320) << "the player's own figure";
+    EXPECT_EQ(with("file://" + dir.path().string() + "/gone.mp3", 0), 0);
+    EXPECT_EQ(with("http://radio.invalid/stream", 0), 0);
+    EXPECT_EQ(with("file://elsewhere/music/a.mp3", 0), 0);
+    EXPECT_EQ(with("", 0), 0);
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ public:
         status.position_ms = microseconds_to_ms(as_integer(properties.value(QStringLiteral("Position"))).value_or(0));
         status.length_ms = microseconds_to_ms(as_integer(metadata.value(QStringLiteral("mpris:length"))).value_or(0));
         status.bitrate_kbps = bitrate_kbps(metadata);
+        status.address = plain(metadata.value(QStringLiteral("xesam:url"))).toString().toStdString();
         return status;
     }
 
