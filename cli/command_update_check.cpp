@@ -43,8 +43,7 @@ int run_update_check(const std::vector<std::string>& args, std::ostream& out, st
     QObject::connect(&download, &update::UpdateDownload::data, &loop, [&](const QByteArray& answer) {
         const update::UpdateOutcome outcome = update::evaluate_response(
             app_dir, std::string_view(answer.constData(), static_cast<std::size_t>(answer.size())), texts::version_text);
-        // An answer without a version gives the update error; only its text tells.
-        if (outcome.message.starts_with(update::failure_message(app_dir, ""))) {
+        if (outcome.failed) {
             fail(outcome.message);
             return;
         }

@@ -68,7 +68,8 @@ UpdateOutcome evaluate_response(const std::filesystem::path& app_dir, std::strin
     if (latest == own_version) return {texts::language_text(app_dir, texts::misc::UPDATE1), {}};
     const auto latest_number = parse_version(latest);
     const auto own_number = parse_version(own_version);
-    if (!latest_number || !own_number) return {failure_message(app_dir, "Error: no version in the answer"), {}};
+    if (!latest_number || !own_number)
+        return {failure_message(app_dir, "Error: no version in the answer"), {}, true};
 
     const texts::CatalogueText& pattern =
         *own_number > *latest_number ? texts::misc::UPDATE_GREATER : texts::misc::UPDATE;

@@ -12,6 +12,7 @@ namespace update {
 struct UpdateOutcome {
     std::string message;          // shown in a plain message box
     std::string address_to_open;  // the download page, or empty: nothing is opened
+    bool failed = false;          // the answer held no version: `message` is the update error
 };
 
 // The answer's [programdetails] "latestversion" against `own_version`:

@@ -50,6 +50,7 @@ TEST(EvaluateResponse, ComparesMajorThenMinorAndOpensOnlyWebAddresses) {
         const update::UpdateOutcome outcome = update::evaluate_response(app_dir.path(), c.answer, "2.06");
         EXPECT_EQ(outcome.message, c.message) << c.answer;
         EXPECT_EQ(outcome.address_to_open, c.opened) << c.answer;
+        EXPECT_FALSE(outcome.failed) << c.answer;
     }
 }
 
@@ -72,6 +73,7 @@ TEST(EvaluateResponse, AnAnswerWithoutAVersionIsTheUpdateError) {
         EXPECT_EQ(outcome.message, "Error while update. Try again later Result: Error: no version in the answer")
             << text;
         EXPECT_EQ(outcome.address_to_open, "") << text;
+        EXPECT_TRUE(outcome.failed) << text;
     }
 }
 
