@@ -13,6 +13,8 @@
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
 #include "copy/plan_limits.h"
+#include "copy/relay.h"
+#include "copy/relay_plan.h"
 #include "copy/space_needed.h"
 #include "copy/tag_values.h"
 #include "devices/profile_rules.h"
@@ -208,6 +210,7 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
         if (playlist) out << "playlist " << *playlist << "\n";
         for (const auto& folder : plan.folders)
             out << "folder " << folder.path << (folder.refused ? " (refused)" : "") << "\n";
+        for (const std::string& folder : copy::folders_to_relay(plan)) out << "relay " << folder << "\n";
         for (const auto& entry : plan.entries) {
             const bool refused = entry.action == copy::PlannedAction::Refused;
             if (refused) {
@@ -247,8 +250,9 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
             << ",\"why\":" << json_string(plan.profile_changes[i].why) << "}";
     }
     const copy::SpaceFigures space = copy::space_figures(plan);
-    out << "],\"limit_problems\":" << json_array(copy::limit_problems(plan)) << ",\"space\":{\"needed\":"
-        << space.needed << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << "}}\n";
+    out << "],\"limit_problems\":" << json_array(copy::limit_problems(plan))
+        << ",\"relaid\":" << json_array(copy::folders_to_relay(plan)) << ",\"space\":{\"needed\":" << space.needed
+        << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << "}}\n";
 }
 
 void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
@@ -268,6 +272,7 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
             }
         }
         if (report.playlist) out << "playlist " << *report.playlist << "\n";
+        for (const std::string& folder : report.relaid) out << "relaid " << folder << "\n";
         return;
     }
     auto list = [&](const char* name, auto keep, const char* detail) {
@@ -299,6 +304,7 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     out << ",\"error_list\":" << json_array(report.error_list)
         << ",\"left_out_of_playlist\":" << json_array(report.left_out_of_playlist)
         << ",\"pictures_left_out\":" << json_array(copy::pictures_left_out(report))
+        << ",\"relaid\":" << json_array(report.relaid)
         << ",\"messages\":" << json_array(messages) << "}\n";
 }
 
@@ -328,6 +334,11 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (command == "selected")
         list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
 
+    // A re-lay that a killed pass left is finished before the target is looked at.
+    if (!target.empty() && !parsed.has("--dry-run")) {
+        if (const std::error_code error = copy::finish_interrupted_relay(target))
+            throw CommandFailure(copy::interrupted_relay_text(error));
+    }
     playlists::TCharToEntityTranslator translator;
     copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);
     plan.verify = parsed.has("--verify");

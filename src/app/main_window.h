@@ -261,11 +261,12 @@ private:
     // returns when it is done (rethrowing what it threw); with `stop`, a break
     // click meanwhile sets it.
     void run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop = nullptr);
-    // Plans a pass that copies (beside the window: a long list takes a while),
+    // Plans a pass that copies into `target` (beside the window: a long list
+    // takes a while, and a re-lay an earlier pass left is finished first),
     // runs it with the verify option and shows its end. Nothing happens when
     // the user does not want to copy what the target device cannot read, or,
     // when the copies need more than the target has free, what fits.
-    void copy_and_finish(const std::function<copy::CopyPlan()>& make_plan);
+    void copy_and_finish(const std::string& target, const std::function<copy::CopyPlan()>& make_plan);
     void copy_via_tag(copy::TagField field);
     void show_break_caption();
     void settle_copy_controls();

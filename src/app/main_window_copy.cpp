@@ -18,6 +18,7 @@
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
 #include "copy/plan_limits.h"
+#include "copy/relay.h"
 #include "copy/space_needed.h"
 #include "copy/target_folder.h"
 #include "devices/profile_rules.h"
@@ -157,15 +158,23 @@ devices::TargetRules TForm1::target_rules(const std::string& target) const {
     return rules;
 }
 
-void TForm1::copy_and_finish(const std::function<copy::CopyPlan()>& make_plan) {
+void TForm1::copy_and_finish(const std::string& target, const std::function<copy::CopyPlan()>& make_plan) {
     copy::CopyPlan plan;
     std::vector<std::string> problems;
     copy::SpaceFigures space;
+    std::error_code unfinished;
     run_beside_window([&] {
+        // A re-lay that a killed pass left is finished before the target is looked at.
+        unfinished = copy::finish_interrupted_relay(target);
+        if (unfinished) return;
         plan = make_plan();
         problems = copy::limit_problems(plan);
         space = copy::space_figures(plan);
     });
+    if (unfinished) {
+        environment_.dialogs.show_error(copy::interrupted_relay_text(unfinished));
+        return;
+    }
     if (break_flag_) {  // broken while it was planned: nothing has been written
         copy::CopyReport broken;
         broken.broken = true;
@@ -257,7 +266,7 @@ void TForm1::Copyfilesfromplaylist1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         show_break_caption();
         if (!choose_target()) return;
-        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
             return copy::plan_copy_all(list, target, rules);
         });
     });
@@ -270,7 +279,7 @@ void TForm1::Copy_file_playlist() {
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
         const auto* unicode = unicode_form(*playlist);
-        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
             return copy::plan_playlist_pass(list, target, *playlist, false, unicode, rules);
         });
     });
@@ -294,7 +303,7 @@ void TForm1::Copy_selected_files_only() {
         if (!choose_target()) return;
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
-        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
             return copy::plan_export_selected(list, target, *playlist, rules);
         });
     });
@@ -305,7 +314,7 @@ void TForm1::copy_via_tag(copy::TagField field) {
         if (!choose_target()) return;
         show_break_caption();
         if (const auto values = tag_values_for_pass(list.entries, field))
-            copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+            copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
                 return copy::plan_tag_copy(list, target, *values, rules);
             });
     });
@@ -346,7 +355,7 @@ void TForm1::AdvancedCopy1Click() {
             if (!read) return;
             albums = std::move(*read);
         }
-        copy_and_finish([&, rules = target_rules(choice.target)] {
+        copy_and_finish(choice.target, [&, rules = target_rules(choice.target)] {
             return copy::plan_advanced_copy(list, choice, albums, rules);
         });
     });
@@ -355,7 +364,7 @@ void TForm1::AdvancedCopy1Click() {
 void TForm1::onumberserially1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         if (!choose_target()) return;
-        copy_and_finish([&, target = target_folder_, rules = target_rules(target_folder_)] {
+        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
             return copy::plan_numbered_copy(list, target, rules);
         });
     });

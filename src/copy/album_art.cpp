@@ -40,7 +40,7 @@ void AlbumArtCopier::copy_beside(const std::filesystem::path& source, const std:
         if (art_in(destination_folder)[i].empty()) {
             const auto result = platform::copy_file(
                 platform::whole_file(art[i]), destination_folder / album_art_names[i],
-                platform::WriteMode::New, [](std::int64_t, std::int64_t) { return true; });
+                platform::WriteMode::New, [](std::int64_t, std::int64_t) { return true; }, temporary_folder_);
             if (result.outcome != platform::CopyOutcome::Copied && result.outcome != platform::CopyOutcome::Exists)
                 continue;
         }

@@ -18,12 +18,17 @@ inline constexpr std::array<std::string_view, 2> album_art_names = {"Folder.jpg"
 // once however many entries share it.
 class AlbumArtCopier {
 public:
+    // The copies' temporary files go into `temporary_folder`, or beside them when it is empty.
+    explicit AlbumArtCopier(std::filesystem::path temporary_folder = {})
+        : temporary_folder_(std::move(temporary_folder)) {}
+
     void copy_beside(const std::filesystem::path& source, const std::filesystem::path& destination_folder);
 
 private:
     using Found = std::array<std::filesystem::path, album_art_names.size()>;  // empty: none of that name
     const Found& art_in(const std::filesystem::path& folder);
 
+    std::filesystem::path temporary_folder_;
     std::map<std::filesystem::path, Found> folders_;
     std::set<std::pair<std::filesystem::path, std::size_t>> present_;  // destination folder, art index
 };

@@ -73,6 +73,11 @@ std::string left_out_text(const std::vector<std::string>& left_out, const device
     return counted_list(why + "):", left_out);
 }
 
+std::string relay_failures_text(const CopyReport& report) {
+    return counted_list("%d folder could not be put in the list's order (the next copy to the target does it):",
+                        report.relay_failures);
+}
+
 std::vector<std::string> pictures_left_out(const CopyReport& report) {
     std::vector<std::string> sources;
     for (const EntryReport& entry : report.entries) {
@@ -105,7 +110,8 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
         dialogs.message_box(playlist_error_text(report.playlist_error), "Description",
                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
     show_left_out_of_playlist(report.left_out_of_playlist, dialogs, report.playlist_form);
-    for (const std::string& warning : {differing_text(report), pictures_left_out_text(report)}) {
+    for (const std::string& warning :
+         {differing_text(report), pictures_left_out_text(report), relay_failures_text(report)}) {
         if (!warning.empty())
             dialogs.message_box(warning, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
     }

@@ -55,6 +55,9 @@ std::vector<std::string> pictures_left_out(const CopyReport& report);
 // Those sources: the count, then up to ten of them; empty when there are none.
 std::string pictures_left_out_text(const CopyReport& report);
 
+// The folders a re-lay could not finish, and why; "" when there are none.
+std::string relay_failures_text(const CopyReport& report);
+
 // Shows left_out_text where it applies: after the end message, or alone when
 // only a playlist was written.
 void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::Dialogs& dialogs,

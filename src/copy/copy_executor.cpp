@@ -11,6 +11,9 @@
 #include <system_error>
 
 #include "copy/album_art.h"
+#include "copy/relay.h"
+#include "copy/relay_plan.h"
+#include "copy/work_folder.h"
 #include "copy/target_paths.h"
 #include "platform/code_pages.h"
 #include "platform/file_copy.h"
@@ -47,21 +50,33 @@ public:
     PassRunner(const CopyPlan& plan, CopyDisplay& display) : plan_(plan), display_(display) {}
 
     CopyReport run() {
+        const bool ordered = plan_.rules.entry_order != devices::EntryOrder::Unkept && !plan_.target.empty();
+        // Without its work folder (a target that cannot take one) the pass still copies, as before.
+        if (ordered && !open_work_folder(plan_.target)) {
+            temporary_folder_ = work_folder_of(plan_.target);
+            album_art_ = AlbumArtCopier(temporary_folder_);
+            // Known before anything is written: which folders held entries.
+            held_entries_ = folders_to_relay(plan_);
+            if (holds_entries(plan_.target, plan_.target)) held_entries_.push_back(plan_.target);
+        }
         const bool optional_playlist = plan_.playlist && plan_.playlist->optional;
         bool with_playlist = plan_.playlist && !optional_playlist && create_playlist(*plan_.playlist);
         std::vector<bool> folder_made;
         for (const PlannedFolder& folder : plan_.folders) folder_made.push_back(make_folder(folder));
         // A playlist the pass can do without may lie in a target the folders above have just made.
         if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
-        const std::vector<Place> placed = places(folder_made);
+        placed_ = places(folder_made);
+        const std::vector<Place>& placed = placed_;
         remove_what_killed_passes_left(placed);
         if (with_playlist) write_playlist(placed);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             if (placed[i].action != PlannedAction::LineOnly) copy_entry(plan_.entries[i], placed[i]);
         }
         if (plan_.writes_error_list && !report_.error_list.empty()) write_error_list();
+        if (!temporary_folder_.empty()) relay_changed_folders();
         flush();
         if (plan_.verify && report_.flush_error.empty() && !report_.broken) verify();
+        if (!temporary_folder_.empty()) close_work_folder(plan_.target);
         return std::move(report_);
     }
 
@@ -76,7 +91,8 @@ private:
             error = std::make_error_code(std::errc::is_a_directory);
         } else {
             playlist_writer_ =
-                std::make_unique<platform::SafeFileWriter>(playlist.path, platform::WriteMode::Replace);
+                std::make_unique<platform::SafeFileWriter>(playlist.path, platform::WriteMode::Replace, 0666,
+                                                           temporary_folder_for(playlist.path));
             error = playlist_writer_->error();
         }
         if (!error) return true;
@@ -212,7 +228,7 @@ private:
         // there meanwhile still stays.
         const platform::CopyResult copied = platform::copy_file(
             made->bytes, destination, replacing ? platform::WriteMode::Replace : platform::WriteMode::New,
-            progress);
+            progress, temporary_folder_);
         switch (copied.outcome) {
             case platform::CopyOutcome::Copied:
                 result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;
@@ -247,9 +263,49 @@ private:
         return !size || !free || *size <= *free;
     }
 
+    // The work folder for a file inside the target; beside a file elsewhere
+    // (a playlist may lie on another file system).
+    fs::path temporary_folder_for(const fs::path& file) const {
+        if (temporary_folder_.empty()) return {};
+        const fs::path relative =
+            file.lexically_normal().lexically_relative(fs::path(plan_.target).lexically_normal());
+        return relative.empty() || *relative.begin() == ".." ? fs::path() : temporary_folder_;
+    }
+
+    // Every folder that held entries before the pass and got a new or
+    // replaced song is put in the list's order: the pass's songs first.
+    void relay_changed_folders() {
+        std::vector<std::string> changed;
+        for (const EntryReport& entry : report_.entries) {
+            if (entry.outcome != EntryOutcome::Copied && entry.outcome != EntryOutcome::Replaced) continue;
+            const std::string folder = fs::path(entry.destination).parent_path().string();
+            if (std::find(held_entries_.begin(), held_entries_.end(), folder) != held_entries_.end())
+                add_once(changed, folder);
+        }
+        for (const std::string& folder : changed) relay(folder);
+    }
+
+    void relay(const std::string& folder) {
+        std::vector<std::string> ours;
+        for (const Place& place : placed_) {
+            if (leaves_a_file(place.action) && fs::path(place.destination).parent_path() == folder)
+                ours.push_back(fs::path(place.destination).filename().string());
+        }
+        if (const std::error_code error = relay_folder(plan_.target, folder, ours, plan_.rules.entry_order)) {
+            report_.relay_failures.push_back(folder + ": " + error.message());
+        } else {
+            add_once(report_.relaid, folder);
+        }
+    }
+
+    static void add_once(std::vector<std::string>& folders, const std::string& folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+
     void write_error_list() {
         try {
-            platform::write_whole_file(path_in(plan_.target, "error.txt"), with_crlf(report_.error_list));
+            platform::write_file_safely(path_in(plan_.target, "error.txt"), with_crlf(report_.error_list),
+                                        platform::WriteMode::Replace, temporary_folder_);
         } catch (const std::system_error& error) {
             report_.error_list_error = error.what();
         }
@@ -299,6 +355,7 @@ private:
     // stays until the new one is complete), which is read back in turn.
     void replace_mismatched() {
         std::vector<VerifyPair> fresh;
+        std::vector<std::string> replaced_in;
         std::vector<VerifyPair> still = std::move(report_.verify.mismatched);
         report_.verify.mismatched.clear();
         for (const VerifyPair& pair : still) {
@@ -310,12 +367,15 @@ private:
                 continue;
             }
             fresh.push_back(pair);
+            // A replacement takes the first gap of its folder: the list's order is made again.
+            if (!temporary_folder_.empty()) add_once(replaced_in, fs::path(pair.destination).parent_path().string());
             // The entry whose file it is (the first to name it: later ones list it again).
             const auto entry =
                 std::find_if(report_.entries.begin(), report_.entries.end(),
                              [&](const EntryReport& e) { return e.destination == pair.destination; });
             if (entry != report_.entries.end()) entry->outcome = EntryOutcome::Replaced;
         }
+        for (const std::string& folder : replaced_in) relay(folder);
         flush();
         platform::drop_cached_device_pages(plan_.target);
         const VerifyReport again = verify_copies(fresh, display_);
@@ -330,6 +390,10 @@ private:
     CopyDisplay& display_;
     CopyReport report_;
     AlbumArtCopier album_art_;
+    // The work folder the pass writes its temporary files in; empty: beside them.
+    fs::path temporary_folder_;
+    std::vector<std::string> held_entries_;  // folders that held entries before the pass
+    std::vector<Place> placed_;
     std::unique_ptr<platform::SafeFileWriter> playlist_writer_;
 };
 

@@ -57,6 +57,11 @@ struct CopyReport {
     bool broken = false;          // the user broke the copy
     std::string flush_error;      // the data may not have reached the medium
     VerifyReport verify;          // what reading the copies back found, when the plan asked for it
+    // Folders put in the list's order on a medium that keeps entries where
+    // they are made, and those that could not be ("folder: reason"; the next
+    // pass finishes them).
+    std::vector<std::string> relaid;
+    std::vector<std::string> relay_failures;
 };
 
 // Throws std::system_error (with the system's text) when a playlist the pass

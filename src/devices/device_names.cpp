@@ -38,6 +38,8 @@ std::size_t utf16_units(std::size_t character_bytes) {
     return character_bytes == 4 ? 2 : 1;
 }
 
+}  // namespace
+
 std::size_t utf16_length(std::string_view text) {
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size();) {
@@ -47,6 +49,8 @@ std::size_t utf16_length(std::string_view text) {
     }
     return units;
 }
+
+namespace {
 
 // The longest start of `text` within `units` UTF-16 units that ends between characters.
 std::string_view head_within(std::string_view text, std::size_t units) {

@@ -21,6 +21,11 @@ namespace devices {
 // sets one.
 std::string device_name(std::string_view component, std::size_t units = 255);
 
+// How many UTF-16 units `text` (UTF-8, possibly not valid) takes: a
+// character of four bytes two, any other character one, and so does each
+// byte that is no UTF-8.
+std::size_t utf16_length(std::string_view text);
+
 // `name` within `units` UTF-16 units: a short extension stays whole and the
 // stem gives way, cut between characters; trailing dots and spaces of the
 // stem left are dropped. A name within the limit comes back as it is.

@@ -15,6 +15,13 @@ std::chrono::nanoseconds time_precision_of(std::string_view file_system_type) {
     return 1ns;
 }
 
+EntryOrder entry_order_of(std::string_view type, const std::function<std::string()>& volume_format) {
+    if (type == "vfat" || type == "msdos") return EntryOrder::Fat;
+    if (type == "exfat") return EntryOrder::Exfat;
+    if (type == "fuseblk") return volume_format() == "ntfs" ? EntryOrder::Unkept : EntryOrder::Exfat;
+    return EntryOrder::Unkept;
+}
+
 TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite,
                          const FileSystemTypeOf& type_of) {
     const std::string type = target.empty() ? std::string() : type_of(target);
@@ -24,6 +31,7 @@ TargetRules target_rules(NamesChoice names, const std::string& target, bool over
     rules.device_names = device;
     rules.overwrite = overwrite;
     rules.time_precision = time_precision_of(type);
+    rules.entry_order = entry_order_of(type, [&target] { return platform::fuse_volume_format(target); });
     return rules;
 }
 

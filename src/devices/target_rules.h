@@ -32,6 +32,16 @@ struct PlaylistForm {
     bool operator==(const PlaylistForm&) const = default;
 };
 
+// How a folder's entries stand on the medium. FAT and exFAT keep them where
+// they were made, each taking the first free run of the folder's slots that
+// fits, and players play a folder in that order; NTFS sorts them by name and
+// other file systems keep no order a player uses.
+enum class EntryOrder {
+    Unkept,
+    Fat,    // a name takes 1 slot (8.3) or more (long names)
+    Exfat,  // a name takes 3 slots or more
+};
+
 struct TargetRules {
     bool device_names = false;  // every name the pass makes is one a stick holds
     bool overwrite = false;     // "If audio present overwriting": a file there stays, the copy goes beside
@@ -46,7 +56,16 @@ struct TargetRules {
     // How finely the target keeps modification times: a copy there counts as
     // its source when the sizes are equal and the times lie closer than this.
     std::chrono::nanoseconds time_precision{1};
+    // Where the medium keeps entries in the order they are made, a pass
+    // writes its temporary files in a work folder and puts every folder it
+    // changes in the list's order.
+    EntryOrder entry_order = EntryOrder::Unkept;
 };
+
+// The entry order of a file system of `type`; a FUSE mount is asked what it
+// is through `volume_format` ("exfat", "ntfs" or "" when unknown: then exFAT,
+// which sticks carry far more often).
+EntryOrder entry_order_of(std::string_view type, const std::function<std::string()>& volume_format);
 
 // FAT keeps 2 seconds, exFAT 10 milliseconds, NTFS 100 nanoseconds; other
 // file systems keep the time as it is.

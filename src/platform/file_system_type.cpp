@@ -108,6 +108,21 @@ void drop_cached_device_pages(const fs::path& folder) {
     ::close(device);
 }
 
+std::string fuse_volume_format(const fs::path& folder) {
+    const Mount mount = mount_of(folder);
+    if (mount.type != "fuseblk" || !mount.source.starts_with("/dev/")) return {};
+    const int device = ::open(mount.source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (device < 0) return {};
+    // The file system's name stands in the boot sector's eight bytes after the jump.
+    char name[8] = {};
+    const bool read = ::pread(device, name, sizeof name, 3) == static_cast<ssize_t>(sizeof name);
+    ::close(device);
+    const std::string_view found(name, sizeof name);
+    if (read && found == "EXFAT   ") return "exfat";
+    if (read && found == "NTFS    ") return "ntfs";
+    return {};
+}
+
 bool is_device_file_system(std::string_view type) {
     constexpr std::array<std::string_view, 6> device_types = {"vfat", "msdos", "exfat",
                                                               "ntfs", "ntfs3", "fuseblk"};

@@ -32,6 +32,11 @@ Mount mount_in(std::string_view mountinfo, const std::filesystem::path& canonica
 // the disk group); elsewhere nothing happens.
 void drop_cached_device_pages(const std::filesystem::path& folder);
 
+// What a FUSE mount ("fuseblk") of a stick really is, read from its
+// device's boot sector: "exfat" or "ntfs"; "" when the device cannot be
+// read (only root and the disk group may) or holds neither.
+std::string fuse_volume_format(const std::filesystem::path& folder);
+
 // FAT, exFAT and NTFS, also mounted through FUSE ("fuseblk"): the file
 // systems of sticks, which refuse names Linux allows.
 bool is_device_file_system(std::string_view type);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/folder_entries.h"
+
 namespace platform {
 namespace {
 
@@ -47,20 +49,6 @@ fs::path replaced_file(const fs::path& destination) {
     if (!fs::is_symlink(destination, ec)) return destination;
     const fs::path target = fs::weakly_canonical(destination, ec);
     return ec ? destination : target;
-}
-
-// Renames without replacing. Some file systems (FUSE ones, some FAT drivers)
-// refuse the flag: there the check comes first, which leaves only a tiny
-// window in which a file appearing meanwhile could be replaced.
-int rename_without_replacing(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
-    struct stat status {};
-    if (::lstat(to, &status) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from, to);
 }
 
 // How many writers of one file name a shared temporary folder takes at once.
@@ -195,10 +183,14 @@ std::error_code SafeFileWriter::commit() {
             return error_;
         }
     }
-    const int renamed = mode_ == WriteMode::Replace ? ::rename(temporary_.c_str(), destination_.c_str())
-                                                    : rename_without_replacing(temporary_.c_str(), destination_.c_str());
-    if (renamed != 0) {
-        fail(last_error());
+    std::error_code renamed;
+    if (mode_ == WriteMode::Replace) {
+        if (::rename(temporary_.c_str(), destination_.c_str()) != 0) renamed = last_error();
+    } else {
+        renamed = rename_without_replacing(temporary_, destination_);
+    }
+    if (renamed) {
+        fail(renamed);
         return error_;
     }
     committed_ = true;
@@ -206,8 +198,9 @@ std::error_code SafeFileWriter::commit() {
     return {};
 }
 
-void write_file_safely(const fs::path& file, std::string_view bytes, WriteMode mode) {
-    SafeFileWriter writer(file, mode);
+void write_file_safely(const fs::path& file, std::string_view bytes, WriteMode mode,
+                       const fs::path& temporary_folder) {
+    SafeFileWriter writer(file, mode, 0666, temporary_folder);
     writer.write(bytes);
     if (const std::error_code error = writer.commit()) throw std::system_error(error, file.string());
 }

@@ -95,7 +95,9 @@ bool is_temporary_name(std::string_view file_name);
 int remove_stale_temporary_files(const std::filesystem::path& folder);
 
 // Creates the file with these bytes when nothing of that name exists, or
-// replaces it; throws std::system_error with the path on failure.
-void write_file_safely(const std::filesystem::path& file, std::string_view bytes, WriteMode mode);
+// replaces it, its temporary file in `temporary_folder` (beside it when
+// empty); throws std::system_error with the path on failure.
+void write_file_safely(const std::filesystem::path& file, std::string_view bytes, WriteMode mode,
+                       const std::filesystem::path& temporary_folder = {});
 
 }  // namespace platform

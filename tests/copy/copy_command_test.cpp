@@ -98,7 +98,7 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
                                ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"verified\":0,\"mismatched\":[],\"error_list\":" +
-                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"messages\":" +
+                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"relaid\":[],\"messages\":" +
                                strings(c.messages) + "}\n")
             << c.args[0];
     }
@@ -170,7 +170,7 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
               "{\"command\":\"by-album\",\"target\":\"" + stick() + "\",\"playlist\":\"" + stick("playlist.m3u") +
                   "\",\"folders\":[{\"path\":\"" + stick("Best") + "\",\"refused\":false}],\"entries\":[{\"source\":\"" +
                   music("a.mp3") + "\",\"action\":\"copy\",\"destination\":\"" + stick("Best/a.mp3") +
-                  "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}],\"profile_changes\":[],\"limit_problems\":[]");
+                  "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}],\"profile_changes\":[],\"limit_problems\":[],\"relaid\":[]");
     EXPECT_FALSE(fs::exists(stick("Best")));
     EXPECT_FALSE(fs::exists(stick("playlist.m3u")));
 

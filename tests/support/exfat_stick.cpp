@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "exfat_directory.h"
 #include "program_run.h"
 
 namespace testing_support {
@@ -54,6 +55,12 @@ ExfatStick::~ExfatStick() {
         if (run_quietly("/usr/sbin/losetup -d '" + device_ + "'")) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+}
+
+std::vector<std::string> ExfatStick::entries_on_medium(const std::string& folder) const {
+    // What the file system's program wrote reaches the device when the stick is flushed.
+    run_quietly("sync -f '" + mount_point_.string() + "'");
+    return exfat_entries(device_, folder);
 }
 
 }  // namespace testing_support

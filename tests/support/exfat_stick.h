@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -21,6 +22,9 @@ public:
     const std::string& why_not() const { return why_not_; }
     std::filesystem::path path() const { return mount_point_; }
     std::filesystem::path operator/(const std::string& name) const { return mount_point_ / name; }
+
+    // The entries of `folder` (relative to the stick) in the order they stand on the medium.
+    std::vector<std::string> entries_on_medium(const std::string& folder = {}) const;
 
 private:
     std::filesystem::path image_;
