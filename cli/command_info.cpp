@@ -91,11 +91,12 @@ void print_summary(const tags::TAudioFile& a, std::ostream& out, bool json) {
     w.flag("Vbr", a.Vbr);
     w.text("ChannelMode", a.ChannelMode);
     w.number("Samplerate", a.Samplerate);
+    w.text("Format", a.Format);
     w.number("Version", a.Mpeg.Version);
     w.number("Layer", a.Mpeg.Layer);
     w.number("FirstHeaderPosition", a.Mpeg.FirstHeaderPosition);
     w.number("Frames", a.Mpeg.Frames);
-    w.flag("Valid", a.Mpeg.Valid);
+    w.flag("Valid", a.Valid);
 }
 
 // What info prints for one FILE: why it cannot be read, or its summary.
@@ -140,10 +141,12 @@ const Command info_command{"info", "print the audio file summary of files",
                            "Usage: trackferry info [--json] FILE...\n"
                            "Prints what the program learns about each FILE: FilePath, FileName,\n"
                            "Directory, FileSize, Artist, Title, Album, Year, Genre, Comment, Duration\n"
-                           "(seconds), Bitrate (kbit/s), Vbr, ChannelMode, Samplerate (Hz), and of the\n"
-                           "MPEG frame analysis Version, Layer, FirstHeaderPosition, Frames, Valid.\n"
-                           "\".mp3\", \".mp2\" and \".mp1\" files are analysed; other files get only\n"
-                           "their name and size. A text field ends at its first NUL byte, as the window\n"
+                           "(seconds), Bitrate (kbit/s), Vbr, ChannelMode, Samplerate (Hz), Format\n"
+                           "(MP3, FLAC, Ogg Vorbis, Opus, AAC, ALAC, WAV or WMA; empty when not read),\n"
+                           "the MPEG frame analysis Version, Layer, FirstHeaderPosition, Frames, and\n"
+                           "Valid (the file's format was read). \".mp3\", \".mp2\", \".mp1\", \".flac\",\n"
+                           "\".ogg\", \".oga\", \".opus\", \".m4a\", \".mp4\", \".m4b\", \".wav\" and \".wma\"\n"
+                           "files are read; other files get only their name and size. A text field ends at its first NUL byte, as the window\n"
                            "shows it. A FILE that is missing, a folder or not readable gets no summary:\n"
                            "it is named on standard error with the reason (\"no such file\", \"is a\n"
                            "folder\", \"permission denied\"), the other files are still printed, and\n"

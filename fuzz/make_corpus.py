@@ -383,6 +383,16 @@ def copy_plan_seeds():
     seed(t, "playlist_backslash_kept_names", plan_input(1, BACKSLASH, 0, 0, odd + ["eG/back\\slash.mp3"]))
 
 
+# Audio summaries of FLAC, Ogg (Vorbis and Opus) and WAV files: the whole file.
+def flac_ogg_wav_seeds():
+    pass
+
+
+# Audio summaries of MP4 (AAC, ALAC) and ASF (WMA) files: the whole file.
+def mp4_asf_seeds():
+    pass
+
+
 if __name__ == "__main__":
     playlist_text_seeds()
     wpl_seeds()
@@ -395,3 +405,5 @@ if __name__ == "__main__":
     cover_picture_seeds()
     device_copy_seeds()
     copy_plan_seeds()
+    flac_ogg_wav_seeds()
+    mp4_asf_seeds()

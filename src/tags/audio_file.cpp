@@ -6,6 +6,7 @@
 
 #include "platform/code_pages.h"
 #include "tags/byte_source.h"
+#include "tags/format_summary.h"
 #include "tags/id3v1_tag.h"
 #include "tags/id3v2_tag.h"
 #include "tags/id3v2_tag_header.h"
@@ -30,14 +31,45 @@ bool is_file(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool has_mpeg_extension(const std::string& file_name) {
+// The file name's extension in lower case, with its dot; "" when it has none.
+std::string extension_of(const std::string& file_name) {
     const std::size_t dot = file_name.rfind('.');
-    if (dot == std::string::npos) return false;
+    if (dot == std::string::npos) return {};
     std::string extension = file_name.substr(dot);
     std::ranges::transform(extension, extension.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
+    return extension;
+}
+
+bool has_mpeg_extension(const std::string& file_name) {
+    const std::string extension = extension_of(file_name);
     return extension == ".mp3" || extension == ".mp2" || extension == ".mp1";
+}
+
+using FormatReader = std::optional<FormatSummary> (*)(ByteSource&);
+
+// The reader of the format a file's extension names; none for other files.
+FormatReader format_reader(const std::string& file_name) {
+    struct Kind {
+        std::string_view extension;
+        FormatReader reader;
+    };
+    static constexpr Kind kinds[] = {
+        {".flac", read_flac_summary}, {".ogg", read_ogg_summary}, {".oga", read_ogg_summary},
+        {".opus", read_ogg_summary},  {".m4a", read_mp4_summary}, {".mp4", read_mp4_summary},
+        {".m4b", read_mp4_summary},   {".wav", read_wav_summary}, {".wma", read_asf_summary},
+    };
+    const std::string extension = extension_of(file_name);
+    for (const Kind& kind : kinds)
+        if (kind.extension == extension) return kind.reader;
+    return nullptr;
+}
+
+std::string channels_text(int channels) {
+    if (channels == 1) return "Mono";
+    if (channels == 2) return "Stereo";
+    return channels > 2 ? std::to_string(channels) + " channels" : "Unknown";
 }
 
 const char* channel_mode_text(std::uint8_t channel_mode) {
@@ -78,6 +110,14 @@ void TAudioFile::GetAudioInfo(const std::string& path) {
 
 void TAudioFile::GetAudioInfo(const std::string& path, const platform::RegularFile& file) {
     set_path(path);
+    if (format_reader(FileName) != nullptr && file.ok()) {
+        try {
+            if (read_format_summary(file)) return;
+        } catch (...) {
+            // A file that ends before its size said (it changed meanwhile) gets the basic summary.
+        }
+        return read_basic_summary(file.size());
+    }
     if (!has_mpeg_extension(FileName)) return read_basic_summary(file.ok() ? file.size() : 0);
     if (!file.ok()) {
         // A missing file keeps the values of a new summary; one that is there
@@ -117,6 +157,31 @@ void TAudioFile::read_basic_summary(std::int64_t file_size) {
     Vbr = true;
     ChannelMode = "Unknown";
     Samplerate = -1;
+    Format.clear();
+    Valid = false;
+}
+
+bool TAudioFile::read_format_summary(const platform::RegularFile& file) {
+    FileBytes bytes(file);
+    const std::optional<FormatSummary> summary = format_reader(FileName)(bytes);
+    if (!summary) return false;
+    FileSize = bytes.size();
+    Artist = summary->artist;
+    Title = summary->title.empty() ? FileName : summary->title;
+    Album = summary->album;
+    Year = summary->year;
+    Genre = summary->genre;
+    Comment = summary->comment;
+    Lyrics.clear();
+    Duration = summary->duration;
+    Bitrate = summary->bitrate;
+    // A compressed stream's rate varies along the file: the average is given.
+    Vbr = summary->format != "WAV";
+    Samplerate = summary->samplerate;
+    ChannelMode = channels_text(summary->channels);
+    Format = summary->format;
+    Valid = true;
+    return true;
 }
 
 bool TAudioFile::read_mpeg_summary(const platform::RegularFile& file) {
@@ -168,6 +233,8 @@ bool TAudioFile::read_mpeg_summary(const platform::RegularFile& file) {
     Samplerate = static_cast<std::int32_t>(mpeg.Samplerate);
     FileSize = mpeg.FileSize;
     ChannelMode = channel_mode_text(mpeg.ChannelMode);
+    Format = "MP3";
+    Valid = mpeg.Valid;
     return true;
 }
 

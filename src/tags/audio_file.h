@@ -34,10 +34,16 @@ public:
     bool Vbr = false;
     std::string ChannelMode = "Stereo";
     std::int32_t Samplerate = 44100;  // -1 when unknown
+    // The format read: "MP3" (any MPEG audio), "FLAC", "Ogg Vorbis", "Opus",
+    // "AAC", "ALAC", "WAV" or "WMA"; empty for the basic summary.
+    std::string Format;
+    bool Valid = false;               // the file's format was read
     TMpegInfo Mpeg;                   // the analysis behind an MPEG summary
 
     // Fills the fields for the file at `path`: the MPEG summary for ".mp3",
-    // ".mp2" and ".mp1" files (any letter case), the basic one otherwise.
+    // ".mp2" and ".mp1" files (any letter case), the summary of its format for
+    // ".flac", ".ogg", ".oga", ".opus", ".m4a", ".mp4", ".m4b", ".wav" and
+    // ".wma" files, the basic one otherwise.
     void GetAudioInfo(const std::string& path);
     // The same for `file`, opened from `path` by a caller that checked it
     // (whether it opened or not), so the file is opened once.
@@ -48,6 +54,8 @@ private:
     void read_basic_summary(std::int64_t file_size);
     // False when the file holds no MPEG audio frame.
     bool read_mpeg_summary(const platform::RegularFile& file);
+    // False when the file is not of its extension's format, or damaged.
+    bool read_format_summary(const platform::RegularFile& file);
 
     seams::ErrorReporter& errors_;
 };

@@ -47,7 +47,7 @@ TEST(InfoCommandArguments, NamesThatAreNoReadableFileAreReportedAndTheOthersPrin
               "{\"FilePath\":\"caf\\udce9.mp3\",\"FileName\":\"caf\\udce9.mp3\",\"Directory\":\"\","
               "\"FileSize\":0,\"Artist\":\"\",\"Title\":\"caf\\udce9.mp3\",\"Album\":\"\",\"Year\":\"\","
               "\"Genre\":\"\",\"Comment\":\"\",\"Duration\":0,\"Bitrate\":0,\"Vbr\":true,"
-              "\"ChannelMode\":\"Unknown\",\"Samplerate\":-1,\"Version\":0,\"Layer\":0,"
+              "\"ChannelMode\":\"Unknown\",\"Samplerate\":-1,\"Format\":\"\",\"Version\":0,\"Layer\":0,"
               "\"FirstHeaderPosition\":-1,\"Frames\":0,\"Valid\":false}\n");
     EXPECT_EQ(mixed.err, "trackferry info: gone.ogg: no such file\ntrackferry info: folder: is a folder\n");
 

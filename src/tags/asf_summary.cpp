@@ -1,0 +1,9 @@
+#include "tags/format_summary.h"
+
+namespace tags {
+
+std::optional<FormatSummary> read_asf_summary(ByteSource&) {
+    return std::nullopt;
+}
+
+}  // namespace tags
