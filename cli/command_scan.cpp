@@ -19,9 +19,12 @@ tracklist::ScanFilter filter_of(const std::string& types) {
                        : type == "ogg"  ? &filter.ogg
                        : type == "midi" ? &filter.midi
                        : type == "wma"  ? &filter.wma
+                       : type == "flac" ? &filter.flac
+                       : type == "opus" ? &filter.opus
+                       : type == "m4a"  ? &filter.m4a
                                         : nullptr;
         if (choice == nullptr)
-            throw UsageError("unknown file type '" + type + "' (mp3, wav, ogg, midi, wma)");
+            throw UsageError("unknown file type '" + type + "' (mp3, wav, ogg, midi, wma, flac, opus, m4a)");
         *choice = any = true;
     }
     if (!any) throw UsageError("--only needs at least one file type");
@@ -53,8 +56,8 @@ const Command scan_command{"scan", "print the files a folder adds to the track l
                            "files included), then each subfolder's tree in turn. Folders whose names start\n"
                            "with \".\" are not entered, and a link back to a folder above is not followed.\n"
                            "Without --only every file is printed. TYPES is a comma-separated list of mp3,\n"
-                           "wav, ogg, midi and wma: only files with those extensions (any letter case) are\n"
-                           "printed; midi means \".midi\" only, not \".mid\".\n"
+                           "wav, ogg, midi, wma, flac, opus and m4a: only files with those extensions (any\n"
+                           "letter case) are printed; midi means \".midi\" only, not \".mid\".\n"
                            "Exit code 0 when FOLDER was searched, 3 when it cannot be searched (missing,\n"
                            "not a folder, not readable), 2 for bad arguments.\n",
                            run_scan};

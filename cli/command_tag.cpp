@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 #include "stream_error_reporter.h"
 #include "tags/file_tags.h"
+#include "tags/format_summary.h"
 #include "tags/genre_list.h"
 #include "tags/tag_text.h"
 
@@ -144,6 +145,11 @@ int run_set(const std::vector<std::string>& args, std::ostream& err) {
             all_done = false;
             continue;
         }
+        if (tags::has_summary_format(file)) {
+            err << "trackferry tag: " << file << ": " << tags::only_mp3_tags_text << "\n";
+            all_done = false;
+            continue;
+        }
         tags::FileTags file_tags(errors);
         if (edits.v1 && edits.v2)
             all_done &= succeeded(err, tags::TagChange::WriteBoth, file,
@@ -203,6 +209,8 @@ const Command tag_command{
     "With both tags, one write changes both: in place only when both fit where the\n"
     "old ones are, otherwise in one rewrite, so a failure leaves both old tags.\n"
     "remove-v1 cuts the ID3v1 tag off each file.\n"
+    "A FLAC, Ogg, Opus, MP4, WAV or WMA file (by its extension) is not changed:\n"
+    "set names it on standard error with \"Only MP3 tags are edited here.\"\n"
     "\n"
     "A FILE that is missing, a folder or not readable is named on standard error\n"
     "with the reason (\"no such file\", \"is a folder\", \"permission denied\"); a\n"

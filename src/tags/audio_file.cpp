@@ -103,6 +103,10 @@ std::string first_present(const std::u16string& id3v2, const std::u16string& id3
 
 }  // namespace
 
+bool has_summary_format(const std::string& file_name) {
+    return format_reader(file_name) != nullptr;
+}
+
 void TAudioFile::GetAudioInfo(const std::string& path) {
     const platform::RegularFile file(path);
     GetAudioInfo(path, file);

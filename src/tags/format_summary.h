@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tags/byte_source.h"
 
@@ -30,6 +31,14 @@ struct FormatSummary {
 
     bool operator==(const FormatSummary&) const = default;
 };
+
+// Whether `file_name` names a file of one of these formats by its extension
+// (any letter case). Their tags are read here, never written: only MP3 tags
+// are edited.
+bool has_summary_format(const std::string& file_name);
+
+// What the tag editor says of such a file.
+inline constexpr std::string_view only_mp3_tags_text = "Only MP3 tags are edited here.";
 
 // FLAC (".flac"): STREAMINFO and VORBIS_COMMENT; an ID3v2 tag in front of the
 // stream is skipped.

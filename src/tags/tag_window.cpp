@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "platform/text_file.h"
+#include "tags/audio_file.h"
+#include "tags/format_summary.h"
 #include "tags/genre_list.h"
 #include "tags/mpeg_details.h"
 #include "tags/qt_console_tool.h"
@@ -168,6 +170,7 @@ void Tmp3form1::build_window() {
     auto* BtnSaveLevel2 = named(new QPushButton(text("Save"), this), "BtnSaveLevel2");
     BtnSaveLevel2->setGeometry(848, 540, 100, 30);
     connect_button(BtnSaveLevel2, &Tmp3form1::BtnSaveLevel2Click);
+    savers_.push_back(BtnSaveLevel2);
 }
 
 QGroupBox* Tmp3form1::build_id3v1_group() {
@@ -200,6 +203,7 @@ QGroupBox* Tmp3form1::build_id3v1_group() {
     grid->addLayout(buttons, 6, 0, 1, 2);
     connect_button(BtnDeleteID3v1, &Tmp3form1::BtnDeleteID3v1Click);
     connect_button(BtnID3v1Write, &Tmp3form1::BtnID3v1WriteClick);
+    savers_.insert(savers_.end(), {BtnDeleteID3v1, BtnID3v1Write});
     return box;
 }
 
@@ -231,6 +235,7 @@ QGroupBox* Tmp3form1::build_picture_group() {
     column->addWidget(ImageLevel2, 1, Qt::AlignCenter);
     column->addWidget(BtnLoadImageLevel2);
     connect_button(BtnLoadImageLevel2, &Tmp3form1::BtnLoadImageLevel2Click);
+    savers_.push_back(BtnLoadImageLevel2);
     return box;
 }
 
@@ -287,6 +292,8 @@ std::string Tmp3form1::path_in_edit1() const {
 
 void Tmp3form1::BtnShowInfosClick() {
     const std::string path = path_in_edit1();
+    allow_saving(!tags::has_summary_format(path));
+    if (tags::has_summary_format(path)) return show_read_only(path);
     const tags::TagResult result = tags_.read(path, tags::FileTags::Audio::Analyse);
     if (result != tags::TagResult::Success) {
         dialogs_.show_error("Cannot open file \"" + path + "\": " + std::string(tags::meaning(result)) + ".");
@@ -295,6 +302,25 @@ void Tmp3form1::BtnShowInfosClick() {
     show_id3v1();
     show_id3v2();
     show_mpeg();
+}
+
+void Tmp3form1::allow_saving(bool allowed) {
+    for (QWidget* saver : savers_) saver->setEnabled(allowed);
+    for (QLineEdit* field : {Lblv1Artist, Lblv1Titel, Lblv1Album, Lblv1Comment, Lblv1Track, Lblv1Year})
+        field->setReadOnly(!allowed);
+}
+
+void Tmp3form1::show_read_only(const std::string& path) {
+    tags::TAudioFile summary(errors_);
+    summary.GetAudioInfo(path);
+    Lblv1Artist->setText(text(summary.Artist));
+    Lblv1Titel->setText(text(summary.Title));
+    Lblv1Album->setText(text(summary.Album));
+    Lblv1Comment->setText(text(summary.Comment));
+    Lblv1Year->setText(text(summary.Year));
+    Lblv1Track->clear();
+    cbIDv1Genres->setCurrentIndex(cbIDv1Genres->findText(text(summary.Genre)));
+    Memo1->appendPlainText(text(tags::only_mp3_tags_text));
 }
 
 void Tmp3form1::show_id3v1() {

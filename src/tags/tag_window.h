@@ -64,6 +64,9 @@ private:
     void show_id3v1();
     void show_id3v2();
     void show_mpeg();
+    // A file of another format: its summary's tags, which cannot be saved.
+    void show_read_only(const std::string& path);
+    void allow_saving(bool allowed);
     bool show_picture(const std::string& bytes, const char* format);
     void show_in_edit1(const std::string& path);
     std::string path_in_edit1() const;
@@ -82,6 +85,7 @@ private:
     // bytes as long as the user leaves the text alone.
     std::string edit1_bytes_;
     QString edit1_shown_;
+    std::vector<QWidget*> savers_;  // what writes tags, shut for files of other formats
 
     // Controls, named as the program's users and tests know them.
     QLineEdit* Edit1 = nullptr;

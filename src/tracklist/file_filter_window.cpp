@@ -42,7 +42,10 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
                       {"CheckBox3", ".wav", &CheckBox3},
                       {"CheckBox4", ".ogg", &CheckBox4},
                       {"CheckBox5", ".midi", &CheckBox5},
-                      {"CheckBox6", ".wma", &CheckBox6}};
+                      {"CheckBox6", ".wma", &CheckBox6},
+                      {"CheckBox7", ".flac", &CheckBox7},
+                      {"CheckBox8", ".opus", &CheckBox8},
+                      {"CheckBox9", ".m4a", &CheckBox9}};
     for (const auto& type : type_boxes) {
         *type.box = named(new QCheckBox(text(type.caption), group), type.name);
         types->addWidget(*type.box);
@@ -57,7 +60,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
 
 void TForm6::CheckBox1Click() {
     const bool all = CheckBox1->isChecked();
-    for (QCheckBox* type : {CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6}) {
+    for (QCheckBox* type : {CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox9}) {
         if (all) type->setChecked(false);
         type->setEnabled(!all);
     }
@@ -74,5 +77,8 @@ tracklist::ScanFilter TForm6::filter() const {
             .wav = CheckBox3->isChecked(),
             .ogg = CheckBox4->isChecked(),
             .midi = CheckBox5->isChecked(),
-            .wma = CheckBox6->isChecked()};
+            .wma = CheckBox6->isChecked(),
+            .flac = CheckBox7->isChecked(),
+            .opus = CheckBox8->isChecked(),
+            .m4a = CheckBox9->isChecked()};
 }

@@ -30,4 +30,7 @@ private:
     QCheckBox* CheckBox4 = nullptr;
     QCheckBox* CheckBox5 = nullptr;
     QCheckBox* CheckBox6 = nullptr;
+    QCheckBox* CheckBox7 = nullptr;  // the formats added later: .flac, .opus, .m4a
+    QCheckBox* CheckBox8 = nullptr;
+    QCheckBox* CheckBox9 = nullptr;
 };

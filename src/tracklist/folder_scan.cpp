@@ -72,7 +72,8 @@ bool ScanFilter::accepts(const std::string& name) const {
     if (all_files) return true;
     const std::string extension = extension_in_capitals(name);
     return (extension == ".MP3" && mp3) || (extension == ".WAV" && wav) || (extension == ".OGG" && ogg) ||
-           (extension == ".MIDI" && midi) || (extension == ".WMA" && wma);
+           (extension == ".MIDI" && midi) || (extension == ".WMA" && wma) || (extension == ".FLAC" && flac) ||
+           (extension == ".OPUS" && opus) || (extension == ".M4A" && m4a);
 }
 
 ScanResult scan_folder(std::string folder, const ScanFilter& filter, bool recurse,

@@ -19,6 +19,9 @@ struct ScanFilter {
     bool ogg = false;
     bool midi = false;
     bool wma = false;
+    bool flac = false;
+    bool opus = false;
+    bool m4a = false;
 
     bool accepts(const std::string& name) const;
 };

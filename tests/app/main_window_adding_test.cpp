@@ -70,10 +70,11 @@ TEST_F(AddingFiles, AudioFileDialogAddsEveryChosenFile) {
     EXPECT_EQ(label("Label20"), "Complete Playtime: 1:5 min");
     const seams::FilePickRequest& request = dialogs_.file_requests.at(0);
     EXPECT_TRUE(request.multiple);
-    ASSERT_EQ(request.filters.size(), 7u);
-    EXPECT_EQ(request.filters[0].patterns, "*.mp3;*.wav;*.mid;*.midi;*.ogg;*.wma");
+    ASSERT_EQ(request.filters.size(), 10u);
+    EXPECT_EQ(request.filters[0].patterns, "*.mp3;*.wav;*.mid;*.midi;*.ogg;*.wma;*.flac;*.opus;*.m4a");
     EXPECT_EQ(request.filters[3].patterns, "*.mid;*.midi");
-    EXPECT_EQ(request.filters[6].description, "All files");
+    EXPECT_EQ(request.filters[6].patterns, "*.flac");
+    EXPECT_EQ(request.filters[9].description, "All files");
 
     dialogs_.file_picks.push_back(std::nullopt);  // cancelled: nothing changes
     trigger("AddAudiofile1");
@@ -81,14 +82,15 @@ TEST_F(AddingFiles, AudioFileDialogAddsEveryChosenFile) {
 }
 
 TEST_F(AddingFiles, FolderCommandScansThroughTheFilterWindowAndRemembersTheFolder) {
-    for (const char* name :
-         {"Music/b.mid", "Music/a.MIDI", "Music/Sub/c.midi", "Music/cover.jpg", "Music/.x.midi"})
+    for (const char* name : {"Music/b.mid", "Music/a.MIDI", "Music/Sub/c.midi", "Music/cover.jpg", "Music/.x.midi",
+                              "Music/rip.flac", "Music/talk.opus", "Music/phone.m4a"})
         file(name, 100);
     open_window();
-    in_filter_window_click({"CheckBox1", "CheckBox5"});  // "All files" off, ".midi" on
+    in_filter_window_click({"CheckBox1", "CheckBox5", "CheckBox7"});  // "All files" off, ".midi" and ".flac" on
     add_folder(files_ / "Music");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Music/.x.midi", "Music/a.MIDI", "Music/Sub/c.midi"}));
-    EXPECT_EQ(label("Label1"), "Altogether : 3 songs");
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Music/.x.midi", "Music/a.MIDI", "Music/rip.flac", "Music/Sub/c.midi"}));
+    EXPECT_EQ(label("Label1"), "Altogether : 4 songs");
     EXPECT_EQ(label("Label15"), "Complete Size: 0.00 MB");
     EXPECT_EQ(window_->target_folder(), (files_ / "Music").string());
     EXPECT_EQ(dialogs_.folder_prompts.at(0), "Select folder");
@@ -100,18 +102,20 @@ TEST_F(AddingFiles, FolderCommandScansThroughTheFilterWindowAndRemembersTheFolde
         auto* filter = window_->findChild<TForm6*>();
         EXPECT_FALSE(filter->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
         EXPECT_TRUE(filter->findChild<QCheckBox*>(QStringLiteral("CheckBox5"))->isChecked());
+        EXPECT_TRUE(filter->findChild<QCheckBox*>(QStringLiteral("CheckBox7"))->isChecked());
     });
     dialogs_.folders.push_back(std::nullopt);
     trigger("AudiofilesCompletefolderinclsubfolder1");
     EXPECT_EQ(dialogs_.preselected.at(1), (files_ / "Music").string());
-    EXPECT_EQ(entries().size(), 6u);
+    EXPECT_EQ(entries().size(), 8u);
 
     // "All files" on again: every file, pictures included.
     window_->track_list().clear();
     in_filter_window_click({"CheckBox1"});
     add_folder(files_ / "Music");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Music/.x.midi", "Music/a.MIDI", "Music/b.mid",
-                                                 "Music/cover.jpg", "Music/Sub/c.midi"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Music/.x.midi", "Music/a.MIDI", "Music/b.mid", "Music/cover.jpg",
+                                                 "Music/phone.m4a", "Music/rip.flac", "Music/talk.opus",
+                                                 "Music/Sub/c.midi"}));
 
     // No type at all: nothing is added, the totals are shown all the same.
     window_->track_list().clear();

@@ -212,6 +212,16 @@ TEST_F(TagCommandTest, BadArgumentsChangeNothing) {
     EXPECT_EQ(tag({"set", file.string(), "--v2", "--genre", "No Such Genre", "--track", "300"}).exit_code, 0);
 }
 
+TEST_F(TagCommandTest, TagsOfOtherFormatsAreNotWritten) {
+    const auto flac = dir_.write("rip.flac", "fLaC and whatever follows");
+    const auto mp3 = dir_.write("a.mp3", lame_);
+    const auto run = tag({"set", flac.string(), mp3.string(), "--title", "x"});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.err, "trackferry tag: " + flac.string() + ": Only MP3 tags are edited here.\n");
+    EXPECT_EQ(read_file(flac), "fLaC and whatever follows");
+    EXPECT_NE(read_file(mp3), lame_) << "the MP3 file is still changed";
+}
+
 TEST_F(TagCommandTest, NamesThatAreNoReadableFileFailWithWhatTheyAre) {
     dir_.write("not.jpg", "\x89PNG");
     std::filesystem::create_directory(dir_ / "folder");

@@ -28,7 +28,8 @@ protected:
         for (const char* file : {"b.mp3", "A.MP3", "_c.wav", "song.mid", "song.MIDI", "x.midi", "notes.txt",
                                  ".hidden.mp3", "Zeta/z.ogg", "alpha/two.WMA", "alpha/One.mp3",
                                  "alpha/deep/d.mp3", ".private/secret.mp3", "music.mp3/inside.mp3",
-                                 "alpha/.half.mp3.trackferry-part"})
+                                 "alpha/.half.mp3.trackferry-part", "Zeta/rip.FLAC", "Zeta/talk.opus",
+                                 "Zeta/phone.m4a"})
             tree_.write(std::string("root/") + file, "x");
     }
     fs::path root() const { return tree_ / "root"; }
@@ -49,12 +50,15 @@ TEST_F(FolderScan, EachFilterChoice) {
          "order without regard to case",
          {.all_files = true},
          {".hidden.mp3", "A.MP3", "b.mp3", "notes.txt", "song.mid", "song.MIDI", "x.midi", "_c.wav",
-          "alpha/One.mp3", "alpha/two.WMA", "alpha/deep/d.mp3", "music.mp3/inside.mp3", "Zeta/z.ogg"}},
+          "alpha/One.mp3", "alpha/two.WMA", "alpha/deep/d.mp3", "music.mp3/inside.mp3", "Zeta/phone.m4a",
+          "Zeta/rip.FLAC", "Zeta/talk.opus", "Zeta/z.ogg"}},
         {"mp3 in any case; a folder named like one is no file",
          {.mp3 = true},
          {".hidden.mp3", "A.MP3", "b.mp3", "alpha/One.mp3", "alpha/deep/d.mp3", "music.mp3/inside.mp3"}},
         {"midi is .MIDI only, never .mid", {.midi = true}, {"song.MIDI", "x.midi"}},
         {"several types", {.wav = true, .ogg = true, .wma = true}, {"_c.wav", "alpha/two.WMA", "Zeta/z.ogg"}},
+        {"the later formats", {.flac = true, .opus = true, .m4a = true},
+         {"Zeta/phone.m4a", "Zeta/rip.FLAC", "Zeta/talk.opus"}},
         {"no choice at all", {}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(scan(c.filter), c.expected) << c.name;
@@ -109,7 +113,7 @@ TEST_F(FolderScan, AFolderThatCannotBeSearchedContributesNothing) {
     EXPECT_EQ(
         output,
         ".hidden.mp3\nA.MP3\nb.mp3\nnotes.txt\nsong.mid\nsong.MIDI\nx.midi\n_c.wav\nmusic.mp3/inside.mp3\n"
-        "Zeta/z.ogg\nreadable\n");
+        "Zeta/phone.m4a\nZeta/rip.FLAC\nZeta/talk.opus\nZeta/z.ogg\nreadable\n");
 }
 
 TEST_F(FolderScan, TheProgressCallbackCanStopTheSearch) {
