@@ -385,12 +385,197 @@ def copy_plan_seeds():
 
 # Audio summaries of FLAC, Ogg (Vorbis and Opus) and WAV files: the whole file.
 def flac_ogg_wav_seeds():
-    pass
+    def le32(n):
+        return struct.pack("<I", n)
+
+    def vorbis_comment(entries, count=None):
+        body = le32(6) + b"vendor" + le32(len(entries) if count is None else count)
+        return body + b"".join(le32(len(e)) + e for e in entries)
+
+    def audio(n):
+        return bytes((i * 7 + i // 251) & 0xFF for i in range(n))
+
+    def block(kind, body, last=False):
+        return bytes([kind | (0x80 if last else 0)]) + len(body).to_bytes(3, "big") + body
+
+    def stream_info(rate, channels, samples):
+        return block(0, bytes(10) + ((rate << 44) | ((channels - 1) << 41) | (15 << 36) | samples)
+                     .to_bytes(8, "big") + bytes(16))
+
+    t = "fuzz_flac_summary"
+    picture = struct.pack(">I", 3) + struct.pack(">I", 10) + b"image/jpeg" + struct.pack(">IIIIII", 0, 1, 1, 24, 0, 4) \
+        + b"\xff\xd8\xff\xd9"
+    flac = (b"fLaC" + stream_info(44100, 2, 441000) + block(3, b"\xff" * 18)
+            + block(4, vorbis_comment([b"ARTIST=One", b"artist=Two", b"TITLE=Caf\xe9", b"YEAR=1999",
+                                       b"DESCRIPTION=About", b"NOEQUALS"]))
+            + block(6, picture) + block(1, bytes(32), last=True) + audio(2000))
+    seed(t, "id3_head_comment_picture", tag(3, frame(3, b"TIT2", b"\x00Head"), padding=8) + flac)
+    seed(t, "cut_in_comment", flac[:70])
+    seed(t, "comment_count_past_block",
+         b"fLaC" + stream_info(96000, 6, 0x900000000) + block(4, vorbis_comment([b"A=b"], 0xFFFFFFFF), last=True))
+
+    def ogg_pages(serial, packets, granule, first=False, per_page=255):
+        lacing, data = [], b"".join(packets)
+        for p in packets:
+            lacing += [255] * (len(p) // 255) + [len(p) % 255]
+        out, at, i, continued = b"", 0, 0, False
+        while i < len(lacing):
+            table = lacing[i:i + per_page]
+            length = sum(table)
+            flags = (1 if continued else 0) | (2 if first and i == 0 else 0)
+            page_granule = granule if any(v < 255 for v in table) else -1
+            out += (b"OggS\x00" + bytes([flags]) + struct.pack("<qIII", page_granule, serial, 0, 0)
+                    + bytes([len(table)] + table) + data[at:at + length])
+            continued, i, at = table[-1] == 255, i + len(table), at + length
+        return out
+
+    t = "fuzz_ogg_summary"
+    vorbis_id = b"\x01vorbis" + le32(0) + b"\x02" + le32(44100) + le32(0) + le32(128000) + le32(0) + b"\xb8\x01"
+    comment = b"\x03vorbis" + vorbis_comment([b"TITLE=" + b"x" * 600, b"DATE=2001", b"Genre=Rock"]) + b"\x01"
+    vorbis = (ogg_pages(7, [vorbis_id], 0, first=True) + ogg_pages(7, [comment, b"\x05vorbis" + audio(300)], 0,
+                                                                   per_page=2)
+              + ogg_pages(7, [audio(1000)], 44100 * 3))
+    seed(t, "vorbis_comment_across_pages", vorbis)
+    seed(t, "vorbis_cut_in_comment", vorbis[:120])
+    opus_head = b"OpusHead\x01\x02" + struct.pack("<HIhB", 312, 48000, 0, 0)
+    opus_tags = b"OpusTags" + vorbis_comment([b"METADATA_BLOCK_PICTURE=" + b"A" * 1500, b"ARTIST=Artist",
+                                              b"COMMENT=Nice"])
+    seed(t, "opus_picture_other_stream",
+         ogg_pages(9, [opus_head], 0, first=True) + ogg_pages(8, [b"\x80theora" + bytes(40)], 0, first=True)
+         + ogg_pages(9, [opus_tags], 0) + ogg_pages(9, [audio(500)], 48312) + ogg_pages(8, [audio(300)], 99))
+
+    t = "fuzz_wav_summary"
+
+    def chunk(cid, body, size=None):
+        return cid + le32(len(body) if size is None else size) + body + (b"\x00" if len(body) % 2 else b"")
+
+    fmt = chunk(b"fmt ", struct.pack("<HHIIHH", 1, 1, 8000, 8000, 1, 8))
+    info = chunk(b"LIST", b"INFO" + chunk(b"INAM", b"Caf\xe9\x00") + chunk(b"IART", b"One")
+                 + chunk(b"IART", b"Two") + chunk(b"ICRD", b"2001") + chunk(b"ICMT", b"odd"))
+    id3 = chunk(b"id3 ", tag(3, frame(3, b"TALB", b"\x00Album") + frame(3, b"TCON", b"\x00(17)")))
+
+    def riff(chunks):
+        return b"RIFF" + le32(4 + len(chunks)) + b"WAVE" + chunks
+
+    list_and_id3 = riff(fmt + info + id3 + chunk(b"data", audio(3000)))
+    seed(t, "list_and_id3", list_and_id3)
+    seed(t, "data_first_capital_id3",
+         riff(chunk(b"data", audio(1000)) + chunk(b"ID3 ", id3[8:]) + fmt))
+    seed(t, "cut_in_list", list_and_id3[:60])
 
 
 # Audio summaries of MP4 (AAC, ALAC) and ASF (WMA) files: the whole file.
 def mp4_asf_seeds():
-    pass
+    import uuid
+
+    def box(kind, body):
+        return struct.pack(">I", 8 + len(body)) + kind + body
+
+    def large_box(kind, body):
+        return struct.pack(">I", 1) + kind + struct.pack(">Q", 16 + len(body)) + body
+
+    def full_box(kind, body, version=0):
+        return box(kind, struct.pack(">I", version << 24) + body)
+
+    def descriptor(tag, body):
+        return bytes([tag, 0x80, 0x80, 0x80, len(body)]) + body
+
+    def sound_entry(kind, rate, codec_box):
+        return box(kind, bytes(6) + struct.pack(">H", 1) + bytes(8)
+                   + struct.pack(">HHHHI", 2, 16, 0, 0, rate << 16) + codec_box)
+
+    def track(handler, entry, timescale=44100, duration=441000, version=0):
+        timing = (bytes(16) + struct.pack(">IQ", timescale, duration) if version == 1
+                  else bytes(8) + struct.pack(">II", timescale, duration))
+        table = box(b"stbl", full_box(b"stsd", struct.pack(">I", 1) + entry) + full_box(b"stsz", bytes(8)))
+        return box(b"trak", box(b"mdia", full_box(b"mdhd", timing + bytes(4), version)
+                                + full_box(b"hdlr", bytes(4) + handler + bytes(13)) + box(b"minf", table)))
+
+    def data(value, kind=1):
+        return box(b"data", struct.pack(">II", kind, 0) + value)
+
+    mdir = full_box(b"hdlr", bytes(4) + b"mdir" + bytes(13))
+
+    def tag_items(items):
+        return box(b"udta", full_box(b"meta", mdir + box(b"ilst", items)))
+
+    t = "fuzz_mp4_summary"
+    ftyp = box(b"ftyp", b"M4A \x00\x00\x00\x00M4A mp42isom")
+    mvhd = full_box(b"mvhd", bytes(8) + struct.pack(">II", 1000, 10000) + bytes(80))
+    esds = full_box(b"esds", descriptor(3, b"\x00\x01\x00" + descriptor(
+        4, b"\x40\x15" + bytes(3) + struct.pack(">II", 320000, 128000) + descriptor(5, b"\x12\x10"))
+        + descriptor(6, b"\x02")))
+    aac = track(b"soun", sound_entry(b"mp4a", 44100, esds))
+    alac = track(b"soun", sound_entry(b"alac", 0, full_box(
+        b"alac", struct.pack(">IBBBBBBHIII", 4096, 0, 24, 40, 10, 14, 2, 255, 0, 0, 96000))), 96000, 960000, 1)
+    tags = tag_items(box(b"\xa9nam", data("Tïtle".encode())) + box(b"\xa9ART", data(b"One") + data(b"Two"))
+                     + box(b"\xa9day", data(b"2019")) + box(b"\xa9cmt", data(b"\xff\xfe not UTF-8")))
+    mdat = box(b"mdat", bytes(64))
+    seed(t, "aac_movie_first", ftyp + box(b"moov", mvhd + aac + tags) + mdat)
+    seed(t, "alac_movie_at_end", ftyp + box(b"free", b"") + mdat + box(b"moov", mvhd + alac + tags))
+    seed(t, "large_sizes_genre_number_cover",
+         ftyp + large_box(b"mdat", bytes(64)) + large_box(b"moov", mvhd + aac + tag_items(
+             box(b"gnre", data(struct.pack(">H", 18), 0)) + box(b"covr", data(b"\xff\xd8\xff\xe0" + bytes(60), 13))
+             + box(b"\xa9gen", data(b"Jazz")))))
+    seed(t, "text_track_quicktime_meta",
+         ftyp + box(b"moov", mvhd + track(b"text", box(b"tx3g", bytes(40))) + aac + box(
+             b"udta", box(b"meta", mdir + box(b"ilst", box(b"\xa9alb", data(b"Album")))) + bytes(4)))
+         + struct.pack(">I", 0) + b"mdat" + bytes(32))
+    seed(t, "cut_in_movie", (ftyp + mdat + box(b"moov", mvhd + aac + tags))[:-20])
+
+    def guid(text):
+        return uuid.UUID(text).bytes_le
+
+    def asf_object(kind, body):
+        return guid(kind) + struct.pack("<Q", 24 + len(body)) + body
+
+    def utf16(text):
+        return text.encode("utf-16-le", "surrogatepass") + b"\x00\x00"
+
+    def header(objects, count):
+        return guid("75B22630-668E-11CF-A6D9-00AA0062CE6C") + struct.pack("<QIBB", 30 + len(objects), count, 1, 2) \
+            + objects
+
+    def file_properties(play, preroll):
+        return asf_object("8CABDCA1-A947-11CF-8EE4-00C00C205365", bytes(16) + struct.pack(
+            "<QQQQQQIIII", 0, 0, 0, play, play, preroll, 2, 3200, 3200, 128000))
+
+    def stream(kind, fmt):
+        return asf_object("B7DC0791-A9B7-11CF-8EE6-00C00C205365", guid(kind) + bytes(16)
+                          + struct.pack("<QIIHI", 0, len(fmt), 0, 1, 0) + fmt)
+
+    def audio(bytes_per_second):
+        return stream("F8699E40-5B4D-11CF-A8FD-00805F5C442B",
+                      struct.pack("<HHIIHHH", 0x161, 2, 44100, bytes_per_second, 2973, 16, 10) + bytes(10))
+
+    def description(title, author, comment):
+        texts = [utf16(title), utf16(author), utf16("(c)"), utf16(comment), utf16("")]
+        return asf_object("75B22633-668E-11CF-A6D9-00AA0062CE6C",
+                          struct.pack("<5H", *map(len, texts)) + b"".join(texts))
+
+    def descriptor_of(name, kind, value):
+        name = utf16(name)
+        return struct.pack("<H", len(name)) + name + struct.pack("<HH", kind, len(value)) + value
+
+    def extended(descriptors):
+        return asf_object("D2D0A440-E307-11D2-97F0-00A0C95EA850",
+                          struct.pack("<H", len(descriptors)) + b"".join(descriptors))
+
+    t = "fuzz_asf_summary"
+    data_object = asf_object("75B22636-668E-11CF-A6D9-00AA0062CE6C", bytes(50))
+    properties = file_properties(130_000_000, 3000)
+    seed(t, "all_tags", header(properties + audio(16000) + description("Tïtle", "Artist", "Comment") + extended([
+        descriptor_of("WM/AlbumTitle", 0, utf16("Album")), descriptor_of("WM/Year", 0, utf16("2019")),
+        descriptor_of("WM/Genre", 0, utf16("Rock")), descriptor_of("WM/Genre", 0, utf16("Pop"))]), 4) + data_object)
+    seed(t, "picture_extension_surrogates", header(
+        stream("BC19EFC0-5B4D-11CF-A8FD-00805F5C442B", bytes(40)) + audio(16000) + properties
+        + asf_object("5FBF03B5-A92E-11CF-8EE3-00C00C205365", bytes(18) + struct.pack("<I", 0))
+        + description("A\ud800", "\udc00B", "") + extended([
+            descriptor_of("WM/Picture", 1, b"\x03" + struct.pack("<I", 64) + bytes(64)),
+            descriptor_of("WM/Year", 3, struct.pack("<I", 2019)), descriptor_of("WM/Genre", 0, utf16("Jazz"))]), 6)
+        + data_object)
+    seed(t, "no_average_long_preroll", header(file_properties(10_000_000, 3000) + audio(0), 2) + data_object)
+    seed(t, "cut_in_header", (header(properties + audio(16000) + description("T", "A", "C"), 3))[:150])
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 // room. So no byte is read twice, and a reader that asks for what it needs in
 // few large ranges reads the file with as few system calls.
 
+#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -37,6 +38,14 @@ public:
     }
     // The reader needs no byte before `position` any more.
     void release_before(std::int64_t position) { released_ = position; }
+    // Makes the buffer hold the `count` bytes at `position` (inside the size)
+    // for a reader that goes on from there: what it has to read it reads with
+    // up to `ahead` bytes more, and what lies before `position` makes room.
+    void hold(std::int64_t position, std::int64_t count, std::int64_t ahead) {
+        if (holds(position, count)) return;
+        release_before(position);
+        load(position, std::max(count, std::min(ahead, size() - position)));
+    }
 
 protected:
     // Up to `count` bytes at `position`; fewer only at the end of the file or

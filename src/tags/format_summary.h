@@ -4,7 +4,9 @@
 // path fills. Every reader reads only the headers it needs, through a
 // ByteSource (positional reads, never a picture's or the audio's bytes), and
 // gives nothing for a file that is not of its format, or damaged or cut short:
-// it never throws, hangs or reads the whole file.
+// it never hangs or reads the whole file, and throws only what a ByteSource
+// throws when the file delivers fewer bytes than its size said (it changed
+// while it was read).
 
 #include <cstdint>
 #include <optional>

@@ -90,7 +90,7 @@ TEST(TrackferryCli, ExitCodesAndStreamsOfEveryCommand) {
         {{"read", "gone.m3u"}, 3, "", "trackferry read: cannot read the playlist gone.m3u" + missing_file},
         {{"read", "--json", "folder"}, 3, "", "trackferry read: cannot read the playlist folder: is a folder\n"},
         {{"scan", "gone"}, 3, "", "trackferry scan: cannot search the folder gone\n"},
-        {{"scan", "folder", "--only", "flac"}, 2, "", "trackferry scan: unknown file type 'flac'..."},
+        {{"scan", "folder", "--only", "aiff"}, 2, "", "trackferry scan: unknown file type 'aiff'..."},
         {{"totals", "--list", "notalist.txt"}, 0, "Altogether : 1 songs\n...", "NOT a standard Winamp list\n"},
         {{"totals", "--list", "gone.m3u"}, 3, "", "trackferry totals: cannot read the playlist gone.m3u" + missing_file},
         {{"copy", "all", "--app-dir", d, "--target", "stick", "song.mp3"}, 0,

@@ -7,6 +7,7 @@
 
 #include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
+#include "../tags/summary_fixtures.h"
 #include "background_program.h"
 #include "playlists/m3u_reader.h"
 #include "program_run.h"
@@ -297,6 +298,21 @@ TEST_F(CopyCommandTest, NamesFromOutsideStayInsideTheTarget) {
     const auto by_album = copy({"by-album", "--target", stick(), music("up.mp3")});
     EXPECT_TRUE(fs::exists(stick("Rock/_Live/up.mp3"))) << by_album.out;
     EXPECT_EQ(read_file(stick("playlist.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nRock/_Live/up.mp3\r\n");
+}
+
+TEST_F(CopyCommandTest, FlacSongsGoIntoTheirAlbumsFolders) {
+    using summary_fixtures::flac_file;
+    const std::string audio(20'000, 'a');
+    dir_.write("Music/Rips/01.flac", flac_file({"TITLE=One", "ALBUM=Blue Lines"}, 10, audio));
+    dir_.write("Music/Rips/02.flac", flac_file({"TITLE=Two", "ALBUM=Blue Lines"}, 10, audio));
+    dir_.write("Music/Rips/03.flac", flac_file({"TITLE=Three", "ALBUM=Mezzanine", "ALBUM=Deluxe"}, 10, audio));
+    const std::string rips = (dir_ / "Music/Rips/").string();
+    const auto run = copy({"by-album", "--target", stick(), rips + "01.flac", rips + "02.flac", rips + "03.flac"});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_TRUE(fs::exists(stick("Blue Lines/01.flac")));
+    EXPECT_TRUE(fs::exists(stick("Blue Lines/02.flac")));
+    EXPECT_TRUE(fs::exists(stick("Mezzanine; Deluxe/03.flac")));
+    EXPECT_FALSE(fs::exists(stick("error.txt")));
 }
 
 TEST_F(CopyCommandTest, ANameWithALineBreakIsCopiedButLeftOutOfThePlaylist) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/code_pages.h"
+
 namespace testing_support {
 namespace {
 
@@ -23,30 +25,6 @@ Number little_endian(const std::string& bytes, std::size_t at) {
     for (std::size_t i = sizeof(Number); i-- > 0;)
         value = static_cast<Number>((value << 8) | static_cast<std::uint8_t>(bytes[at + i]));
     return value;
-}
-
-std::string utf8_of(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 class Volume {
@@ -96,7 +74,7 @@ public:
                 for (std::size_t c = 0; c < 15 && name.size() < length; ++c)
                     name += static_cast<char16_t>(little_endian<std::uint16_t>(bytes, part + 2 + 2 * c));
             }
-            entry.name = utf8_of(name);
+            entry.name = platform::utf16_to_utf8(name, "?");
             entries.push_back(std::move(entry));
             at += secondaries * entry_size;
         }

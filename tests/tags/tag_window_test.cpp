@@ -25,6 +25,7 @@
 #include "id3v2_fixtures.h"
 #include "lame_mp3.h"
 #include "mpeg_fixtures.h"
+#include "summary_fixtures.h"
 #include "tags/id3v1_tag.h"
 #include "tags/id3v2_tag.h"
 #include "temp_dir.h"
@@ -361,6 +362,30 @@ TEST_F(TagWindowTest, ToolThatNeverEndsIsEndedAfterTheTimeLimitWithWhatItStarted
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (!process_ended(sleeper) && std::chrono::steady_clock::now() < deadline) QTest::qWait(20);
     EXPECT_TRUE(process_ended(sleeper)) << "the tool's own child still runs";
+}
+
+TEST_F(TagWindowTest, TheTagsOfAFlacFileAreShownButNotSaved) {
+    const std::string flac = summary_fixtures::flac_file(
+        {"ARTIST=Artist", "TITLE=Title", "ALBUM=Album", "DATE=2001", "GENRE=Rock", "COMMENT=Nice"}, 10,
+        std::string(20'000, 'a'));
+    const auto file = files_.write("rip.flac", flac);
+    open(file);
+    EXPECT_EQ(edit("Lblv1Artist"), "Artist");
+    EXPECT_EQ(edit("Lblv1Titel"), "Title");
+    EXPECT_EQ(edit("Lblv1Album"), "Album");
+    EXPECT_EQ(edit("Lblv1Year"), "2001");
+    EXPECT_EQ(child<QComboBox>("cbIDv1Genres")->currentText().toStdString(), "Rock");
+    EXPECT_TRUE(child<QLineEdit>("Lblv1Titel")->isReadOnly());
+    for (const char* button : {"BtnID3v1Write", "BtnDeleteID3v1", "BtnSaveLevel2", "BtnLoadImageLevel2"})
+        EXPECT_FALSE(child<QPushButton>(button)->isEnabled()) << button;
+    EXPECT_NE(memo().find("Only MP3 tags are edited here."), std::string::npos);
+    EXPECT_EQ(read_file(file), flac);
+
+    // An MP3 file in the same window can be saved again.
+    set_edit("Edit1", files_.write("song.mp3", lame_).c_str());
+    click("BtnShowInfos");
+    EXPECT_FALSE(child<QLineEdit>("Lblv1Titel")->isReadOnly());
+    EXPECT_TRUE(child<QPushButton>("BtnID3v1Write")->isEnabled());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(ScanCommand, RefusesBadArgumentsAndFoldersItCannotSearch) {
     } refused[] = {
         {{"scan"}, 2},
         {{"scan", "a", "b"}, 2},
-        {{"scan", ".", "--only", "flac"}, 2},
+        {{"scan", ".", "--only", "aiff"}, 2},
         {{"scan", ".", "--only", ""}, 2},
         {{"scan", ".", "--only"}, 2},
         {{"scan", "missing"}, 3},

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "fake_seams.h"
+#include "tags/audio_file.h"
+#include "summary_fixtures.h"
+#include "tags/format_summary.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace summary_fixtures;
+
+using tags::FormatSummary;
+
+std::string box(std::string_view type, std::string_view body) {
+    return be32(static_cast<std::uint32_t>(8 + body.size())) + std::string(type) + std::string(body);
+}
+
+std::string large_box(std::string_view type, std::string_view body) {
+    return be32(1) + std::string(type) + be64(16 + body.size()) + std::string(body);
+}
+
+// Version and flags before the body.
+std::string full_box(std::string_view type, std::string_view body, std::uint32_t version = 0) {
+    return box(type, be32(version << 24) + std::string(body));
+}
+
+// Creation and modification times, timescale and duration; version 1 with
+// 64-bit times.
+std::string timing(std::uint32_t timescale, std::uint64_t duration, std::uint32_t version) {
+    if (version == 1) return zeros(16) + be32(timescale) + be64(duration);
+    return zeros(8) + be32(timescale) + be32(static_cast<std::uint32_t>(duration));
+}
+
+std::string mvhd(std::uint32_t timescale, std::uint64_t duration) {
+    return full_box("mvhd", timing(timescale, duration, 0) + zeros(80));
+}
+
+std::string mdhd(std::uint32_t timescale, std::uint64_t duration, std::uint32_t version = 0) {
+    return full_box("mdhd", timing(timescale, duration, version) + zeros(4), version);
+}
+
+std::string hdlr(std::string_view handler) {
+    return full_box("hdlr", zeros(4) + std::string(handler) + zeros(12) + "name" + '\0');
+}
+
+// An expandable descriptor length in its four-byte form, as encoders write it.
+std::string descriptor(char tag, std::string_view contents) {
+    return tag + std::string("\x80\x80\x80") + static_cast<char>(contents.size()) + std::string(contents);
+}
+
+std::string esds(std::uint32_t average_bitrate) {
+    const std::string decoder_config =
+        std::string("\x40\x15") + zeros(3) + be32(320000) + be32(average_bitrate) + descriptor(5, "\x12\x10");
+    return full_box("esds",
+                    descriptor(3, be16(1) + '\0' + descriptor(4, decoder_config) + descriptor(6, "\x02")));
+}
+
+// The sound sample entry of version 0: rate in 16.16 fixed point.
+std::string sound_entry(std::string_view type, int channels, std::uint32_t rate, std::string_view boxes) {
+    return box(type, zeros(6) + be16(1) + zeros(8) + be16(channels) + be16(16) + zeros(4) + be32(rate << 16) +
+                         std::string(boxes));
+}
+
+std::string aac_entry(int channels, std::uint32_t rate, std::uint32_t average_bitrate = 128000) {
+    return sound_entry("mp4a", channels, rate, esds(average_bitrate));
+}
+
+// The entry's 16 bits cannot hold 96 kHz; the configuration holds the rate.
+std::string alac_entry(int channels, std::uint32_t rate) {
+    const std::string config = be32(4096) + '\0' + '\x18' + "\x28\x0a\x0e" + static_cast<char>(channels) +
+                               be16(255) + be32(0) + be32(0) + be32(rate);
+    return sound_entry("alac", channels, 0, full_box("alac", config));
+}
+
+std::string track(std::string_view handler, std::string_view media_header, std::string_view entry) {
+    const std::string table = full_box("stsd", be32(1) + std::string(entry)) + full_box("stts", be32(0)) +
+                              full_box("stsz", be32(0) + be32(0));
+    return box("trak", full_box("tkhd", zeros(80)) +
+                           box("mdia", std::string(media_header) + hdlr(handler) +
+                                           box("minf", full_box("smhd", zeros(4)) + box("stbl", table))));
+}
+
+std::string aac_track(std::uint32_t timescale = 44100, std::uint64_t duration = 441000) {
+    return track("soun", mdhd(timescale, duration), aac_entry(2, 44100));
+}
+
+std::string data_box(std::string_view value, std::uint32_t kind = 1) {
+    return box("data", be32(kind) + be32(0) + std::string(value));
+}
+
+// "\xA9" + name: the item types of text tags.
+std::string item(std::string_view name, std::string_view data_boxes) {
+    return box("\xA9" + std::string(name), data_boxes);
+}
+
+std::string tag_items(std::string_view items) {
+    return box("udta", full_box("meta", hdlr("mdir") + box("ilst", items) + box("free", zeros(16))));
+}
+
+std::string all_tags() {
+    return tag_items(item("nam", data_box("Title")) + item("ART", data_box("Artist")) +
+                     item("alb", data_box("Album")) + item("day", data_box("2019")) +
+                     item("gen", data_box("Jazz")) + item("cmt", data_box("Comment")));
+}
+
+std::string movie(std::string_view tracks, std::string_view tags) {
+    return box("moov", mvhd(1000, 10000) + std::string(tracks) + std::string(tags));
+}
+
+const std::string ftyp = box("ftyp", std::string("M4A ") + be32(0) + "M4A mp42isom");
+// 10 s of 128 kbit/s: the box with its header.
+const std::string audio = box("mdat", zeros(160'000 - 8));
+
+std::optional<FormatSummary> summary_of(const std::string& file) {
+    return summary_fixtures::summary_of(tags::read_mp4_summary, file);
+}
+
+FormatSummary untagged(std::uint32_t duration = 10, int bitrate = 128) {
+    FormatSummary summary;
+    summary.format = "AAC";
+    summary.duration = duration;
+    summary.bitrate = bitrate;
+    summary.samplerate = 44100;
+    summary.channels = 2;
+    return summary;
+}
+
+FormatSummary tagged(std::string format, std::int32_t samplerate = 44100) {
+    FormatSummary summary = untagged();
+    summary.format = std::move(format);
+    summary.artist = "Artist";
+    summary.title = "Title";
+    summary.album = "Album";
+    summary.year = "2019";
+    summary.genre = "Jazz";
+    summary.comment = "Comment";
+    summary.samplerate = samplerate;
+    return summary;
+}
+
+FormatSummary untagged_with(
+    std::initializer_list<std::pair<std::string FormatSummary::*, std::string>> fields) {
+    return with_fields(untagged(), fields);
+}
+
+TEST(Mp4Summary, ReadsStreamAndTags) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::optional<FormatSummary> expected;
+    };
+    const std::string not_utf8("a\xFF!\0\0", 5);  // the zeros some writers end text with
+    const std::string text_track = track("text", mdhd(1000, 10000), box("tx3g", zeros(40)));
+    const Case cases[] = {
+        {"movie first, every tag", ftyp + movie(aac_track(), all_tags()) + audio, tagged("AAC")},
+        {"movie at the end behind free space",
+         ftyp + box("free", zeros(100)) + audio + movie(aac_track(), all_tags()), tagged("AAC")},
+        {"ALAC at 96 kHz",
+         ftyp + movie(track("soun", mdhd(96000, 960000), alac_entry(2, 96000)), all_tags()) + audio,
+         tagged("ALAC", 96000)},
+        {"no tags", ftyp + movie(aac_track(), "") + audio, untagged()},
+        {"empty tag list", ftyp + movie(aac_track(), tag_items("")) + audio, untagged()},
+        {"several values and items of one field; a genre number",
+         ftyp +
+             movie(aac_track(),
+                   tag_items(item("ART", data_box("One") + data_box("") + data_box("Two")) +
+                             item("ART", data_box("Three")) + box("gnre", data_box(be16(18), 0)))) +
+             audio,
+         untagged_with({{&FormatSummary::artist, "One; Two; Three"}, {&FormatSummary::genre, "Rock"}})},
+        {"a genre text wins over the number",
+         ftyp +
+             movie(aac_track(),
+                   tag_items(box("gnre", data_box(be16(18), 0)) + item("gen", data_box("Jazz")))) +
+             audio,
+         untagged_with({{&FormatSummary::genre, "Jazz"}})},
+        {"genre numbers 0 and beyond the list give nothing",
+         ftyp + movie(aac_track(), tag_items(box("gnre", data_box(be16(0), 0) + data_box(be16(500), 0)))) +
+             audio,
+         untagged()},
+        {"a cover between the items",
+         ftyp +
+             movie(aac_track(), tag_items(item("nam", data_box("Title")) +
+                                          box("covr", data_box("\xFF\xD8\xFF\xE0" + zeros(3000), 13)) +
+                                          item("ART", data_box("Artist")))) +
+             audio,
+         untagged_with({{&FormatSummary::title, "Title"}, {&FormatSummary::artist, "Artist"}})},
+        {"64-bit sizes of movie and media",
+         ftyp + large_box("mdat", zeros(160'000 - 16)) +
+             large_box("moov", mvhd(1000, 10000) + aac_track() + all_tags()),
+         tagged("AAC")},
+        {"media box to the end of the file",
+         ftyp + movie(aac_track(), all_tags()) + be32(0) + "mdat" + zeros(159'992), tagged("AAC")},
+        {"media in two boxes",
+         ftyp + movie(aac_track(), "") + box("mdat", zeros(60'000 - 8)) + box("free", "") +
+             box("mdat", zeros(100'000 - 8)),
+         untagged()},
+        {"media header of version 1",
+         ftyp + movie(track("soun", mdhd(44100, 441000, 1), aac_entry(2, 44100)), "") + audio, untagged()},
+        {"a text track before the audio", ftyp + movie(text_track + aac_track(), "") + audio, untagged()},
+        {"duration from the movie when the track tells none", ftyp + movie(aac_track(0, 0), "") + audio,
+         untagged()},
+        {"a track of unknown duration (all ones)",
+         ftyp + box("moov", mvhd(1000, 0xFFFFFFFF) + aac_track(44100, 0xFFFFFFFF)) + audio, untagged(0, 0)},
+        {"without media: the decoder's average", ftyp + movie(aac_track(), ""), untagged(10, 128)},
+        {"text that is not UTF-8",
+         ftyp + movie(aac_track(), tag_items(item("nam", data_box(not_utf8)))) + audio,
+         untagged_with({{&FormatSummary::title, "a\xEF\xBF\xBD!"}})},
+        {"meta without version and flags, list ended by zeros",
+         ftyp +
+             movie(aac_track(),
+                   box("udta",
+                       box("meta", hdlr("mdir") + box("ilst", item("nam", data_box("Title")))) + zeros(4))) +
+             audio,
+         untagged_with({{&FormatSummary::title, "Title"}})},
+        {"half a second: the duration rounds down, the bitrate does not",
+         ftyp + box("moov", mvhd(1000, 500) + aac_track(44100, 22050)) + audio, untagged(0, 2560)},
+
+        {"empty file", "", std::nullopt},
+        {"not an MP4", "Some text that is no box at all.", std::nullopt},
+        {"only a video track",
+         ftyp + movie(track("vide", mdhd(1000, 10000), box("avc1", zeros(80))), "") + audio, std::nullopt},
+        {"sound of another codec",
+         ftyp + movie(track("soun", mdhd(1000, 10000), sound_entry("ac-3", 2, 48000, "")), "") + audio,
+         std::nullopt},
+        {"no movie", ftyp + audio, std::nullopt},
+        {"cut in the audio", (ftyp + movie(aac_track(), all_tags()) + audio).substr(0, 5000), std::nullopt},
+        {"cut in the movie at the end", (ftyp + audio + movie(aac_track(), all_tags())).substr(0, 160'100),
+         std::nullopt},
+        {"a box smaller than its header", ftyp + be32(4) + "free" + movie(aac_track(), "") + audio,
+         std::nullopt},
+        {"a child passing its parent's end",
+         ftyp + box("moov", mvhd(1000, 10000) + be32(0x100) + "trak" + zeros(8)) + audio, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(summary_of(c.file), c.expected) << c.name;
+}
+
+TEST(Mp4Summary, ReadsNeitherAudioNorCoverNorSampleTables) {
+    const std::string cover = box("covr", data_box("\xFF\xD8\xFF\xE0" + zeros(20'000), 13));
+    const std::string sizes = full_box("stsz", be32(0) + be32(5000) + zeros(20'000));
+    const std::string entry = aac_entry(2, 44100);
+    const std::string table = full_box("stsd", be32(1) + entry) + sizes;
+    const std::string trak =
+        box("trak", box("mdia", mdhd(44100, 441000) + hdlr("soun") + box("minf", box("stbl", table))));
+    const std::string moov =
+        box("moov", mvhd(1000, 10000) + trak +
+                        tag_items(item("nam", data_box("Title")) + cover + item("ART", data_box("A"))));
+    const std::string head = ftyp + audio;
+    RecordedBytes bytes(head + moov);
+    const auto summary = tags::read_mp4_summary(bytes);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->title, "Title");
+    EXPECT_EQ(summary->artist, "A");
+    EXPECT_EQ(summary->bitrate, 128);
+
+    const auto begin_of = [&](const std::string& piece) {
+        return static_cast<std::int64_t>(head.size() + moov.find(piece));
+    };
+    EXPECT_FALSE(
+        bytes.read_any(static_cast<std::int64_t>(ftyp.size()) + 8, static_cast<std::int64_t>(head.size())));
+    EXPECT_FALSE(
+        bytes.read_any(begin_of(cover) + 8, begin_of(cover) + static_cast<std::int64_t>(cover.size())));
+    EXPECT_FALSE(
+        bytes.read_any(begin_of(sizes) + 8, begin_of(sizes) + static_cast<std::int64_t>(sizes.size())));
+    std::int64_t total = 0;
+    for (const auto& read : bytes.reads) total += read.second;
+    EXPECT_LT(total, 1000);
+}
+
+TEST(Mp4Summary, AudioFileOfThisFormatGetsItsSummary) {
+    testing_support::TempDir dir;
+    const auto file =
+        dir.write("Song.M4A", ftyp + movie(aac_track(), tag_items(item("ART", data_box("Artist")))) + audio);
+    testing_support::RecordingErrorReporter errors;
+    tags::TAudioFile a(errors);
+    a.GetAudioInfo(file.string());
+    EXPECT_TRUE(errors.reports.empty());
+    EXPECT_TRUE(a.Valid);
+    EXPECT_EQ(a.Format, "AAC");
+    EXPECT_EQ(a.Title, "Song.M4A");
+    EXPECT_EQ(a.Artist, "Artist");
+    EXPECT_EQ(a.Duration, 10u);
+    EXPECT_EQ(a.Bitrate, 128);
+    EXPECT_EQ(a.Samplerate, 44100);
+    EXPECT_EQ(a.ChannelMode, "Stereo");
+    EXPECT_EQ(a.FileSize, static_cast<std::int64_t>(std::filesystem::file_size(file)));
+}
+
+}  // namespace
