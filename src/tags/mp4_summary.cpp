@@ -20,6 +20,10 @@ constexpr int max_boxes = 10000;
 // Boxes read whole (headers of the stream, tag items) are small; a larger one
 // is skipped unread.
 constexpr std::int64_t max_read_box = 64 * 1024;
+// A box header that is not held yet is read with this much of what follows, so
+// the small boxes of the header come in a few reads, while of a skipped box
+// (the audio, a sample table, a cover) no more than this is read.
+constexpr std::int64_t read_ahead = 4 * 1024;
 
 constexpr std::uint32_t type_of(const char (&name)[5]) {
     std::uint32_t type = 0;
@@ -99,7 +103,7 @@ std::optional<Box> box_from(std::string_view head, std::int64_t position, std::i
 }
 
 // The boxes of a file, loaded strictly in file order: whatever lies before a
-// load is given up, so the byte source never reads a skipped box's bytes.
+// load is given up, so the byte source reads little of a skipped box.
 class BoxFile {
 public:
     explicit BoxFile(ByteSource& bytes) : bytes_(bytes) {}
@@ -108,8 +112,7 @@ public:
 
     std::optional<std::string_view> load(std::int64_t position, std::int64_t count) {
         if (position < 0 || count < 0 || count > bytes_.size() - position) return std::nullopt;
-        bytes_.release_before(position);
-        bytes_.load(position, count);
+        bytes_.hold(position, count, read_ahead);
         return bytes_.view(position, count);
     }
 

@@ -6,6 +6,7 @@
 
 #include "fake_seams.h"
 #include "tags/audio_file.h"
+#include "mp4_fixtures.h"
 #include "summary_fixtures.h"
 #include "tags/format_summary.h"
 #include "temp_dir.h"
@@ -13,104 +14,9 @@
 namespace {
 
 using namespace summary_fixtures;
+using namespace mp4_fixtures;
 
 using tags::FormatSummary;
-
-std::string box(std::string_view type, std::string_view body) {
-    return be32(static_cast<std::uint32_t>(8 + body.size())) + std::string(type) + std::string(body);
-}
-
-std::string large_box(std::string_view type, std::string_view body) {
-    return be32(1) + std::string(type) + be64(16 + body.size()) + std::string(body);
-}
-
-// Version and flags before the body.
-std::string full_box(std::string_view type, std::string_view body, std::uint32_t version = 0) {
-    return box(type, be32(version << 24) + std::string(body));
-}
-
-// Creation and modification times, timescale and duration; version 1 with
-// 64-bit times.
-std::string timing(std::uint32_t timescale, std::uint64_t duration, std::uint32_t version) {
-    if (version == 1) return zeros(16) + be32(timescale) + be64(duration);
-    return zeros(8) + be32(timescale) + be32(static_cast<std::uint32_t>(duration));
-}
-
-std::string mvhd(std::uint32_t timescale, std::uint64_t duration) {
-    return full_box("mvhd", timing(timescale, duration, 0) + zeros(80));
-}
-
-std::string mdhd(std::uint32_t timescale, std::uint64_t duration, std::uint32_t version = 0) {
-    return full_box("mdhd", timing(timescale, duration, version) + zeros(4), version);
-}
-
-std::string hdlr(std::string_view handler) {
-    return full_box("hdlr", zeros(4) + std::string(handler) + zeros(12) + "name" + '\0');
-}
-
-// An expandable descriptor length in its four-byte form, as encoders write it.
-std::string descriptor(char tag, std::string_view contents) {
-    return tag + std::string("\x80\x80\x80") + static_cast<char>(contents.size()) + std::string(contents);
-}
-
-std::string esds(std::uint32_t average_bitrate) {
-    const std::string decoder_config =
-        std::string("\x40\x15") + zeros(3) + be32(320000) + be32(average_bitrate) + descriptor(5, "\x12\x10");
-    return full_box("esds",
-                    descriptor(3, be16(1) + '\0' + descriptor(4, decoder_config) + descriptor(6, "\x02")));
-}
-
-// The sound sample entry of version 0: rate in 16.16 fixed point.
-std::string sound_entry(std::string_view type, int channels, std::uint32_t rate, std::string_view boxes) {
-    return box(type, zeros(6) + be16(1) + zeros(8) + be16(channels) + be16(16) + zeros(4) + be32(rate << 16) +
-                         std::string(boxes));
-}
-
-std::string aac_entry(int channels, std::uint32_t rate, std::uint32_t average_bitrate = 128000) {
-    return sound_entry("mp4a", channels, rate, esds(average_bitrate));
-}
-
-// The entry's 16 bits cannot hold 96 kHz; the configuration holds the rate.
-std::string alac_entry(int channels, std::uint32_t rate) {
-    const std::string config = be32(4096) + '\0' + '\x18' + "\x28\x0a\x0e" + static_cast<char>(channels) +
-                               be16(255) + be32(0) + be32(0) + be32(rate);
-    return sound_entry("alac", channels, 0, full_box("alac", config));
-}
-
-std::string track(std::string_view handler, std::string_view media_header, std::string_view entry) {
-    const std::string table = full_box("stsd", be32(1) + std::string(entry)) + full_box("stts", be32(0)) +
-                              full_box("stsz", be32(0) + be32(0));
-    return box("trak", full_box("tkhd", zeros(80)) +
-                           box("mdia", std::string(media_header) + hdlr(handler) +
-                                           box("minf", full_box("smhd", zeros(4)) + box("stbl", table))));
-}
-
-std::string aac_track(std::uint32_t timescale = 44100, std::uint64_t duration = 441000) {
-    return track("soun", mdhd(timescale, duration), aac_entry(2, 44100));
-}
-
-std::string data_box(std::string_view value, std::uint32_t kind = 1) {
-    return box("data", be32(kind) + be32(0) + std::string(value));
-}
-
-// "\xA9" + name: the item types of text tags.
-std::string item(std::string_view name, std::string_view data_boxes) {
-    return box("\xA9" + std::string(name), data_boxes);
-}
-
-std::string tag_items(std::string_view items) {
-    return box("udta", full_box("meta", hdlr("mdir") + box("ilst", items) + box("free", zeros(16))));
-}
-
-std::string all_tags() {
-    return tag_items(item("nam", data_box("Title")) + item("ART", data_box("Artist")) +
-                     item("alb", data_box("Album")) + item("day", data_box("2019")) +
-                     item("gen", data_box("Jazz")) + item("cmt", data_box("Comment")));
-}
-
-std::string movie(std::string_view tracks, std::string_view tags) {
-    return box("moov", mvhd(1000, 10000) + std::string(tracks) + std::string(tags));
-}
 
 const std::string ftyp = box("ftyp", std::string("M4A ") + be32(0) + "M4A mp42isom");
 // 10 s of 128 kbit/s: the box with its header.
@@ -239,9 +145,9 @@ TEST(Mp4Summary, ReadsStreamAndTags) {
     for (const Case& c : cases) EXPECT_EQ(summary_of(c.file), c.expected) << c.name;
 }
 
-TEST(Mp4Summary, ReadsNeitherAudioNorCoverNorSampleTables) {
-    const std::string cover = box("covr", data_box("\xFF\xD8\xFF\xE0" + zeros(20'000), 13));
-    const std::string sizes = full_box("stsz", be32(0) + be32(5000) + zeros(20'000));
+TEST(Mp4Summary, ReadsLittleOfTheAudioTheCoverAndTheSampleTables) {
+    const std::string cover = box("covr", data_box("\xFF\xD8\xFF\xE0" + zeros(60'000), 13));
+    const std::string sizes = full_box("stsz", be32(0) + be32(15000) + zeros(60'000));
     const std::string entry = aac_entry(2, 44100);
     const std::string table = full_box("stsd", be32(1) + entry) + sizes;
     const std::string trak =
@@ -257,18 +163,15 @@ TEST(Mp4Summary, ReadsNeitherAudioNorCoverNorSampleTables) {
     EXPECT_EQ(summary->artist, "A");
     EXPECT_EQ(summary->bitrate, 128);
 
+    // Of each box it skips, only what comes along with the header before it.
     const auto begin_of = [&](const std::string& piece) {
         return static_cast<std::int64_t>(head.size() + moov.find(piece));
     };
-    EXPECT_FALSE(
-        bytes.read_any(static_cast<std::int64_t>(ftyp.size()) + 8, static_cast<std::int64_t>(head.size())));
-    EXPECT_FALSE(
-        bytes.read_any(begin_of(cover) + 8, begin_of(cover) + static_cast<std::int64_t>(cover.size())));
-    EXPECT_FALSE(
-        bytes.read_any(begin_of(sizes) + 8, begin_of(sizes) + static_cast<std::int64_t>(sizes.size())));
-    std::int64_t total = 0;
-    for (const auto& read : bytes.reads) total += read.second;
-    EXPECT_LT(total, 1000);
+    constexpr std::int64_t along = 4096;
+    EXPECT_FALSE(bytes.read_any(static_cast<std::int64_t>(ftyp.size()) + along, static_cast<std::int64_t>(head.size())));
+    EXPECT_FALSE(bytes.read_any(begin_of(cover) + along, begin_of(cover) + static_cast<std::int64_t>(cover.size())));
+    EXPECT_FALSE(bytes.read_any(begin_of(sizes) + along, begin_of(sizes) + static_cast<std::int64_t>(sizes.size())));
+    EXPECT_LT(bytes.bytes_read(), 16 * 1024);
 }
 
 TEST(Mp4Summary, AudioFileOfThisFormatGetsItsSummary) {

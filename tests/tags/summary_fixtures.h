@@ -3,8 +3,6 @@
 // order, a summary printed readably, and a file in memory that notes what a
 // reader reads of it.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
