@@ -7,6 +7,7 @@
 #include "devices/device_names.h"
 #include "platform/code_pages.h"
 #include "platform/file_system_type.h"
+#include "tags/format_summary.h"
 
 namespace copy {
 
@@ -48,8 +49,8 @@ PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const device
     : rules_(rules),
       maps_names_(rules.device_names || rules.ascii_names || rules.max_name_length > 0),
       names_(target, rules),
-      recipe_(rules.copy_tags ? Recipe(NewTags{*rules.copy_tags}) : Recipe(WholeFile{})),
-      recipe_change_(recipe_change_text(recipe_)) {
+      tag_recipe_(rules.copy_tags ? Recipe(NewTags{*rules.copy_tags}) : Recipe(WholeFile{})),
+      tag_recipe_change_(recipe_change_text(tag_recipe_)) {
     names_.expect(entry_count.value_or(list_size));
     plan_.entries.reserve(entry_count.value_or(list_size));
     plan_.target = std::move(target);
@@ -94,7 +95,8 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     PlannedEntry& entry = plan_.entries.emplace_back();
     entry.position = position;
     entry.source = std::move(source);
-    entry.recipe = recipe_;
+    // Tags are made anew only where they are ID3: other formats are copied as they are.
+    if (tags::has_mpeg_extension(entry.source)) entry.recipe = tag_recipe_;
     return entry;
 }
 
@@ -119,7 +121,8 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
         reserve(entry, planned.refused ? plan_.target : planned.path, name);
     }
     if (rules_.limits.files_per_folder > 0 && entry.action != PlannedAction::Repeat) ++files_in_[room.key];
-    if (writes_a_copy(entry.action) && !recipe_change_.empty()) note_change(entry, recipe_change_);
+    if (writes_a_copy(entry.action) && !tag_recipe_change_.empty() && entry.recipe == tag_recipe_)
+        note_change(entry, tag_recipe_change_);
     return entry;
 }
 

@@ -194,8 +194,8 @@ private:
     devices::TargetRules rules_;
     bool maps_names_ = false;
     DestinationNames names_;
-    Recipe recipe_;                                          // how every copy of the pass is made
-    std::string recipe_change_;                              // how such copies differ from their sources
+    Recipe tag_recipe_;              // how the pass makes the copy of an MP3 file
+    std::string tag_recipe_change_;  // how such copies differ from their sources
     std::unordered_map<std::string, std::size_t> files_in_;  // by folder key, with a files-per-folder limit
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };

@@ -42,11 +42,6 @@ std::string extension_of(const std::string& file_name) {
     return extension;
 }
 
-bool has_mpeg_extension(const std::string& file_name) {
-    const std::string extension = extension_of(file_name);
-    return extension == ".mp3" || extension == ".mp2" || extension == ".mp1";
-}
-
 using FormatReader = std::optional<FormatSummary> (*)(ByteSource&);
 
 // The reader of the format a file's extension names; none for other files.
@@ -102,6 +97,11 @@ std::string first_present(const std::u16string& id3v2, const std::u16string& id3
 }
 
 }  // namespace
+
+bool has_mpeg_extension(const std::string& file_name) {
+    const std::string extension = extension_of(file_name);
+    return extension == ".mp3" || extension == ".mp2" || extension == ".mp1";
+}
 
 bool has_summary_format(const std::string& file_name) {
     return format_reader(file_name) != nullptr;

@@ -34,6 +34,10 @@ struct FormatSummary {
     bool operator==(const FormatSummary&) const = default;
 };
 
+// Whether `file_name` names MPEG audio by its extension (".mp3", ".mp2",
+// ".mp1", any letter case): the files whose tags are read and written as ID3.
+bool has_mpeg_extension(const std::string& file_name);
+
 // Whether `file_name` names a file of one of these formats by its extension
 // (any letter case). Their tags are read here, never written: only MP3 tags
 // are edited.

@@ -64,6 +64,20 @@ TEST(DeviceProfilePlan, ShortenedNamesStayUniqueWithinTheLimit) {
     EXPECT_EQ(plan.profile_changes[0].why, "name shortened to 16 characters");
 }
 
+TEST(DeviceProfilePlan, OnlyMp3CopiesGetTagsMadeForTheDevice) {
+    TargetRules rules;
+    rules.copy_tags = tags::CopyTags{tags::TagForm::Id3v23WithId3v1, {}};
+    const ListSnapshot list{{"/M/a.mp3", "/M/b.flac", "/M/c.MP2", "/M/d.m4a"}, {}};
+    const CopyPlan plan = copy::plan_copy_all(list, "/stick", rules);
+    const copy::Recipe made = copy::NewTags{*rules.copy_tags};
+    const std::vector<copy::Recipe> recipes = {made, copy::WholeFile{}, made, copy::WholeFile{}};
+    for (std::size_t i = 0; i < recipes.size(); ++i) EXPECT_EQ(plan.entries[i].recipe, recipes[i]) << i;
+    ASSERT_EQ(plan.profile_changes.size(), 2u) << "the other files are copied as they are";
+    EXPECT_EQ(plan.profile_changes[0].entry, 0u);
+    EXPECT_EQ(plan.profile_changes[1].entry, 2u);
+    EXPECT_EQ(plan.profile_changes[1].why, "tags ID3v2.3 + ID3v1");
+}
+
 TEST(DeviceProfilePlan, AFullFolderSpreadsOverSiblingsAndTheLinesFollow) {
     TargetRules rules;
     rules.limits.files_per_folder = 255;
