@@ -15,6 +15,7 @@
 #include "copy/plan_limits.h"
 #include "copy/relay.h"
 #include "copy/relay_plan.h"
+#include "copy/removal_plan.h"
 #include "copy/space_needed.h"
 #include "copy/tag_values.h"
 #include "devices/profile_rules.h"
@@ -37,15 +38,15 @@ const std::set<std::string> common_options = {"--overwrite", "--update",  "--ver
 
 // The options each copy command takes besides the common ones.
 const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
-    {"all", {"--target"}},
-    {"with-playlist", {"--target", "--playlist", "--wpl", "--unicode"}},
+    {"all", {"--target", "--mirror"}},
+    {"with-playlist", {"--target", "--playlist", "--wpl", "--unicode", "--mirror"}},
     {"playlist-only", {"--playlist", "--wpl", "--unicode"}},
-    {"selected", {"--target", "--playlist", "--select", "--wpl"}},
-    {"by-album", {"--target"}},
-    {"by-artist", {"--target"}},
-    {"by-genre", {"--target"}},
-    {"advanced", {"--target", "--layout", "--playlist", "--number"}},
-    {"numbered", {"--target"}},
+    {"selected", {"--target", "--playlist", "--select", "--wpl", "--mirror"}},
+    {"by-album", {"--target", "--mirror"}},
+    {"by-artist", {"--target", "--mirror"}},
+    {"by-genre", {"--target", "--mirror"}},
+    {"advanced", {"--target", "--layout", "--playlist", "--number", "--mirror"}},
+    {"numbered", {"--target", "--mirror"}},
 };
 
 class NoDisplay : public copy::SilentCopyDisplay {
@@ -203,6 +204,12 @@ std::string_view action_name(copy::PlannedAction action) {
     return {};
 }
 
+std::vector<std::string> paths_of(const std::vector<copy::MadeFile>& files) {
+    std::vector<std::string> paths;
+    for (const copy::MadeFile& file : files) paths.push_back(file.path);
+    return paths;
+}
+
 void print_plan(const copy::CopyPlan& plan, const std::string& command, bool json, std::ostream& out) {
     const std::optional<std::string> playlist =
         plan.playlist ? std::optional(plan.playlist->path.string()) : std::nullopt;
@@ -211,6 +218,8 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
         for (const auto& folder : plan.folders)
             out << "folder " << folder.path << (folder.refused ? " (refused)" : "") << "\n";
         for (const std::string& folder : copy::folders_to_relay(plan)) out << "relay " << folder << "\n";
+        for (const copy::MadeFile& file : plan.removals.files) out << "remove " << file.path << "\n";
+        for (const copy::MadeFile& file : plan.removals.kept_changed) out << "keep changed " << file.path << "\n";
         for (const auto& entry : plan.entries) {
             const bool refused = entry.action == copy::PlannedAction::Refused;
             if (refused) {
@@ -251,8 +260,12 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
     }
     const copy::SpaceFigures space = copy::space_figures(plan);
     out << "],\"limit_problems\":" << json_array(copy::limit_problems(plan))
-        << ",\"relaid\":" << json_array(copy::folders_to_relay(plan)) << ",\"space\":{\"needed\":" << space.needed
-        << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << "}}\n";
+        << ",\"relaid\":" << json_array(copy::folders_to_relay(plan))
+        << ",\"removed\":" << json_array(paths_of(plan.removals.files))
+        << ",\"kept_changed\":" << json_array(paths_of(plan.removals.kept_changed))
+        << ",\"space\":{\"needed\":" << space.needed
+        << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << ",\"freed\":" << space.freed
+        << "}}\n";
 }
 
 void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
@@ -273,6 +286,9 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
         }
         if (report.playlist) out << "playlist " << *report.playlist << "\n";
         for (const std::string& folder : report.relaid) out << "relaid " << folder << "\n";
+        for (const std::string& path : report.removed) out << "removed " << path << "\n";
+        for (const std::string& path : report.kept_changed) out << "kept changed " << path << "\n";
+        for (const std::string& failure : report.removal_failures) out << "not removed " << failure << "\n";
         return;
     }
     auto list = [&](const char* name, auto keep, const char* detail) {
@@ -304,7 +320,9 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     out << ",\"error_list\":" << json_array(report.error_list)
         << ",\"left_out_of_playlist\":" << json_array(report.left_out_of_playlist)
         << ",\"pictures_left_out\":" << json_array(copy::pictures_left_out(report))
-        << ",\"relaid\":" << json_array(report.relaid)
+        << ",\"relaid\":" << json_array(report.relaid) << ",\"removed\":" << json_array(report.removed)
+        << ",\"kept_changed\":" << json_array(report.kept_changed)
+        << ",\"removal_failures\":" << json_array(report.removal_failures)
         << ",\"messages\":" << json_array(messages) << "}\n";
 }
 
@@ -312,7 +330,7 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const Arguments parsed = parse_arguments(
         args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list", "--profile"},
         {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--verify", "--dry-run", "--json",
-         "--copy-anyway"});
+         "--copy-anyway", "--mirror"});
     if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
     const std::string command = parsed.positional.front();
     const auto allowed = command_options.find(command);
@@ -342,6 +360,7 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     playlists::TCharToEntityTranslator translator;
     copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);
     plan.verify = parsed.has("--verify");
+    if (parsed.has("--mirror")) plan.removals = copy::plan_removals(plan, copy::read_target_record(target));
     const bool json = parsed.has("--json");
     if (parsed.has("--dry-run")) {
         print_plan(plan, command, json, out);
@@ -381,7 +400,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return entry.outcome == copy::EntryOutcome::Failed || entry.outcome == copy::EntryOutcome::Differs;
     });
     const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty() ||
-                            !report.verify.mismatched.empty() || !report.verify.failed.empty();
+                            !report.verify.mismatched.empty() || !report.verify.failed.empty() ||
+                            !report.removal_failures.empty();
     return stopped || failed || incomplete || report.broken ? exit_failed : exit_done;
 }
 
@@ -421,6 +441,12 @@ const Command copy_command{
     "                folder limits, playlist form and the copies' tags; a folder with\n"
     "                more files than the device reads is spread over \"Album (2)\", ...\n"
     "                (default: \"Computer or phone\"; --names still chooses the names)\n"
+    "  --mirror      first remove from DIR the songs earlier copies made there that\n"
+    "                are no longer in the list (the record in DIR/.trackferry says\n"
+    "                what they made), their album art once no song of ours is left\n"
+    "                beside it, and the folders they made once empty; a file changed\n"
+    "                since it was copied stays (kept_changed), and nothing else on\n"
+    "                DIR is ever removed. Playlists stay unless written anew\n"
     "  --copy-anyway copy also when the device cannot read all the copies (too many\n"
     "                folder levels, files or folders); without it the copy stops\n"
     "                before anything is written, the problems on standard error\n"
@@ -430,8 +456,10 @@ const Command copy_command{
     "  --dry-run     print the plan (each entry's action, the destination that will\n"
     "                be made and its playlist line; with --json also the space\n"
     "                needed and free, profile_changes [{source, destination, why}],\n"
-    "                limit_problems and relaid: the folders a FAT or exFAT stick\n"
-    "                gets put in the list's order) and touch nothing\n"
+    "                limit_problems, relaid: the folders a FAT or exFAT stick\n"
+    "                gets put in the list's order, and with --mirror removed and\n"
+    "                kept_changed, the space they free in space.freed) and touch\n"
+    "                nothing\n"
     "  --json        print one object: command, target, playlist (path written or\n"
     "                null), copied [{source, destination}], replaced, skipped\n"
     "                [{source, destination, reason}], failed [{source, destination,\n"
@@ -441,7 +469,8 @@ const Command copy_command{
     "                hold: copied, but not listed), pictures_left_out (sources\n"
     "                whose copy for a device lost a picture that could not be\n"
     "                made a baseline JPEG), relaid (folders put in the list's\n"
-    "                order), messages (what the window would show, in order)\n"
+    "                order), removed, kept_changed and removal_failures (--mirror),\n"
+    "                messages (what the window would show, in order)\n"
     "The messages the window would show also go to standard error, one per line.\n"
     "Exit code 0 when every entry arrived (copied, or already there); 3 when a copy,\n"
     "the playlist or the final flush to the medium failed, a different file was\n"

@@ -96,6 +96,7 @@ void TForm1::apply_options_file() {
     SafenamesforUSBsticks1->setChecked(options->safe_names);
     Verifycopiesonthetarget1->setChecked(options->verify);
     Replacechangedfilesonthetarget1->setChecked(options->replace_changed);
+    Removefromthetargetwhatleftthelist1->setChecked(options->mirror);
     choose_target_device(options->target_device);
     if (SizefromselectMP3s1->isChecked()) Button9Click();  // shows the size of the (empty) selection
 }
@@ -108,6 +109,7 @@ app::Options TForm1::current_options() const {
     app::Options options{SizefromselectMP3s1->isChecked(),        Checkbox1->isChecked(),
                          Ifaudiopresentoverwriting1->isChecked(), SafenamesforUSBsticks1->isChecked(),
                          Verifycopiesonthetarget1->isChecked(),   Replacechangedfilesonthetarget1->isChecked()};
+    options.mirror = Removefromthetargetwhatleftthelist1->isChecked();
     // The first device is what the program does without one: its name is not kept.
     if (const QAction* chosen = target_devices_->checkedAction(); chosen && chosen->data().toInt() != 0)
         options.target_device = target_device().name;

@@ -384,6 +384,7 @@ private:
     QAction* SafenamesforUSBsticks1 = nullptr;
     QAction* Verifycopiesonthetarget1 = nullptr;
     QAction* Replacechangedfilesonthetarget1 = nullptr;
+    QAction* Removefromthetargetwhatleftthelist1 = nullptr;
     QAction* SizefromselectMP3s1 = nullptr;
     QMenu* Targetdevice1 = nullptr;
     QActionGroup* target_devices_ = nullptr;  // one radio item per offered profile, its index as data

@@ -19,6 +19,7 @@
 #include "copy/copy_executor.h"
 #include "copy/plan_limits.h"
 #include "copy/relay.h"
+#include "copy/removal_plan.h"
 #include "copy/space_needed.h"
 #include "copy/target_folder.h"
 #include "devices/profile_rules.h"
@@ -163,11 +164,13 @@ void TForm1::copy_and_finish(const std::string& target, const std::function<copy
     std::vector<std::string> problems;
     copy::SpaceFigures space;
     std::error_code unfinished;
+    const bool mirror = Removefromthetargetwhatleftthelist1->isChecked();
     run_beside_window([&] {
         // A re-lay that a killed pass left is finished before the target is looked at.
         unfinished = copy::finish_interrupted_relay(target);
         if (unfinished) return;
         plan = make_plan();
+        if (mirror) plan.removals = copy::plan_removals(plan, copy::read_target_record(target));
         problems = copy::limit_problems(plan);
         space = copy::space_figures(plan);
     });
@@ -182,6 +185,11 @@ void TForm1::copy_and_finish(const std::string& target, const std::function<copy
         return;
     }
     plan.verify = Verifycopiesonthetarget1->isChecked();
+    // Asked first: the answer changes the room the copies find.
+    if (!copy::removals_agreed(environment_.dialogs, plan.removals.songs())) {
+        plan.removals = {};
+        space.freed = 0;
+    }
     if (!devices::copy_despite_limits(problems, environment_.dialogs)) return;
     // Asked once, before anything is copied, instead of a full target told mid-pass.
     if (copy::needs_more_than_free(space)) {

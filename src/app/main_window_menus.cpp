@@ -90,12 +90,16 @@ void TForm1::build_menus() {
     SafenamesforUSBsticks1 = add_item(JvPopupMenu1, "SafenamesforUSBsticks1", "Safe names for USB sticks");
     SafenamesforUSBsticks1->setCheckable(true);
     SafenamesforUSBsticks1->setChecked(app::Options{}.safe_names);
-    // How copies treat the target: read every copy back, and replace a different file under a song's name.
+    // How copies treat the target: read every copy back, replace a different file under a song's name, and
+    // remove the songs earlier copies made there that left the list.
     Verifycopiesonthetarget1 =
         add_item(JvPopupMenu1, "Verifycopiesonthetarget1", "Verify copies on the target");
     Replacechangedfilesonthetarget1 =
         add_item(JvPopupMenu1, "Replacechangedfilesonthetarget1", "Replace changed files on the target");
-    for (QAction* option : {Verifycopiesonthetarget1, Replacechangedfilesonthetarget1})
+    Removefromthetargetwhatleftthelist1 = add_item(JvPopupMenu1, "Removefromthetargetwhatleftthelist1",
+                                                   "Remove from the target what left the list");
+    for (QAction* option :
+         {Verifycopiesonthetarget1, Replacechangedfilesonthetarget1, Removefromthetargetwhatleftthelist1})
         option->setCheckable(true);
     // What the copies are made for: exactly one device is always chosen, so a radio group.
     Targetdevice1 = named_menu(JvPopupMenu1, "Targetdevice1", "Target device");

@@ -13,6 +13,7 @@ namespace {
 constexpr std::string_view safe_names_key = "SafeNames";
 constexpr std::string_view verify_key = "Verify";
 constexpr std::string_view replace_changed_key = "ReplaceChanged";
+constexpr std::string_view mirror_key = "RemoveWhatLeft";
 constexpr std::string_view target_device_key = "TargetDevice";
 constexpr std::size_t positional_lines = 3;
 
@@ -80,6 +81,7 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
     options.safe_names = key_switch(lines, safe_names_key, options.safe_names);
     options.verify = key_switch(lines, verify_key, options.verify);
     options.replace_changed = key_switch(lines, replace_changed_key, options.replace_changed);
+    options.mirror = key_switch(lines, mirror_key, options.mirror);
     options.target_device = key_text(lines, target_device_key);
     return options;
 }
@@ -90,7 +92,7 @@ void write_options_file(const std::filesystem::path& file, const Options& option
         file, switch_line(options.size_from_selection) + switch_line(options.internal_player) +
                   switch_line(options.overwrite) + key_line(safe_names_key, options.safe_names) +
                   key_line(verify_key, options.verify) +
-                  key_line(replace_changed_key, options.replace_changed) +
+                  key_line(replace_changed_key, options.replace_changed) + key_line(mirror_key, options.mirror) +
                   (options.target_device.empty()
                        ? std::string()
                        : std::string(target_device_key) + "=" + options.target_device + "\r\n"));

@@ -19,6 +19,7 @@ struct Options {
     // The name of the "Target device" chosen, the key line "TargetDevice";
     // empty for the first one, "Computer or phone", whose line is left out.
     std::string target_device = {};
+    bool mirror = false;  // Removefromthetargetwhatleftthelist1, the key line "RemoveWhatLeft"
 
     bool operator==(const Options&) const = default;
 };

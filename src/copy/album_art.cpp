@@ -38,9 +38,11 @@ void AlbumArtCopier::copy_beside(const std::filesystem::path& source, const std:
         // Looked at anew: the copies of this pass may have brought it.
         folders_.erase(destination_folder);
         if (art_in(destination_folder)[i].empty()) {
-            const auto result = platform::copy_file(
-                platform::whole_file(art[i]), destination_folder / album_art_names[i],
-                platform::WriteMode::New, [](std::int64_t, std::int64_t) { return true; }, temporary_folder_);
+            const std::filesystem::path copy = destination_folder / album_art_names[i];
+            const auto result = platform::copy_file(platform::whole_file(art[i]), copy, platform::WriteMode::New,
+                                                    [](std::int64_t, std::int64_t) { return true; },
+                                                    temporary_folder_);
+            if (result.outcome == platform::CopyOutcome::Copied) made_.push_back({copy, art[i]});
             if (result.outcome != platform::CopyOutcome::Copied && result.outcome != platform::CopyOutcome::Exists)
                 continue;
         }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace copy {
 
@@ -24,6 +25,13 @@ public:
 
     void copy_beside(const std::filesystem::path& source, const std::filesystem::path& destination_folder);
 
+    struct Made {
+        std::filesystem::path copy;
+        std::filesystem::path source;
+    };
+    // The art this pass has copied, in the order it did.
+    const std::vector<Made>& made() const { return made_; }
+
 private:
     using Found = std::array<std::filesystem::path, album_art_names.size()>;  // empty: none of that name
     const Found& art_in(const std::filesystem::path& folder);
@@ -31,6 +39,7 @@ private:
     std::filesystem::path temporary_folder_;
     std::map<std::filesystem::path, Found> folders_;
     std::set<std::pair<std::filesystem::path, std::size_t>> present_;  // destination folder, art index
+    std::vector<Made> made_;
 };
 
 }  // namespace copy

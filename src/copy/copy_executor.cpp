@@ -13,11 +13,13 @@
 #include "copy/album_art.h"
 #include "copy/relay.h"
 #include "copy/relay_plan.h"
-#include "copy/work_folder.h"
+#include "copy/removal_plan.h"
 #include "copy/target_paths.h"
+#include "copy/work_folder.h"
 #include "platform/code_pages.h"
 #include "platform/file_copy.h"
 #include "platform/file_system_type.h"
+#include "platform/inside_folder.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
 
@@ -50,9 +52,10 @@ public:
     PassRunner(const CopyPlan& plan, CopyDisplay& display) : plan_(plan), display_(display) {}
 
     CopyReport run() {
-        const bool ordered = plan_.rules.entry_order != devices::EntryOrder::Unkept && !plan_.target.empty();
-        // Without its work folder (a target that cannot take one) the pass still copies, as before.
-        if (ordered && !open_work_folder(plan_.target)) {
+        const bool ordered = plan_.rules.entry_order != devices::EntryOrder::Unkept;
+        // Without its work folder (a target that cannot take one) the pass still copies, with no record.
+        const bool with_work_folder = !plan_.target.empty() && !open_work_folder(plan_.target);
+        if (ordered && with_work_folder) {
             temporary_folder_ = work_folder_of(plan_.target);
             album_art_ = AlbumArtCopier(temporary_folder_);
             // Known before anything is written: which folders held entries.
@@ -61,6 +64,10 @@ public:
         }
         const bool optional_playlist = plan_.playlist && plan_.playlist->optional;
         bool with_playlist = plan_.playlist && !optional_playlist && create_playlist(*plan_.playlist);
+        if (with_work_folder) earlier_ = read_target_record(plan_.target);
+        // First, so that the copies find the room the removed files took.
+        remove_what_left_the_list();
+        const std::vector<std::string> new_folders = missing_folders();
         std::vector<bool> folder_made;
         for (const PlannedFolder& folder : plan_.folders) folder_made.push_back(make_folder(folder));
         // A playlist the pass can do without may lie in a target the folders above have just made.
@@ -76,7 +83,10 @@ public:
         if (!temporary_folder_.empty()) relay_changed_folders();
         flush();
         if (plan_.verify && report_.flush_error.empty() && !report_.broken) verify();
-        if (!temporary_folder_.empty()) close_work_folder(plan_.target);
+        if (with_work_folder) {
+            record_what_was_made(new_folders);
+            close_work_folder(plan_.target);
+        }
         return std::move(report_);
     }
 
@@ -90,9 +100,8 @@ private:
         if (std::filesystem::is_directory(playlist.path, ec)) {
             error = std::make_error_code(std::errc::is_a_directory);
         } else {
-            playlist_writer_ =
-                std::make_unique<platform::SafeFileWriter>(playlist.path, platform::WriteMode::Replace, 0666,
-                                                           temporary_folder_for(playlist.path));
+            playlist_writer_ = std::make_unique<platform::SafeFileWriter>(
+                playlist.path, platform::WriteMode::Replace, 0666, temporary_folder_for(playlist.path));
             error = playlist_writer_->error();
         }
         if (!error) return true;
@@ -100,6 +109,68 @@ private:
         if (!playlist.optional) throw failure;
         report_.playlist_error = failure.what();
         return false;
+    }
+
+    void remove_what_left_the_list() {
+        for (const MadeFile& file : plan_.removals.kept_changed) report_.kept_changed.push_back(file.path);
+        for (const MadeFile& file : plan_.removals.files) {
+            // Looked at again as it goes: the person may have changed it since the plan was made.
+            const std::error_code error = platform::remove_inside(
+                plan_.target, file.path,
+                [&file](const struct ::stat& status) { return state_of(file, status) == MadeState::Ours; });
+            const bool folder = file.kind == MadeKind::Folder;
+            if (!error) {
+                report_.removed.push_back(file.path);
+            } else if (error == std::errc::operation_canceled) {
+                if (!folder) report_.kept_changed.push_back(file.path);
+            } else if (error != std::errc::no_such_file_or_directory &&
+                       !(folder && error == std::errc::directory_not_empty)) {
+                report_.removal_failures.push_back(file.path + ": " + error.message());
+            }
+        }
+    }
+
+    // The folders inside the target (relative to it) that making the plan's folders will make.
+    std::vector<std::string> missing_folders() const {
+        std::vector<std::string> missing;
+        for (const PlannedFolder& folder : plan_.folders) {
+            const std::optional<std::string> relative = relative_to_target(plan_.target, folder.path);
+            if (folder.refused || !relative) continue;
+            for (fs::path level = *relative; !level.empty(); level = level.parent_path()) {
+                if (platform::status_inside(plan_.target, level)) break;
+                if (std::find(missing.begin(), missing.end(), level.string()) == missing.end())
+                    missing.push_back(level.string());
+            }
+        }
+        return missing;
+    }
+
+    // What this pass made goes into the target's record, with what earlier passes made that is still there.
+    void record_what_was_made(const std::vector<std::string>& new_folders) {
+        std::vector<MadeFile> made;
+        std::set<std::string> seen;
+        const auto add = [&](MadeKind kind, const std::string& path, std::string source) {
+            const std::optional<std::string> relative = relative_to_target(plan_.target, path);
+            if (!relative || !seen.insert(*relative).second) return;
+            if (auto file = made_file(plan_.target, kind, *relative, std::move(source)))
+                made.push_back(*file);
+        };
+        for (const std::string& folder : new_folders)
+            add(MadeKind::Folder, path_in(plan_.target, folder), {});
+        for (const EntryReport& entry : report_.entries) {
+            // A copy already there counts as made here: it is what this pass would have made.
+            const bool ours = entry.outcome == EntryOutcome::Copied ||
+                              entry.outcome == EntryOutcome::Replaced ||
+                              (entry.outcome == EntryOutcome::Exists &&
+                               plan_.entries[entry.entry].action == PlannedAction::AlreadyThere);
+            if (ours) add(MadeKind::Song, entry.destination, entry.source);
+        }
+        for (const AlbumArtCopier::Made& art : album_art_.made())
+            add(MadeKind::AlbumArt, art.copy.string(), art.source.string());
+        if (report_.playlist) add(MadeKind::Playlist, *report_.playlist, {});
+        const TargetRecord record = next_record(plan_.target, earlier_, made, report_.removed);
+        if (const std::error_code error = write_target_record(plan_.target, record))
+            report_.record_error = error.message();
     }
 
     // Temporary files that a killed pass left in the folders this pass writes into.
@@ -368,7 +439,8 @@ private:
             }
             fresh.push_back(pair);
             // A replacement takes the first gap of its folder: the list's order is made again.
-            if (!temporary_folder_.empty()) add_once(replaced_in, fs::path(pair.destination).parent_path().string());
+            if (!temporary_folder_.empty())
+                add_once(replaced_in, fs::path(pair.destination).parent_path().string());
             // The entry whose file it is (the first to name it: later ones list it again).
             const auto entry =
                 std::find_if(report_.entries.begin(), report_.entries.end(),
@@ -395,6 +467,7 @@ private:
     std::vector<std::string> held_entries_;  // folders that held entries before the pass
     std::vector<Place> placed_;
     std::unique_ptr<platform::SafeFileWriter> playlist_writer_;
+    TargetRecord earlier_;  // what passes made here before
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 // Carries a copy plan out: the playlist first (a playlist that cannot be
 // created stops the pass before anything is made or copied), then the
-// folders, the playlist's lines, each copy with its progress and break, the
+// removals the plan holds, the folders, the playlist's lines, each copy with its progress and break, the
 // album art, "error.txt", and at the end a flush of the target's file system
 // so that the data is on the medium, and where the plan asks, the copies read
-// back from it. It asks and shows nothing: what happened
+// back from it; last the record on the target of what it made there. It asks and shows nothing: what happened
 // goes into its report, and the front end shows it, so a pass can run on a
 // worker thread.
 
@@ -62,6 +62,13 @@ struct CopyReport {
     // pass finishes them).
     std::vector<std::string> relaid;
     std::vector<std::string> relay_failures;
+    // Files and folders removed as they left the list, those a pass made
+    // that were changed since and stay, and those that could not be removed
+    // ("path: reason"); paths relative to the target.
+    std::vector<std::string> removed;
+    std::vector<std::string> kept_changed;
+    std::vector<std::string> removal_failures;
+    std::string record_error;  // why the record of what passes made here could not be written
 };
 
 // Throws std::system_error (with the system's text) when a playlist the pass

@@ -16,6 +16,7 @@
 #include "copy/copy_recipe.h"
 #include "copy/destination_names.h"
 #include "copy/planned_action.h"
+#include "copy/target_record.h"
 #include "devices/target_rules.h"
 #include "playlists/playlist_writer.h"
 
@@ -119,6 +120,9 @@ struct CopyPlan {
     devices::TargetRules rules;
     std::vector<ProfileChange> profile_changes;
     PlaylistLines lines;  // how a destination becomes a line of the playlist
+    // What the pass removes before it copies, when the target is kept in
+    // step with the list (see plan_removals); empty otherwise.
+    Removals removals;
 };
 
 // Where an entry goes: the action, the file, the playlist line.

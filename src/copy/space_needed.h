@@ -15,11 +15,12 @@ namespace copy {
 struct SpaceFigures {
     std::int64_t needed = 0;
     std::optional<std::int64_t> free;  // none when the target cannot be asked
+    std::int64_t freed = 0;             // by what the pass removes before it copies
 };
 
 SpaceFigures space_figures(const CopyPlan& plan);
 
-// Whether the copies need more than the target has free.
+// Whether the copies need more than the target has free once the removals are done.
 bool needs_more_than_free(const SpaceFigures& space);
 
 // The copies need more than the target has free: asks whether the files that

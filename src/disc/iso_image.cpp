@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "copy/work_folder.h"
 #include "disc/iso_image_library.h"
 #include "platform/safe_file_writer.h"
 
@@ -78,6 +79,8 @@ iso_library::Image image_of_folder(const fs::path& source_folder, const fs::path
     iso_image_set_application_id(image.get(), std::string(iso_application_id).c_str());
     iso_image_set_copyright_file_id(image.get(), std::string(iso_copyright_file_id).c_str());
     iso_library::check(iso_tree_add_exclude(image.get(), image_file.c_str()));
+    // The copy engine's work folder (its record of what it made) is no part of the music.
+    iso_library::check(iso_tree_add_exclude(image.get(), (source_folder / copy::work_folder_name).c_str()));
     iso_library::check(
         iso_tree_add_dir_rec(image.get(), iso_image_get_root(image.get()), source_folder.c_str()),
         source_folder.string());

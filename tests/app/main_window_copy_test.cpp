@@ -260,8 +260,8 @@ TEST_F(MainWindowCopyTest, BreakByClickingTheSongCountOrClosingTheWindow) {
         EXPECT_TRUE(fs::exists(stick("a.mp3"))) << c.how;
         EXPECT_FALSE(fs::exists(stick("big.mp3"))) << c.how;
         EXPECT_FALSE(fs::exists(stick("c.mp3"))) << c.how;
-        // a.mp3 and mix.m3u: nothing left of the broken copy.
-        EXPECT_EQ(std::distance(fs::directory_iterator(stick()), fs::directory_iterator()), 2) << c.how;
+        // a.mp3, mix.m3u and the record of what was made: nothing left of the broken copy.
+        EXPECT_EQ(std::distance(fs::directory_iterator(stick()), fs::directory_iterator()), 3) << c.how;
         EXPECT_EQ(read_file(stick("mix.m3u")),
                   "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
         expect_idle_after("Break copy");

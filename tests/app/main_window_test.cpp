@@ -112,8 +112,8 @@ TEST_F(MainWindowTest, EverySwitchInTheMenusShowsACheckBoxOnAndOff) {
         }
     }
     // The two player options, "Safe names for USB sticks", "Verify copies on the target", "Replace
-    // changed files on the target" and "Size from selected MP3's".
-    EXPECT_EQ(switches, 6);
+    // changed files on the target", "Remove from the target what left the list" and "Size from selected MP3's".
+    EXPECT_EQ(switches, 7);
 }
 
 TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
     EXPECT_EQ(dialogs_.shown[0].caption, "Description");
     EXPECT_EQ(dialogs_.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(read_file(options_file()),
-              "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
+              "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\nRemoveWhatLeft=FALSE\r\n");
 }
 
 TEST_F(MainWindowTest, SafeNamesStartsOnStandsApartFromThePlayerOptionsAndIsSaved) {
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, SafeNamesStartsOnStandsApartFromThePlayerOptionsAndIsSave
     EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));
     child<QAction>("Saveoption1")->trigger();
     EXPECT_EQ(read_file(options_file()),
-              "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=FALSE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
+              "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=FALSE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\nRemoveWhatLeft=FALSE\r\n");
 
     window_->close();
     open_window();
@@ -151,15 +151,18 @@ TEST_F(MainWindowTest, CopyChecksStartOffAndAreSavedEachUnderItsKey) {
     open_window();
     EXPECT_FALSE(checked("Verifycopiesonthetarget1"));
     EXPECT_FALSE(checked("Replacechangedfilesonthetarget1"));
+    EXPECT_FALSE(checked("Removefromthetargetwhatleftthelist1"));
     child<QAction>("Replacechangedfilesonthetarget1")->trigger();
+    child<QAction>("Removefromthetargetwhatleftthelist1")->trigger();
     child<QAction>("Saveoption1")->trigger();
     EXPECT_EQ(read_file(options_file()),
-              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=TRUE\r\n");
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=TRUE\r\nRemoveWhatLeft=TRUE\r\n");
 
     window_->close();
     open_window();
     EXPECT_FALSE(checked("Verifycopiesonthetarget1"));
     EXPECT_TRUE(checked("Replacechangedfilesonthetarget1"));
+    EXPECT_TRUE(checked("Removefromthetargetwhatleftthelist1"));
 }
 
 TEST_F(MainWindowTest, TargetDeviceOffersEveryProfileAndIsSavedByName) {
@@ -185,7 +188,7 @@ TEST_F(MainWindowTest, TargetDeviceOffersEveryProfileAndIsSavedByName) {
     EXPECT_EQ(window_->target_device(), devices::built_in_profiles()[1]);
     child<QAction>("Saveoption1")->trigger();
     EXPECT_EQ(read_file(options_file()), "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\n"
-                                         "ReplaceChanged=FALSE\r\nTargetDevice=Car stereo\r\n");
+                                         "ReplaceChanged=FALSE\r\nRemoveWhatLeft=FALSE\r\nTargetDevice=Car stereo\r\n");
     window_->close();
     open_window();
     EXPECT_TRUE(devices()[1]->isChecked());
@@ -232,7 +235,7 @@ TEST_F(MainWindowTest, ProgramInAFolderItCannotWriteKeepsItsOptionsInTheUsersFol
     child<QAction>("Saveoption1")->trigger();
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_EQ(read_file(user_dir / "zumarotrackferry.cfg"),
-              "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
+              "FALSE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\nRemoveWhatLeft=FALSE\r\n");
 
     start();
     EXPECT_TRUE(checked("Ifaudiopresentoverwriting1"));

@@ -77,10 +77,10 @@ TEST(OptionsFile, WritesThreeLinesThenKeyLinesWithCrLf) {
     const auto file = dir / "zumarotrackferry.cfg";
     app::write_options_file(file, {true, false, true});
     EXPECT_EQ(testing_support::read_file(file),
-              "TRUE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
+              "TRUE\r\nFALSE\r\nTRUE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\nRemoveWhatLeft=FALSE\r\n");
     app::write_options_file(file, {false, false, false, false, true, true});
     EXPECT_EQ(testing_support::read_file(file),
-              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=FALSE\r\nVerify=TRUE\r\nReplaceChanged=TRUE\r\n");
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=FALSE\r\nVerify=TRUE\r\nReplaceChanged=TRUE\r\nRemoveWhatLeft=FALSE\r\n");
 }
 
 TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
@@ -89,7 +89,8 @@ TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
     const app::Options cases[] = {{true, false, true, false, true, false},
                                   {false, true, false, true, false, true},
                                   {},
-                                  {false, false, false, true, false, false, "Car stereo"}};
+                                  {false, false, false, true, false, false, "Car stereo"},
+                                  {false, false, false, true, false, true, "", true}};
     for (const auto& options : cases) {
         app::write_options_file(file, options);
         EXPECT_EQ(app::read_options_file(file), options) << testing_support::read_file(file);
@@ -103,7 +104,7 @@ TEST(OptionsFile, TargetDeviceIsANamedKeyLine) {
     const auto file = dir / "zumarotrackferry.cfg";
     app::write_options_file(file, {false, false, false, true, false, false, "Kitchen radio (2)"});
     EXPECT_EQ(testing_support::read_file(file),
-              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n"
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\nRemoveWhatLeft=FALSE\r\n"
               "TargetDevice=Kitchen radio (2)\r\n");
 
     const struct {
@@ -172,7 +173,7 @@ TEST(OptionsFile, WritingCreatesTheUsersFolder) {
     const auto file = dir / "config" / "Zumaro" / "zumarotrackferry.cfg";
     app::write_options_file(file, {false, true, false});
     EXPECT_EQ(testing_support::read_file(file),
-              "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n");
+              "FALSE\r\nTRUE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\nRemoveWhatLeft=FALSE\r\n");
 }
 
 }  // namespace

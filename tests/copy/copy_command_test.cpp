@@ -99,8 +99,8 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
                                ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"verified\":0,\"mismatched\":[],\"error_list\":" +
-                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"relaid\":[],\"messages\":" +
-                               strings(c.messages) + "}\n")
+                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"relaid\":[],\"removed\":[]," +
+                               "\"kept_changed\":[],\"removal_failures\":[],\"messages\":" + strings(c.messages) + "}\n")
             << c.args[0];
     }
     EXPECT_EQ(read_file(stick("1_a.mp3")), read_file(music("a.mp3")));
@@ -171,7 +171,8 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
               "{\"command\":\"by-album\",\"target\":\"" + stick() + "\",\"playlist\":\"" + stick("playlist.m3u") +
                   "\",\"folders\":[{\"path\":\"" + stick("Best") + "\",\"refused\":false}],\"entries\":[{\"source\":\"" +
                   music("a.mp3") + "\",\"action\":\"copy\",\"destination\":\"" + stick("Best/a.mp3") +
-                  "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}],\"profile_changes\":[],\"limit_problems\":[],\"relaid\":[]");
+                  "\",\"line\":\"Best/a.mp3\",\"refusal\":\"\"}],\"profile_changes\":[],\"limit_problems\":[],\"relaid\":[],"
+                  "\"removed\":[],\"kept_changed\":[]");
     EXPECT_FALSE(fs::exists(stick("Best")));
     EXPECT_FALSE(fs::exists(stick("playlist.m3u")));
 
@@ -365,6 +366,7 @@ TEST(CopyCommandSignals, AnInterruptBreaksTheCopyCleanly) {
         EXPECT_NE(report.find("\"reason\":\"break\""), std::string::npos) << report;
         int copied = 0;
         for (const auto& entry : fs::directory_iterator(dir / "stick")) {
+            if (entry.path().filename() == ".trackferry") continue;  // the record of what was made
             EXPECT_EQ(fs::file_size(entry.path()), bytes.size()) << entry.path();
             ++copied;
         }
@@ -399,8 +401,8 @@ TEST(CopyCommandSignals, ARunAfterAKilledOneFinishesTheCopy) {
             EXPECT_EQ(fs::file_size(entry.path()), bytes.size()) << entry.path();
         }
     }
-    // Every song once, nothing beside, no temporary file, and the playlist complete.
-    EXPECT_EQ(names.size(), static_cast<std::size_t>(files) + 1);
+    // Every song once, nothing beside, no temporary file, the playlist complete, and the record.
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(files) + 2);
     EXPECT_EQ(playlists::read_m3u_text(read_file(stick / "mix.m3u"), stick).entries.size(),
               static_cast<std::size_t>(files));
 }

@@ -60,7 +60,20 @@ protected:
         return testing_support::run_program(testing_support::built_program("trackferry"), args, dir_.path());
     }
 
-    Names on_medium(const std::string& folder = {}) const { return stick_.entries_on_medium(folder); }
+    // The entries a player finds, the work folder (the record of what was made) left out.
+    Names on_medium(const std::string& folder = {}) const {
+        Names names = stick_.entries_on_medium(folder);
+        std::erase(names, std::string(".trackferry"));
+        return names;
+    }
+
+    // What is left in the work folder: the record alone, no temporary file or journal.
+    Names in_work_folder() const {
+        Names names;
+        for (const auto& entry : fs::directory_iterator(stick_ / ".trackferry"))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
 
     testing_support::TempDir dir_;
     testing_support::ExfatStick stick_{dir_};
@@ -74,7 +87,7 @@ TEST_F(StickOrderTest, AFreshCopyAndAGrownListStandInListOrder) {
     ASSERT_EQ(fresh.exit_code, 0) << fresh.out << fresh.err;
     EXPECT_EQ(on_medium(), names_of(first));
     EXPECT_NE(fresh.out.find("\"relaid\":[]"), std::string::npos) << "a fresh folder needs none";
-    EXPECT_FALSE(fs::exists(stick_ / ".trackferry")) << "the work folder goes when it is empty";
+    EXPECT_EQ(in_work_folder(), Names{"made"});
 
     // Something of the user's at the stick's root, then the grown list.
     std::ofstream(stick_ / "notes.txt") << "mine";
@@ -152,7 +165,7 @@ TEST_F(StickOrderTest, AKillDuringTheCopiesOrTheReLayIsMadeGoodByTheNextRun) {
         const auto again = copy(step.entries, {"all"});
         ASSERT_EQ(again.exit_code, 0) << again.out << again.err;
         EXPECT_EQ(on_medium(), names_of(step.entries));
-        EXPECT_FALSE(fs::exists(stick_ / ".trackferry"));
+        EXPECT_EQ(in_work_folder(), Names{"made"});
     }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// What a pass that keeps the target in step with the list removes: the songs
+// a pass made there that this one plans nothing for, still as they were
+// made; their album art once no song of ours is left beside it; the folders
+// a pass made once they are empty. Nothing else.
+
+#include "copy/copy_plan.h"
+#include "copy/target_record.h"
+#include "seams/dialogs.h"
+
+namespace copy {
+
+Removals plan_removals(const CopyPlan& plan, const TargetRecord& record);
+
+// Asks whether the `songs` that left the list are to be removed (and the
+// copy made); false without asking when there are none.
+bool removals_agreed(seams::Dialogs& dialogs, std::size_t songs);
+
+// A file inside `target` relative to it ("Album/01.mp3"); nothing for one outside.
+std::optional<std::string> relative_to_target(const std::string& target, const std::string& path);
+
+}  // namespace copy
