@@ -514,6 +514,33 @@ TEST_F(MainWindowCopyTest, ADifferentFileUnderASongsNameIsKeptOrReplaced) {
     }
 }
 
+// With "Remove from the target what left the list" the window asks once,
+// before anything is copied; No copies and removes nothing.
+TEST_F(MainWindowCopyTest, SongsThatLeftTheListGoOnlyWhenTheUserSaysYes) {
+    const std::string a = song("Pop/a.mp3"), b = song("Pop/b.mp3"), c = song("Pop/c.mp3");
+    open_window({a, b});
+    dialogs_.folders = {stick()};
+    trigger("Copyfilesfromplaylist1");
+    ASSERT_TRUE(fs::exists(stick("b.mp3")));
+    for (const auto answer : {seams::MessageAnswer::No, seams::MessageAnswer::Yes}) {
+        dialogs_ = {};
+        open_window({c});
+        trigger("Removefromthetargetwhatleftthelist1");
+        dialogs_.folders = {stick()};
+        dialogs_.answers = {answer};
+        trigger("Copyfilesfromplaylist1");
+        ASSERT_FALSE(dialogs_.shown.empty());
+        EXPECT_EQ(dialogs_.shown[0].text, "2 songs on the target are no longer in the list. Remove them?");
+        EXPECT_EQ(dialogs_.shown[0].icon, seams::MessageIcon::Question);
+        const bool removed = answer == seams::MessageAnswer::Yes;
+        EXPECT_EQ(fs::exists(stick("a.mp3")), !removed);
+        EXPECT_EQ(fs::exists(stick("b.mp3")), !removed);
+        EXPECT_TRUE(fs::exists(stick("c.mp3")));
+        EXPECT_TRUE(fs::exists(stick("Folder.jpg"))) << "the art of the song still there";
+        expect_idle_after("Copy is finished");
+    }
+}
+
 TEST_F(MainWindowCopyTest, CopiesThatNeedMoreThanTheFreeSpaceAskWhetherToCopyWhatFits) {
     const auto free = platform::free_space(stick());
     ASSERT_TRUE(free);

@@ -114,6 +114,7 @@ TEST(IsoImage, HoldsTheTreeWithLongNamesInEveryNameTreeAndTheIdentifiers) {
     dir.write("target/Grüße aus Köln/Bonus/.hidden cover.jpg", "picture");
     dir.write("target/top level song with a long name.mp3", "second song");
     dir.write("target/日本語の曲名.mp3", "third song");
+    dir.write("target/.trackferry/made", "the copies' record, no part of the music");
     fs::create_directories(target / "Empty folder");
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
