@@ -62,6 +62,9 @@ public:
     void show_verify_counter(std::size_t n, std::size_t total) override {
         show_in_label18("VERIFY %d:%d", n, total);
     }
+    void show_convert_counter(std::size_t n, std::size_t total) override {
+        show_in_label18("CONVERT %d:%d", n, total);
+    }
     // Called every few tens of milliseconds while the flush runs: shown once
     // unless something else was shown since.
     void show_flushing() override {

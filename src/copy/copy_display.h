@@ -17,6 +17,9 @@ public:
     // "VERIFY n:total" while the n-th copy of the pass is read back from the
     // medium; show_progress then counts the bytes compared.
     virtual void show_verify_counter(std::size_t n, std::size_t total) = 0;
+    // "CONVERT n:total" while the copy waits for the n-th conversion of the
+    // pass; show_progress then counts the conversions done.
+    virtual void show_convert_counter(std::size_t n, std::size_t total) = 0;
     // The copies are done and the data is being written to the medium: called
     // when that starts and again every few tens of milliseconds until it ends,
     // so the window can stay painted and usable meanwhile.
@@ -32,6 +35,7 @@ public:
     void show_counter(std::size_t, std::size_t) override {}
     void show_progress(std::int64_t, std::int64_t) override {}
     void show_verify_counter(std::size_t, std::size_t) override {}
+    void show_convert_counter(std::size_t, std::size_t) override {}
     void show_flushing() override {}
     bool break_requested() override { return false; }
 };

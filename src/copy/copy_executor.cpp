@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "copy/album_art.h"
+#include "copy/conversion_stage.h"
 #include "copy/relay.h"
 #include "copy/relay_plan.h"
 #include "copy/removal_plan.h"
@@ -74,11 +75,13 @@ public:
         if (optional_playlist) with_playlist = create_playlist(*plan_.playlist);
         placed_ = places(folder_made);
         const std::vector<Place>& placed = placed_;
+        conversions_.emplace(plan_, placed);
         remove_what_killed_passes_left(placed);
         if (with_playlist) write_playlist(placed);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             if (placed[i].action != PlannedAction::LineOnly) copy_entry(plan_.entries[i], placed[i]);
         }
+        conversions_.reset();  // what a break left converting stops here
         if (plan_.writes_error_list && !report_.error_list.empty()) write_error_list();
         if (!temporary_folder_.empty()) relay_changed_folders();
         flush();
@@ -267,11 +270,35 @@ private:
             result.outcome = EntryOutcome::Exists;
             result.reason = "exists";
         } else {
+            const std::optional<ConversionStage::Outcome> conversion = wait_for_conversion(entry);
+            if (conversion && !conversion->converted) {
+                const bool broken = conversion->error == "break";
+                result.outcome = broken ? EntryOutcome::Cancelled : EntryOutcome::Failed;
+                result.reason = conversion->error;
+                report_.broken = report_.broken || broken;
+                return;
+            }
             copy_file(entry.source, entry.recipe, destination, placed.action == PlannedAction::Replace,
                       result);
             if (result.outcome == EntryOutcome::Cancelled) return;
+            if (conversion && result.outcome != EntryOutcome::Failed) {
+                result.converted = true;
+                result.converted_from = std::get<Converted>(entry.recipe).from;
+                result.from_cache = conversion->from_cache;
+                result.dropped_pictures = conversion->dropped_pictures;
+            }
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
+    }
+
+    // A converted copy is made from its conversion: waits for it, "CONVERT n:total" on the display.
+    std::optional<ConversionStage::Outcome> wait_for_conversion(const PlannedEntry& entry) {
+        const std::size_t index = static_cast<std::size_t>(&entry - plan_.entries.data());
+        const std::size_t n = conversions_->number_of(index);
+        if (n == 0) return std::nullopt;
+        display_.show_convert_counter(n, conversions_->count());
+        display_.show_progress(static_cast<std::int64_t>(n - 1), static_cast<std::int64_t>(conversions_->count()));
+        return conversions_->wait_for(index, [this] { return !display_.break_requested(); });
     }
 
     void copy_file(const std::string& source, const Recipe& recipe, const fs::path& destination,
@@ -468,6 +495,7 @@ private:
     std::vector<Place> placed_;
     std::unique_ptr<platform::SafeFileWriter> playlist_writer_;
     TargetRecord earlier_;  // what passes made here before
+    std::optional<ConversionStage> conversions_;
 };
 
 }  // namespace

@@ -39,6 +39,11 @@ struct EntryReport {
     // baseline JPEGs (a PNG cover, a damaged picture).
     int dropped_pictures = 0;
     std::size_t entry = 0;  // in the plan
+    // A copy converted for the device: the format it came from, and whether
+    // the conversion was in the cache already.
+    bool converted = false;
+    std::string converted_from = {};
+    bool from_cache = false;
 };
 
 struct CopyReport {

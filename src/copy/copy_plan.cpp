@@ -7,6 +7,7 @@
 #include "devices/device_names.h"
 #include "platform/code_pages.h"
 #include "platform/file_system_type.h"
+#include "convert/source_format.h"
 #include "tags/format_summary.h"
 
 namespace copy {
@@ -95,14 +96,25 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     PlannedEntry& entry = plan_.entries.emplace_back();
     entry.position = position;
     entry.source = std::move(source);
-    // Tags are made anew only where they are ID3: other formats are copied as they are.
-    if (tags::has_mpeg_extension(entry.source)) entry.recipe = tag_recipe_;
+    // Tags are made anew only where they are ID3: other formats are copied as
+    // they are, or converted when the device does not play them.
+    if (tags::has_mpeg_extension(entry.source)) {
+        entry.recipe = tag_recipe_;
+    } else if (rules_.conversion) {
+        if (const auto song = convert::unplayed_song(entry.source, rules_.plays))
+            entry.recipe = Converted{*rules_.conversion, song->from, song->seconds};
+    }
     return entry;
 }
 
 PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, std::string_view name,
                                     std::string_view folder, bool whole_chain) {
     PlannedEntry& entry = new_entry(position, std::move(source));
+    const bool converted = std::holds_alternative<Converted>(entry.recipe);
+    // A converted copy is an MP3: its name says so.
+    const std::string mp3_name =
+        converted ? std::filesystem::path(name).replace_extension(".mp3").string() : std::string();
+    if (converted) name = mp3_name;
     if (!is_file_name(name)) {
         entry.action = PlannedAction::Refused;
         entry.refusal = "no usable file name";
@@ -123,6 +135,7 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
     if (rules_.limits.files_per_folder > 0 && entry.action != PlannedAction::Repeat) ++files_in_[room.key];
     if (writes_a_copy(entry.action) && !tag_recipe_change_.empty() && entry.recipe == tag_recipe_)
         note_change(entry, tag_recipe_change_);
+    if (writes_a_copy(entry.action) && converted) note_change(entry, recipe_change_text(entry.recipe));
     return entry;
 }
 

@@ -1,9 +1,18 @@
 #include "copy/copy_recipe.h"
 
+#include "convert/conversion_cache.h"
+#include "convert/audio_decoder.h"
 #include "platform/file_copy.h"
+#include "seams/error_reporter.h"
+#include "tags/audio_file.h"
 
 namespace copy {
 namespace {
+
+class UnshownErrors : public seams::ErrorReporter {
+public:
+    void report(std::string_view) override {}
+};
 
 // Lets std::visit pick a lambda by the recipe's kind.
 template <typename... Kinds>
@@ -28,6 +37,18 @@ std::string tags_change_text(const tags::CopyTags& tags) {
     return why;
 }
 
+std::optional<std::filesystem::path> cached_conversion(const std::string& source, const Converted& converted) {
+    return convert::ConversionCache(convert::ConversionCache::default_folder()).find(source, converted.conversion);
+}
+
+// A converted copy made before its cache entry went: an MP3 a player reads.
+bool readable_mp3(const std::string& file) {
+    UnshownErrors errors;
+    tags::TAudioFile summary(errors);
+    summary.GetAudioInfo(file);
+    return summary.Valid && summary.Format == "MP3";
+}
+
 }  // namespace
 
 std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recipe, std::error_code& error) {
@@ -39,6 +60,21 @@ std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recip
                                    tags::device_copy(source, made.tags, error);
                                if (!copy) return std::nullopt;
                                return MadeCopy{std::move(copy->bytes), copy->dropped_pictures};
+                           },
+                           [&](const Converted& converted) -> std::optional<MadeCopy> {
+                               const auto stamp = platform::file_stamp(source);
+                               const auto cached = cached_conversion(source, converted);
+                               if (!stamp || !cached) {
+                                   error = std::make_error_code(std::errc::no_such_file_or_directory);
+                                   return std::nullopt;
+                               }
+                               MadeCopy copy{platform::whole_file(*cached)};
+                               const auto seconds =
+                                   std::chrono::duration_cast<std::chrono::seconds>(stamp->modified);
+                               copy.bytes.modified = timespec{
+                                   static_cast<time_t>(seconds.count()),
+                                   static_cast<long>((stamp->modified - seconds).count())};
+                               return copy;
                            }},
                       recipe);
 }
@@ -50,6 +86,10 @@ bool already_there(const std::string& source, const Recipe& recipe, const std::s
     if (!copy || !original) return false;
     if (std::chrono::abs(copy->modified - original->modified) >= time_precision) return false;
     if (std::holds_alternative<WholeFile>(recipe)) return copy->size == original->size;
+    if (const auto* converted = std::get_if<Converted>(&recipe)) {
+        const auto cached = cached_conversion(source, *converted);
+        return cached ? platform::file_stamp(*cached)->size == copy->size : readable_mp3(destination);
+    }
     // Only a copy of the right time is worth working out.
     std::error_code error;
     const std::optional<MadeCopy> made = made_copy(source, recipe, error);
@@ -61,14 +101,30 @@ platform::ReadBackResult verify_copy(const std::string& source, const Recipe& re
                                      const platform::CopyReader& reader) {
     std::error_code error;
     const std::optional<MadeCopy> meant = made_copy(source, recipe, error);
+    if (!meant && std::holds_alternative<Converted>(recipe)) {
+        const bool decodes = convert::decodes(destination);
+        return {decodes ? platform::ReadBackOutcome::Same : platform::ReadBackOutcome::Differs, {}};
+    }
     if (!meant) return {platform::ReadBackOutcome::Failed, error};
     return platform::compare_copy(meant->bytes, destination, progress, reader);
 }
 
 std::string recipe_change_text(const Recipe& recipe) {
     return std::visit(Each{[](const WholeFile&) { return std::string(); },
-                           [](const NewTags& made) { return tags_change_text(made.tags); }},
+                           [](const NewTags& made) { return tags_change_text(made.tags); },
+                           [](const Converted& converted) {
+                               return "converted from " + (converted.from.empty() ? "?" : converted.from) +
+                                      " to MP3 " + devices::quality_text(converted.conversion.quality);
+                           }},
                       recipe);
+}
+
+std::optional<std::int64_t> expected_copy_size(const std::string& source, const Recipe& recipe) {
+    const auto* converted = std::get_if<Converted>(&recipe);
+    if (converted == nullptr) return platform::size_of_file(source);
+    if (const auto cached = cached_conversion(source, *converted)) return platform::size_of_file(*cached);
+    return static_cast<std::int64_t>(converted->seconds) * expected_kbit_per_s(converted->conversion.quality) *
+           1000 / 8;
 }
 
 }  // namespace copy

@@ -4,6 +4,7 @@
 // and how the copy is checked once it is on the medium.
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -11,6 +12,7 @@
 
 #include "platform/copy_source.h"
 #include "platform/read_back.h"
+#include "devices/conversion.h"
 #include "tags/device_copy.h"
 
 namespace copy {
@@ -27,7 +29,17 @@ struct NewTags {
     bool operator==(const NewTags&) const = default;
 };
 
-using Recipe = std::variant<WholeFile, NewTags>;
+// Converted to MP3 for a device that does not play the source's format; the
+// conversion is kept in the user's cache, which the copy is made from.
+struct Converted {
+    devices::Conversion conversion;
+    std::string from;           // the source's format ("FLAC"); empty when it could not be read
+    std::uint32_t seconds = 0;  // the source's length
+
+    bool operator==(const Converted&) const = default;
+};
+
+using Recipe = std::variant<WholeFile, NewTags, Converted>;
 
 // An entry's copy, worked out.
 struct MadeCopy {
@@ -36,17 +48,19 @@ struct MadeCopy {
 };
 
 // What `recipe` makes of `source`; nullopt with `error` set when the source
-// cannot be read.
+// cannot be read (or, converted, is not in the cache).
 std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recipe, std::error_code& error);
 
 // Whether the file at `destination` is `source`'s copy by `recipe`: copies
 // keep their source's time (compared as finely as the target keeps times)
-// and have the size the recipe gives them.
+// and have the size the recipe gives them; a converted copy whose conversion
+// is no longer cached is taken when it is a readable MP3.
 bool already_there(const std::string& source, const Recipe& recipe, const std::string& destination,
                    std::chrono::nanoseconds time_precision);
 
 // Reads the copy at `destination` back from its medium and compares it with
-// what `recipe` makes of `source` now (the same source gives the same bytes).
+// what `recipe` makes of `source` now (the same source gives the same bytes);
+// a converted copy whose conversion is no longer cached must decode.
 platform::ReadBackResult verify_copy(const std::string& source, const Recipe& recipe,
                                      const std::string& destination, const platform::CopyProgress& progress,
                                      const platform::CopyReader& reader = platform::read_at);
@@ -54,5 +68,9 @@ platform::ReadBackResult verify_copy(const std::string& source, const Recipe& re
 // How copies made by `recipe` differ from their sources, as a profile change
 // says it; empty when they do not.
 std::string recipe_change_text(const Recipe& recipe);
+
+// The size `recipe` gives the copy of `source`, known before it is made: a
+// conversion's from the cache, else from its bit rate and the song's length.
+std::optional<std::int64_t> expected_copy_size(const std::string& source, const Recipe& recipe);
 
 }  // namespace copy

@@ -10,7 +10,7 @@ SpaceFigures space_figures(const CopyPlan& plan) {
     SpaceFigures space;
     for (const PlannedEntry& entry : plan.entries) {
         if (entry.action != PlannedAction::Copy && entry.action != PlannedAction::Replace) continue;
-        space.needed += platform::size_of_file(entry.source).value_or(0);
+        space.needed += expected_copy_size(entry.source, entry.recipe).value_or(0);
     }
     if (!plan.target.empty()) space.free = platform::free_space(plan.target);
     space.freed = plan.removals.frees;

@@ -21,6 +21,9 @@ std::vector<DeviceProfile> built_in_profiles() {
     car.playlist.text = PlaylistText::Windows1252;
     car.playlist.separator = '\\';
     car.tags = {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Baseline, 500}};
+    car.plays = PlayedFormats().add(AudioFormat::Mp3).add(AudioFormat::Wma);
+    car.convert_to_mp3 = true;
+    car.quality = {true, 2, 0};
 
     DeviceProfile old_player;
     old_player.name = "Old MP3 player";
@@ -30,6 +33,9 @@ std::vector<DeviceProfile> built_in_profiles() {
     old_player.limits.files_per_folder = 99;
     old_player.playlist.text = PlaylistText::Windows1252;
     old_player.tags = {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Remove}};
+    old_player.plays = PlayedFormats().add(AudioFormat::Mp3);
+    old_player.convert_to_mp3 = true;
+    old_player.quality = {false, 0, 192};
 
     return {computer, car, old_player};
 }

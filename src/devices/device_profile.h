@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/conversion.h"
 #include "devices/target_rules.h"
 #include "tags/device_copy.h"
 
@@ -27,6 +28,11 @@ struct DeviceProfile {
     FolderLimits limits;
     PlaylistForm playlist;  // the M3U playlist a pass writes
     tags::CopyTags tags;    // the copies' tags and pictures
+
+    // Formats
+    PlayedFormats plays = PlayedFormats::any();
+    bool convert_to_mp3 = false;  // a song of a format it does not play is copied as an MP3
+    Mp3Quality quality;           // of such a copy
 
     bool operator==(const DeviceProfile&) const = default;
 };

@@ -31,6 +31,7 @@ constexpr Word<char> separator_words[] = {{"/", '/'}, {"\\", '\\'}};
 constexpr Word<std::string_view> extension_words[] = {{".m3u", ".m3u"}, {".m3u8", ".m3u8"}};
 constexpr Word<tags::TagForm> tag_words[] = {{"as-is", tags::TagForm::AsTheyAre},
                                              {"v2.3+v1", tags::TagForm::Id3v23WithId3v1}};
+constexpr Word<bool> convert_words[] = {{"mp3", true}, {"none", false}};
 constexpr Word<tags::PictureRule> picture_words[] = {{"keep", tags::PictureRule::Keep},
                                                      {"baseline", tags::PictureRule::Baseline},
                                                      {"remove", tags::PictureRule::Remove}};
@@ -116,6 +117,23 @@ constexpr KeyRule key_rules[] = {
     {"PictureSize", SettingKind::Number, "a number of 16 or more",
      [](std::string_view v, DeviceProfile& p) { return read_number(v, 16, p.tags.render.max_picture_side); },
      [](const DeviceProfile& p) { return std::to_string(p.tags.render.max_picture_side); }},
+    {"Plays", SettingKind::Word, "any, or formats of mp3, wma, aac, flac, vorbis, opus, wav separated by commas",
+     [](std::string_view v, DeviceProfile& p) {
+         const auto formats = read_played_formats(v);
+         if (formats) p.plays = *formats;
+         return formats.has_value();
+     },
+     [](const DeviceProfile& p) { return played_formats_text(p.plays); }},
+    {"ConvertTo", SettingKind::Word, "mp3 or none",
+     [](std::string_view v, DeviceProfile& p) { return read_word(v, convert_words, p.convert_to_mp3); },
+     [](const DeviceProfile& p) { return word_of(convert_words, p.convert_to_mp3); }},
+    {"Quality", SettingKind::Word, "V0 to V9, or CBR128, CBR160, CBR192, CBR224, CBR256 or CBR320",
+     [](std::string_view v, DeviceProfile& p) {
+         const auto quality = read_quality(v);
+         if (quality) p.quality = *quality;
+         return quality.has_value();
+     },
+     [](const DeviceProfile& p) { return quality_text(p.quality); }},
 };
 
 // The row of `key` in key_rules (compared as INI names are); the table's size when there is none.

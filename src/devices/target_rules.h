@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "devices/conversion.h"
 #include "devices/folder_limits.h"
 #include "tags/device_copy.h"
 
@@ -53,6 +54,9 @@ struct TargetRules {
     PlaylistForm playlist{};
     // Copies made for a device: the source's audio under tags made by these rules.
     std::optional<tags::CopyTags> copy_tags{};
+    // A song of a format the device does not play is converted to MP3 so.
+    std::optional<Conversion> conversion{};
+    PlayedFormats plays = PlayedFormats::any();
     // How finely the target keeps modification times: a copy there counts as
     // its source when the sizes are equal and the times lie closer than this.
     std::chrono::nanoseconds time_precision{1};

@@ -6,14 +6,28 @@
 
 namespace platform {
 
-std::filesystem::path user_files_dir() {
-    // A relative XDG_CONFIG_HOME is ignored, as the desktop's own libraries do.
-    const char* config_home = std::getenv("XDG_CONFIG_HOME");
-    if (config_home != nullptr && std::filesystem::path(config_home).is_absolute())
-        return std::filesystem::path(config_home) / "Zumaro";
+namespace {
+
+// `variable` when it holds an absolute path (a relative one is ignored, as the
+// desktop's own libraries do), else `fallback` in the home folder.
+std::filesystem::path xdg_folder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && std::filesystem::path(value).is_absolute()) return value;
     const char* home = std::getenv("HOME");
     if (home == nullptr || *home == '\0') return {};
-    return std::filesystem::path(home) / ".config" / "Zumaro";
+    return std::filesystem::path(home) / fallback;
+}
+
+}  // namespace
+
+std::filesystem::path user_files_dir() {
+    const std::filesystem::path config = xdg_folder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? config : config / "Zumaro";
+}
+
+std::filesystem::path user_cache_dir() {
+    const std::filesystem::path cache = xdg_folder("XDG_CACHE_HOME", ".cache");
+    return cache.empty() ? cache : cache / "zumarotrackferry";
 }
 
 std::filesystem::path user_file_path(const std::filesystem::path& executable,

@@ -11,6 +11,10 @@ namespace platform {
 // settings ($XDG_CONFIG_HOME, else ~/.config). Empty when neither is known.
 std::filesystem::path user_files_dir();
 
+// The user's folder for what the program can make again (converted copies):
+// "zumarotrackferry" in $XDG_CACHE_HOME, else ~/.cache. Empty when neither is known.
+std::filesystem::path user_cache_dir();
+
 // `name` beside the program (the portable layout). When the program's folder
 // is not writable (an installed program), `name` in `user_dir`, so every user
 // keeps files of their own; an empty `user_dir` keeps the file beside the

@@ -42,7 +42,8 @@ std::optional<std::string> bytes_at(const platform::RegularFile& file, std::int6
     return bytes;
 }
 
-// The ID3v1 tag made from the ID3v2 tag's values, for players that read no other.
+}  // namespace
+
 std::string id3v1_from(const TID3v2Tag& v2) {
     UnshownErrors errors;
     TID3v1Tag v1(errors);
@@ -56,8 +57,6 @@ std::string id3v1_from(const TID3v2Tag& v2) {
     v1.SetGenre(v2.Genre());
     return v1.Render();
 }
-
-}  // namespace
 
 std::optional<DeviceCopy> device_copy(const std::filesystem::path& source, const CopyTags& tags,
                                       std::error_code& error) {

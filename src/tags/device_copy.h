@@ -33,6 +33,9 @@ struct DeviceCopy {
     int dropped_pictures = 0;  // pictures that could not be made baseline JPEGs, left out
 };
 
+// The ID3v1 tag made from the ID3v2 tag's values, for players that read no other.
+std::string id3v1_from(const TID3v2Tag& v2);
+
 // What the copy of `source` made with `tags` holds. nullopt with `error` set
 // when the source cannot be read.
 std::optional<DeviceCopy> device_copy(const std::filesystem::path& source, const CopyTags& tags,

@@ -32,6 +32,7 @@ public:
     }
     void show_progress(std::int64_t, std::int64_t) override { ++progress_calls; }
     void show_verify_counter(std::size_t, std::size_t) override {}
+    void show_convert_counter(std::size_t, std::size_t) override {}
     void show_flushing() override { flushing = true; }
     bool break_requested() override { return break_after >= 0 && progress_calls > break_after; }
 };

@@ -29,6 +29,7 @@ public:
     void show_verify_counter(std::size_t n, std::size_t total) override {
         verify_counters.push_back(std::to_string(n) + ":" + std::to_string(total));
     }
+    void show_convert_counter(std::size_t, std::size_t) override {}
     void show_flushing() override {}
     bool break_requested() override { return go_on >= 0 && ++break_calls > go_on; }
 };

@@ -37,6 +37,9 @@ TEST(DeviceProfileFile, ReadsEveryKeyAndTakesTheDefaultsForTheRest) {
                                "Tags=v2.3+v1\r\n"
                                "Pictures=baseline\r\n"
                                "PictureSize=16\r\n"
+                               "Plays = MP3, wma ,Opus\r\n"
+                               "ConvertTo=mp3\r\n"
+                               "Quality=cbr256\r\n"
                                "[Phone with little room]\r\n"
                                "Pictures=remove\r\n"
                                "PlaylistExtension=.m3u8\r\n"
@@ -55,6 +58,12 @@ TEST(DeviceProfileFile, ReadsEveryKeyAndTakesTheDefaultsForTheRest) {
     kitchen.limits = {.files_per_folder = 100, .depth = 3, .files = 1000};
     kitchen.playlist = {devices::PlaylistText::Windows1252, '\\', ".m3u"};
     kitchen.tags = {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Baseline, 16}};
+    kitchen.plays = devices::PlayedFormats()
+                        .add(devices::AudioFormat::Mp3)
+                        .add(devices::AudioFormat::Wma)
+                        .add(devices::AudioFormat::Opus);
+    kitchen.convert_to_mp3 = true;
+    kitchen.quality = {false, 0, 256};
     EXPECT_EQ(list.profiles[3], kitchen);
 
     DeviceProfile phone = computer;
@@ -89,6 +98,12 @@ TEST(DeviceProfileFile, ABadLineNamesItselfAndOnlyItsProfileIsLeftOut) {
         {"Tags=v2.4", 5, "Tags=v2.4: expected as-is or v2.3+v1"},
         {"Pictures=small", 5, "Pictures=small: expected keep, baseline or remove"},
         {"PictureSize=15", 5, "PictureSize=15: expected a number of 16 or more"},
+        {"Plays=mp3,,wma", 5,
+         "Plays=mp3,,wma: expected any, or formats of mp3, wma, aac, flac, vorbis, opus, wav separated by commas"},
+        {"Plays=ogg", 5, "Plays=ogg: expected any, or formats of mp3, wma, aac, flac, vorbis, opus, wav separated by commas"},
+        {"ConvertTo=aac", 5, "ConvertTo=aac: expected mp3 or none"},
+        {"Quality=V10", 5, "Quality=V10: expected V0 to V9, or CBR128, CBR160, CBR192, CBR224, CBR256 or CBR320"},
+        {"Quality=CBR200", 5, "Quality=CBR200: expected V0 to V9, or CBR128, CBR160, CBR192, CBR224, CBR256 or CBR320"},
         {"Colour=red", 5, "unknown key \"Colour\""},
         {"PlaylistExtension=.m3u8\nFolderDepth=2\nPlaylistText=windows-1252", 5,
          "a .m3u8 playlist is UTF-8 text, not windows-1252"},

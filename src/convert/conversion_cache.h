@@ -1,0 +1,64 @@
+#pragma once
+// Converted copies kept in the user's cache folder, so that a song is
+// converted once: a copy onto another stick, or after the songs were deleted
+// from this one, is made from the cache. An entry is keyed by its source
+// (path, size, modification time) and the conversion's settings; the entries
+// used longest ago go first once the folder holds more than its limit.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "devices/conversion.h"
+
+namespace convert {
+
+class ConversionCache {
+public:
+    static constexpr std::uint64_t default_limit = std::uint64_t{4} << 30;
+
+    // "converted" in the user's cache folder; empty when there is none.
+    static std::filesystem::path default_folder();
+
+    explicit ConversionCache(std::filesystem::path folder, std::uint64_t limit = default_limit);
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // The entry's file for `source` as it is now; nothing when the source cannot be asked.
+    std::optional<std::filesystem::path> entry_of(const std::filesystem::path& source,
+                                                  const devices::Conversion& conversion) const;
+
+    // The cached copy, when there is one; it counts as used now.
+    std::optional<std::filesystem::path> find(const std::filesystem::path& source,
+                                              const devices::Conversion& conversion) const;
+
+    struct Entry {
+        std::filesystem::path file;
+        bool from_cache = false;   // no conversion was needed
+        int dropped_pictures = 0;  // of a conversion made now
+    };
+    // The cached copy, converted now when it is missing (written through the
+    // safe writer: a kill leaves no half entry); nothing, with `error`, when
+    // the source cannot be converted or the cache cannot be written.
+    std::optional<Entry> get(const std::filesystem::path& source, const devices::Conversion& conversion,
+                             const std::function<bool()>& keep_going, std::string& error) const;
+
+    struct Figures {
+        std::size_t files = 0;
+        std::uint64_t bytes = 0;
+    };
+    Figures figures() const;
+    // Removes the entries used longest ago until the rest fit in the limit.
+    void trim() const;
+    // Removes every entry.
+    std::error_code clear() const;
+
+private:
+    std::filesystem::path folder_;
+    std::uint64_t limit_;
+};
+
+}  // namespace convert

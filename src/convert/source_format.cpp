@@ -1,0 +1,45 @@
+#include "convert/source_format.h"
+
+#include "seams/error_reporter.h"
+#include "tags/audio_file.h"
+#include "tags/format_summary.h"
+
+namespace convert {
+namespace {
+
+struct FormatName {
+    std::string_view name;  // as the summary says it
+    std::optional<devices::AudioFormat> format;
+};
+
+// ALAC has no word in a profile: no device that names formats plays it.
+constexpr FormatName format_names[] = {
+    {"FLAC", devices::AudioFormat::Flac}, {"Ogg Vorbis", devices::AudioFormat::Vorbis},
+    {"Opus", devices::AudioFormat::Opus}, {"AAC", devices::AudioFormat::Aac},
+    {"ALAC", std::nullopt},               {"WAV", devices::AudioFormat::Wav},
+    {"WMA", devices::AudioFormat::Wma},
+};
+
+// A song that cannot be read is told by its conversion, not here.
+class UnshownErrors : public seams::ErrorReporter {
+public:
+    void report(std::string_view) override {}
+};
+
+}  // namespace
+
+std::optional<UnplayedSong> unplayed_song(const std::string& source, devices::PlayedFormats plays) {
+    if (plays.plays_any() || tags::has_mpeg_extension(source) || !tags::has_summary_format(source))
+        return std::nullopt;
+    UnshownErrors errors;
+    tags::TAudioFile summary(errors);
+    summary.GetAudioInfo(source);
+    for (const FormatName& known : format_names) {
+        if (known.name != summary.Format) continue;
+        if (known.format && plays.plays(*known.format)) return std::nullopt;
+        return UnplayedSong{summary.Format, summary.Duration};
+    }
+    return UnplayedSong{{}, 0};
+}
+
+}  // namespace convert

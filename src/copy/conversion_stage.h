@@ -1,0 +1,61 @@
+#pragma once
+// The conversions of a pass, one per core (the encoder uses one thread), made
+// in list order ahead of the copies: the copy of a converted song waits for
+// its conversion only, so the copies still land in list order while every
+// core encodes.
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "copy/copy_plan.h"
+
+namespace copy {
+
+class ConversionStage {
+public:
+    // Starts converting the entries whose copy is converted and made by the pass (`placed`).
+    ConversionStage(const CopyPlan& plan, const std::vector<Place>& placed);
+    // Stops what is still converting and waits for it.
+    ~ConversionStage();
+    ConversionStage(const ConversionStage&) = delete;
+    ConversionStage& operator=(const ConversionStage&) = delete;
+
+    struct Outcome {
+        bool converted = false;
+        std::string error;        // why not; "break" when the user broke it
+        bool from_cache = false;  // it was in the cache already
+        int dropped_pictures = 0;
+    };
+
+    // The number of the pass's conversions, and the 1-based number of the
+    // conversion of plan entry `entry` (0 when it has none).
+    std::size_t count() const { return order_.size(); }
+    std::size_t number_of(std::size_t entry) const;
+
+    // Waits for the conversion of plan entry `entry`, asking `go_on` every
+    // few tens of milliseconds meanwhile; a false answer stops every
+    // conversion (they end within one block of samples).
+    Outcome wait_for(std::size_t entry, const std::function<bool()>& go_on);
+
+private:
+    void work();
+
+    const CopyPlan& plan_;
+    std::vector<std::size_t> order_;             // plan entries to convert, in list order
+    std::map<std::size_t, std::size_t> number_;  // plan entry -> its index in order_
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    std::vector<std::optional<Outcome>> outcomes_;  // by index in order_
+    std::size_t next_ = 0;
+    bool stop_ = false;
+    std::vector<std::jthread> workers_;
+};
+
+}  // namespace copy
