@@ -184,8 +184,16 @@ std::string json_or_null(const std::optional<std::string>& text) {
     return text ? json_string(*text) : "null";
 }
 
-std::string_view action_name(copy::PlannedAction action) {
-    switch (action) {
+// The format a planned copy is converted from; nothing for a copy that is not converted.
+std::optional<std::string> converted_from(const copy::PlannedEntry& entry) {
+    const auto* converted = std::get_if<copy::Converted>(&entry.recipe);
+    if (converted == nullptr || !copy::writes_a_copy(entry.action)) return std::nullopt;
+    return converted->from;
+}
+
+std::string_view action_name(const copy::PlannedEntry& entry) {
+    if (converted_from(entry)) return "convert";
+    switch (entry.action) {
         case copy::PlannedAction::Copy:
             return "copy";
         case copy::PlannedAction::AlreadyThere:
@@ -225,8 +233,9 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
             if (refused) {
                 out << "refuse " << entry.source << " (" << entry.refusal << ")\n";
             } else if (entry.action != copy::PlannedAction::LineOnly) {
-                out << action_name(entry.action) << " " << entry.source << " -> " << entry.destination
-                    << "\n";
+                const auto from = converted_from(entry);
+                out << action_name(entry) << " " << entry.source << (from ? " (" + *from + ")" : "") << " -> "
+                    << entry.destination << "\n";
             }
             if (!plan.playlist || refused) continue;
             if (entry.line) {
@@ -246,8 +255,9 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
     for (std::size_t i = 0; i < plan.entries.size(); ++i) {
         const auto& entry = plan.entries[i];
         out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
-            << ",\"action\":" << json_string(action_name(entry.action))
-            << ",\"destination\":" << json_string(entry.destination)
+            << ",\"action\":" << json_string(action_name(entry));
+        if (const auto from = converted_from(entry)) out << ",\"from\":" << json_string(*from);
+        out << ",\"destination\":" << json_string(entry.destination)
             << ",\"line\":" << json_or_null(entry.line) << ",\"refusal\":" << json_string(entry.refusal)
             << "}";
     }
@@ -274,7 +284,8 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     if (!json) {
         for (const auto& entry : report.entries) {
             if (entry.outcome == EntryOutcome::Copied || entry.outcome == EntryOutcome::Replaced) {
-                out << (entry.outcome == EntryOutcome::Copied ? "copied " : "replaced ") << entry.source << " -> "
+                out << (entry.outcome == EntryOutcome::Copied ? "copied " : "replaced ") << entry.source
+                    << (entry.converted ? " (converted from " + entry.converted_from + ")" : "") << " -> "
                     << entry.destination << "\n";
             } else if (entry.outcome == EntryOutcome::Failed) {
                 out << "failed " << entry.source << " -> " << entry.destination << ": " << entry.reason
@@ -322,8 +333,19 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
         << ",\"pictures_left_out\":" << json_array(copy::pictures_left_out(report))
         << ",\"relaid\":" << json_array(report.relaid) << ",\"removed\":" << json_array(report.removed)
         << ",\"kept_changed\":" << json_array(report.kept_changed)
-        << ",\"removal_failures\":" << json_array(report.removal_failures)
-        << ",\"messages\":" << json_array(messages) << "}\n";
+        << ",\"removal_failures\":" << json_array(report.removal_failures);
+    out << ",\"converted\":[";
+    std::size_t from_cache = 0;
+    bool first = true;
+    for (const auto& entry : report.entries) {
+        if (!entry.converted) continue;
+        out << (first ? "" : ",") << "{\"source\":" << json_string(entry.source)
+            << ",\"destination\":" << json_string(entry.destination)
+            << ",\"from\":" << json_string(entry.converted_from) << "}";
+        first = false;
+        from_cache += entry.from_cache ? 1 : 0;
+    }
+    out << "],\"from_cache\":" << from_cache << ",\"messages\":" << json_array(messages) << "}\n";
 }
 
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -439,7 +461,9 @@ const Command copy_command{
     "  --profile NAME\n"
     "                copy for a target device (see trackferry profiles): its names,\n"
     "                folder limits, playlist form and the copies' tags; a folder with\n"
-    "                more files than the device reads is spread over \"Album (2)\", ...\n"
+    "                more files than the device reads is spread over \"Album (2)\", ...;\n"
+    "                a song of a format the device does not play (FLAC, Opus, M4A for\n"
+    "                a car stereo) is converted to MP3 (action convert in the dry run)\n"
     "                (default: \"Computer or phone\"; --names still chooses the names)\n"
     "  --mirror      first remove from DIR the songs earlier copies made there that\n"
     "                are no longer in the list (the record in DIR/.trackferry says\n"
@@ -470,7 +494,11 @@ const Command copy_command{
     "                whose copy for a device lost a picture that could not be\n"
     "                made a baseline JPEG), relaid (folders put in the list's\n"
     "                order), removed, kept_changed and removal_failures (--mirror),\n"
-    "                messages (what the window would show, in order)\n"
+    "                converted [{source, destination, from}] (songs converted to\n"
+    "                MP3 for the device, from: the format they came from) and\n"
+    "                from_cache (how many of those came from the cache of\n"
+    "                converted copies, see trackferry cache), messages (what the\n"
+    "                window would show, in order)\n"
     "The messages the window would show also go to standard error, one per line.\n"
     "Exit code 0 when every entry arrived (copied, or already there); 3 when a copy,\n"
     "the playlist or the final flush to the medium failed, a different file was\n"

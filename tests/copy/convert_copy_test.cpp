@@ -1,0 +1,138 @@
+// trackferry copy for a car stereo, which plays MP3 and WMA: the other songs
+// arrive as MP3s converted once, kept in the user's cache, and a re-run over
+// the stick converts nothing.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "background_program.h"
+#include "ffmpeg_songs.h"
+#include "platform/file_copy.h"
+#include "program_run.h"
+#include "sound_files.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::read_file;
+
+class ConvertCopyTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const std::string& missing : {testing_support::ffmpeg_missing(), testing_support::sound_tools_missing()})
+            if (!missing.empty()) GTEST_SKIP() << missing;
+        flac_ = testing_support::make_ffmpeg_song(dir_, {"01 Tone.flac", "flac", 2, 44'100, 2, true}).string();
+        opus_ = testing_support::make_ffmpeg_song(dir_, {"02 Tone.opus", "libopus", 2, 48'000}).string();
+        mp3_ = testing_support::make_tone_mp3(dir_, "03 Tone.mp3", {}).string();
+        wma_ = testing_support::make_ffmpeg_song(dir_, {"04 Tone.wma", "wmav2", 2}).string();
+    }
+
+    testing_support::ProgramRun trackferry(std::vector<std::string> args) const {
+        return testing_support::run_program(testing_support::built_program("trackferry"), args, dir_.path(),
+                                            {{"XDG_CACHE_HOME", (dir_ / "cache").string()}});
+    }
+
+    testing_support::ProgramRun copy(const std::string& stick, std::vector<std::string> extra = {}) const {
+        std::vector<std::string> args{"copy", "with-playlist", "--profile", "car stereo", "--json",
+                                      "--target", (dir_ / stick).string(), "--playlist",
+                                      (dir_ / stick / "mix.m3u").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        fs::create_directories(dir_ / stick);
+        return trackferry(args);
+    }
+
+    std::string on(const std::string& stick, const std::string& name) const { return (dir_ / stick / name).string(); }
+
+    testing_support::TempDir dir_;
+    std::string flac_, opus_, mp3_, wma_;
+};
+
+TEST_F(ConvertCopyTest, SongsTheCarDoesNotPlayArriveAsMp3sConvertedOnce) {
+    const auto dry = copy("stick", {"--dry-run", flac_, opus_, mp3_, wma_});
+    ASSERT_EQ(dry.exit_code, 0) << dry.err;
+    EXPECT_NE(dry.out.find(R"("action":"convert","from":"FLAC","destination":")" + on("stick", "01 Tone.mp3")),
+              std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find(R"("action":"convert","from":"Opus","destination":")" + on("stick", "02 Tone.mp3")),
+              std::string::npos) << dry.out;
+    EXPECT_NE(dry.out.find(R"("action":"copy","destination":")" + on("stick", "04 Tone.wma")), std::string::npos)
+        << "the car plays WMA";
+    EXPECT_NE(dry.out.find("converted from FLAC to MP3 V2"), std::string::npos) << dry.out;
+
+    const auto first = copy("stick", {flac_, opus_, mp3_, wma_});
+    ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
+    EXPECT_NE(first.out.find(R"("converted":[{"source":")" + flac_ + R"(","destination":")" + on("stick", "01 Tone.mp3") +
+                             R"(","from":"FLAC"},{"source":")" + opus_),
+              std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(R"("from_cache":0)"), std::string::npos);
+    EXPECT_EQ(read_file(on("stick", "mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n01 Tone.mp3\r\n"
+                                                 "02 Tone.mp3\r\n03 Tone.mp3\r\n04 Tone.wma\r\n");
+    // The copy keeps its source's time, as every copy does.
+    EXPECT_EQ(platform::file_stamp(on("stick", "01 Tone.mp3"))->modified, platform::file_stamp(flac_)->modified);
+
+    // Another stick: from the cache.
+    const auto second = copy("other stick", {flac_, opus_, mp3_, wma_});
+    EXPECT_NE(second.out.find(R"("from_cache":2)"), std::string::npos) << second.out;
+    EXPECT_EQ(read_file(on("other stick", "01 Tone.mp3")), read_file(on("stick", "01 Tone.mp3")));
+
+    // A re-run over the first stick converts and copies nothing, with the cache and without it.
+    for (const bool cleared : {false, true}) {
+        if (cleared) {
+            ASSERT_EQ(trackferry({"cache", "--clear"}).exit_code, 0);
+        }
+        const auto again = copy("stick", {flac_, opus_, mp3_, wma_});
+        EXPECT_EQ(again.exit_code, 0) << again.out;
+        EXPECT_NE(again.out.find(R"("copied":[],)"), std::string::npos) << cleared << again.out;
+        EXPECT_NE(again.out.find(R"("converted":[],)"), std::string::npos) << cleared << again.out;
+    }
+    EXPECT_EQ(trackferry({"cache", "--json"}).out,
+              R"({"folder":")" + (dir_ / "cache/zumarotrackferry/converted").string() +
+                  R"(","files":0,"bytes":0,"limit":4294967296})" + "\n");
+}
+
+TEST_F(ConvertCopyTest, ASongThatCannotBeDecodedFailsAndTheOthersArrive) {
+    const std::string broken = dir_.write("05 Broken.flac", "fLaC, and nothing a decoder can use").string();
+    const auto run = copy("stick", {flac_, broken, mp3_});
+    EXPECT_EQ(run.exit_code, 3) << run.out;
+    EXPECT_NE(run.out.find(R"("failed":[{"source":")" + broken + R"(","destination":")" + on("stick", "05 Broken.mp3") +
+                           R"(","error":")"),
+              std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(on("stick", "05 Broken.mp3")));
+    EXPECT_TRUE(fs::exists(on("stick", "01 Tone.mp3")));
+    EXPECT_TRUE(fs::exists(on("stick", "03 Tone.mp3")));
+}
+
+// A kill while songs are converted leaves nothing half made on the stick or
+// in the cache; the next run makes every copy.
+TEST_F(ConvertCopyTest, AKillDuringTheConversionsIsMadeGoodByTheNextRun) {
+    std::vector<std::string> songs;
+    for (int n = 0; n < 8; ++n)
+        songs.push_back(
+            testing_support::make_ffmpeg_song(dir_, {"long " + std::to_string(n) + ".wav", "pcm_s16le", 30}).string());
+    fs::create_directories(dir_ / "stick");
+    std::vector<std::string> args{"copy", "all", "--profile", "car stereo", "--target", (dir_ / "stick").string()};
+    args.insert(args.end(), songs.begin(), songs.end());
+    {
+        testing_support::BackgroundOptions options;
+        options.environment = {{"XDG_CACHE_HOME", (dir_ / "cache").string()}};
+        testing_support::BackgroundProgram program(testing_support::built_program("trackferry"), args, options);
+        while (!fs::exists(dir_ / "stick/long 1.mp3") && program.running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        kill(program.pid(), SIGKILL);
+        ASSERT_TRUE(program.wait_for_exit(std::chrono::seconds(30)));
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "stick")) {
+        if (entry.is_regular_file() && entry.path().parent_path().filename() != ".trackferry") {
+            EXPECT_EQ(entry.path().extension(), ".mp3") << entry.path();
+        }
+    }
+    const auto again = trackferry(args);
+    ASSERT_EQ(again.exit_code, 0) << again.out << again.err;
+    for (int n = 0; n < 8; ++n) EXPECT_TRUE(fs::exists(dir_ / ("stick/long " + std::to_string(n) + ".mp3"))) << n;
+    for (const auto& entry : fs::directory_iterator(dir_ / "cache/zumarotrackferry/converted"))
+        EXPECT_EQ(entry.path().extension(), ".mp3") << "no temporary file left: " << entry.path();
+}
+
+}  // namespace

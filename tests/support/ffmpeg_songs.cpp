@@ -1,0 +1,43 @@
+#include "ffmpeg_songs.h"
+
+#include <stdexcept>
+
+#include "program_run.h"
+
+namespace testing_support {
+namespace {
+
+const std::filesystem::path ffmpeg = "/usr/bin/ffmpeg";
+
+void run_ffmpeg(const TempDir& folder, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"-hide_banner", "-loglevel", "error", "-y"});
+    const ProgramRun run = run_program(ffmpeg, arguments, folder.path());
+    if (run.exit_code != 0) throw std::runtime_error("ffmpeg failed: " + run.err);
+}
+
+}  // namespace
+
+std::string ffmpeg_missing() {
+    return std::filesystem::exists(ffmpeg) ? std::string() : "ffmpeg (Debian package ffmpeg) makes the test songs";
+}
+
+std::filesystem::path make_ffmpeg_song(const TempDir& folder, const FfmpegSong& song) {
+    std::vector<std::string> arguments{
+        "-f", "lavfi", "-i",
+        "sine=frequency=440:sample_rate=" + std::to_string(song.rate) + ":duration=" + std::to_string(song.seconds)};
+    if (song.cover) {
+        const std::filesystem::path cover = folder / "cover.jpg";
+        if (!std::filesystem::exists(cover))
+            run_ffmpeg(folder, {"-f", "lavfi", "-i", "color=c=red:s=64x64", "-frames:v", "1", cover.string()});
+        arguments.insert(arguments.end(), {"-i", cover.string(), "-map", "0", "-map", "1", "-c:v", "copy",
+                                           "-disposition:v", "attached_pic"});
+    }
+    arguments.insert(arguments.end(), {"-ac", std::to_string(song.channels), "-c:a", song.encoder});
+    for (const auto& [key, value] : ffmpeg_song_tags) arguments.insert(arguments.end(), {"-metadata", key + "=" + value});
+    const std::filesystem::path file = folder / song.name;
+    arguments.push_back(file.string());
+    run_ffmpeg(folder, arguments);
+    return file;
+}
+
+}  // namespace testing_support
