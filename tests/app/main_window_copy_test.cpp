@@ -27,6 +27,7 @@
 #include "exfat_stick.h"
 #include "fake_seams.h"
 #include "platform/file_copy.h"
+#include "ffmpeg_songs.h"
 #include "temp_dir.h"
 #include "texts/readable_size.h"
 
@@ -581,6 +582,38 @@ TEST_F(MainWindowCopyTest, CopiesThatNeedMoreThanTheFreeSpaceAskWhetherToCopyWha
                                                                       ": does not fit on the target"}));
         }
     }
+}
+
+// For a car stereo a WAV song is converted: "CONVERT n:total" while the copy
+// waits for it, and a click on the song count breaks the conversion, which
+// leaves nothing half made on the stick or in the cache.
+TEST_F(MainWindowCopyTest, SongsTheDeviceCannotPlayAreConvertedAndABreakStopsThem) {
+    if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
+    const fs::path cache = music_ / "cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const std::string short_song = testing_support::make_ffmpeg_song(music_, {"short.wav", "pcm_s16le", 2}).string();
+    const std::string long_song = testing_support::make_ffmpeg_song(music_, {"long.wav", "pcm_s16le", 600}).string();
+    open_window({short_song, long_song});
+    for (QAction* device : window_->findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
+        if (device->text() == QStringLiteral("Car stereo")) device->trigger();
+    std::vector<std::string> counters;
+    {
+        const WhileCopying watch([&] {
+            const std::string shown = label("Label18");
+            if (!shown.starts_with("CONVERT") || (!counters.empty() && counters.back() == shown)) return;
+            counters.push_back(shown);
+            if (shown == "CONVERT 2:2") click_song_count();
+        });
+        dialogs_.folders = {stick()};
+        trigger("Copyfilesfromplaylist1");
+    }
+    EXPECT_EQ(counters, (std::vector<std::string>{"CONVERT 1:2", "CONVERT 2:2"}));
+    EXPECT_TRUE(fs::exists(stick("short.mp3")));
+    EXPECT_FALSE(fs::exists(stick("long.mp3")));
+    for (const auto& entry : fs::directory_iterator(cache / "zumarotrackferry/converted"))
+        EXPECT_EQ(entry.path().extension(), ".mp3") << "no temporary file left: " << entry.path();
+    expect_idle_after("Break copy");
+    unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(MainWindowCopyTest, TheTargetDeviceShapesTheCopiesAndItsLimitsAreAskedFirst) {

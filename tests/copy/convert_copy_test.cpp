@@ -72,7 +72,13 @@ TEST_F(ConvertCopyTest, SongsTheCarDoesNotPlayArriveAsMp3sConvertedOnce) {
     // The copy keeps its source's time, as every copy does.
     EXPECT_EQ(platform::file_stamp(on("stick", "01 Tone.mp3"))->modified, platform::file_stamp(flac_)->modified);
 
-    // Another stick: from the cache.
+    // Another stick: from the cache, and the room it needs is known from there.
+    std::uintmax_t needed = 0;
+    for (const char* name : {"01 Tone.mp3", "02 Tone.mp3", "03 Tone.mp3", "04 Tone.wma"})
+        needed += fs::file_size(on("stick", name));
+    const auto planned = copy("other stick", {"--dry-run", flac_, opus_, mp3_, wma_});
+    EXPECT_NE(planned.out.find(R"("space":{"needed":)" + std::to_string(needed) + ","), std::string::npos)
+        << planned.out;
     const auto second = copy("other stick", {flac_, opus_, mp3_, wma_});
     EXPECT_NE(second.out.find(R"("from_cache":2)"), std::string::npos) << second.out;
     EXPECT_EQ(read_file(on("other stick", "01 Tone.mp3")), read_file(on("stick", "01 Tone.mp3")));
@@ -86,6 +92,9 @@ TEST_F(ConvertCopyTest, SongsTheCarDoesNotPlayArriveAsMp3sConvertedOnce) {
         EXPECT_EQ(again.exit_code, 0) << again.out;
         EXPECT_NE(again.out.find(R"("copied":[],)"), std::string::npos) << cleared << again.out;
         EXPECT_NE(again.out.find(R"("converted":[],)"), std::string::npos) << cleared << again.out;
+        // Read back: against the cached conversion, or without one, as an MP3 that decodes.
+        const auto verified = copy("stick", {"--verify", flac_, opus_, mp3_, wma_});
+        EXPECT_NE(verified.out.find(R"("verified":4,"mismatched":[])"), std::string::npos) << verified.out;
     }
     EXPECT_EQ(trackferry({"cache", "--json"}).out,
               R"({"folder":")" + (dir_ / "cache/zumarotrackferry/converted").string() +
