@@ -13,6 +13,7 @@
 #include "copy/copy_executor.h"
 #include "copy/copy_passes.h"
 #include "copy/plan_limits.h"
+#include "copy/gained_plan.h"
 #include "copy/relay.h"
 #include "copy/relay_plan.h"
 #include "copy/removal_plan.h"
@@ -34,7 +35,7 @@ using playlists::WrittenFormat;
 
 const std::set<std::string> common_options = {"--overwrite", "--update",  "--verify", "--names",
                                               "--app-dir",   "--dry-run", "--json",   "--list",
-                                              "--profile",   "--copy-anyway"};
+                                              "--profile",   "--copy-anyway", "--loudness"};
 
 // The options each copy command takes besides the common ones.
 const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
@@ -136,6 +137,13 @@ std::vector<std::string> tag_values(const std::vector<std::string>& entries, cop
     return *copy::read_tag_values(entries, field, errors, [] { return true; });
 }
 
+devices::LoudnessMode loudness_mode(const std::string& name) {
+    if (name == "off") return devices::LoudnessMode::Off;
+    if (name == "track") return devices::LoudnessMode::Track;
+    if (name == "album") return devices::LoudnessMode::Album;
+    throw UsageError("--loudness takes off, track or album");
+}
+
 copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTranslator& translator,
                          std::ostream& err) {
     const Arguments& parsed = request.parsed;
@@ -152,32 +160,39 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
     devices::TargetRules rules =
         devices::target_rules(profile_option(parsed, err), request.target, parsed.has("--overwrite"), names);
     rules.replace_changed = parsed.has("--update");
+    if (parsed.options.count("--loudness")) rules.loudness.mode = loudness_mode(option(parsed, "--loudness"));
 
-    if (command == "all") return copy::plan_copy_all(request.list, request.target, rules);
-    if (command == "with-playlist" || command == "playlist-only") {
-        const copy::PlaylistChoice playlist{absolute_path(required(parsed, "--playlist", command)), format};
-        return copy::plan_playlist_pass(request.list, request.target, playlist, command == "playlist-only",
-                                        unicode, rules);
-    }
-    if (command == "selected") {
-        const copy::PlaylistChoice playlist{absolute_path(required(parsed, "--playlist", command)), format};
-        return copy::plan_export_selected(request.list, request.target, playlist, rules);
-    }
-    if (const auto field = tag_field(command))
-        return copy::plan_tag_copy(request.list, request.target,
-                                   tag_values(request.list.entries, *field, err), rules);
+    // What the pass needs besides the rules, asked once: the plan may be made twice (see plan_with_gains).
+    std::optional<copy::PlaylistChoice> playlist;
+    if (command == "with-playlist" || command == "playlist-only" || command == "selected")
+        playlist = copy::PlaylistChoice{absolute_path(required(parsed, "--playlist", command)), format};
+    std::vector<std::string> values;
+    const std::optional<copy::TagField> field = tag_field(command);
+    if (field) values = tag_values(request.list.entries, *field, err);
+    std::optional<copy::AdvancedChoice> choice;
     if (command == "advanced") {
-        const copy::AdvancedChoice choice{request.target, option(parsed, "--playlist"),
-                                          parsed.has("--number"),
-                                          advanced_layout(option(parsed, "--layout"))};
-        if (!choice.playlist_name.empty() && !copy::is_playlist_name_in_target(choice.playlist_name))
-            throw UsageError(copy::refused_playlist_name_text(choice.playlist_name));
-        std::vector<std::string> albums;
-        if (choice.layout == copy::AdvancedLayout::AlbumFolders)
-            albums = tag_values(request.list.entries, copy::TagField::Album, err);
-        return copy::plan_advanced_copy(request.list, choice, albums, rules);
+        choice = copy::AdvancedChoice{request.target, option(parsed, "--playlist"), parsed.has("--number"),
+                                      advanced_layout(option(parsed, "--layout"))};
+        if (!choice->playlist_name.empty() && !copy::is_playlist_name_in_target(choice->playlist_name))
+            throw UsageError(copy::refused_playlist_name_text(choice->playlist_name));
+        if (choice->layout == copy::AdvancedLayout::AlbumFolders)
+            values = tag_values(request.list.entries, copy::TagField::Album, err);
     }
-    return copy::plan_numbered_copy(request.list, request.target, rules);
+
+    const auto plan = [&](const devices::TargetRules& by) {
+        if (command == "all") return copy::plan_copy_all(request.list, request.target, by);
+        if (command == "with-playlist" || command == "playlist-only")
+            return copy::plan_playlist_pass(request.list, request.target, *playlist, command == "playlist-only",
+                                            unicode, by);
+        if (command == "selected") return copy::plan_export_selected(request.list, request.target, *playlist, by);
+        if (field) return copy::plan_tag_copy(request.list, request.target, values, by);
+        if (choice) return copy::plan_advanced_copy(request.list, *choice, values, by);
+        return copy::plan_numbered_copy(request.list, request.target, by);
+    };
+    // Ctrl-C while the songs are measured stops before anything is written.
+    std::optional<copy::CopyPlan> made = copy::plan_with_gains(plan, rules, [] { return !interrupted(); });
+    if (!made) throw CommandFailure("broken while the songs were measured; nothing was copied");
+    return std::move(*made);
 }
 
 std::string json_or_null(const std::optional<std::string>& text) {
@@ -257,6 +272,7 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
         out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
             << ",\"action\":" << json_string(action_name(entry));
         if (const auto from = converted_from(entry)) out << ",\"from\":" << json_string(*from);
+        if (entry.gain_db) out << ",\"gain_db\":" << json_number(*entry.gain_db);
         out << ",\"destination\":" << json_string(entry.destination)
             << ",\"line\":" << json_or_null(entry.line) << ",\"refusal\":" << json_string(entry.refusal)
             << "}";
@@ -310,6 +326,7 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
             out << (first ? "" : ",") << "{\"source\":" << json_string(entry.source)
                 << ",\"destination\":" << json_string(entry.destination);
             if (detail) out << ",\"" << detail << "\":" << json_string(entry.reason);
+            if (!detail && entry.gain_db) out << ",\"gain_db\":" << json_number(*entry.gain_db);
             out << "}";
             first = false;
         }
@@ -350,7 +367,8 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
 
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(
-        args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list", "--profile"},
+        args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list", "--profile",
+               "--loudness"},
         {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--verify", "--dry-run", "--json",
          "--copy-anyway", "--mirror"});
     if (parsed.positional.empty()) throw UsageError("expected a COMMAND");

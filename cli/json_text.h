@@ -70,4 +70,14 @@ inline std::string json_array(const std::vector<std::string>& items) {
     return out + "]";
 }
 
+// A decibel figure to two decimals at most: "-4.5", "3", "-7.12".
+inline std::string json_number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string number = text;
+    while (number.ends_with('0')) number.pop_back();
+    if (number.ends_with('.')) number.pop_back();
+    return number == "-0" ? "0" : number;
+}
+
 }  // namespace cli

@@ -266,7 +266,10 @@ private:
     // runs it with the verify option and shows its end. Nothing happens when
     // the user does not want to copy what the target device cannot read, or,
     // when the copies need more than the target has free, what fits.
-    void copy_and_finish(const std::string& target, const std::function<copy::CopyPlan()>& make_plan);
+    // `make_plan` makes the plan by the target's rules, given the gains the
+    // songs want when the target device asks for loudness-matched copies.
+    void copy_and_finish(const std::string& target, const devices::TargetRules& rules,
+                         const std::function<copy::CopyPlan(const devices::TargetRules&)>& make_plan);
     void copy_via_tag(copy::TagField field);
     void show_break_caption();
     void settle_copy_controls();

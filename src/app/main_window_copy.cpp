@@ -17,6 +17,7 @@
 #include "copy/advanced_copy_dialog.h"
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
+#include "copy/gained_plan.h"
 #include "copy/plan_limits.h"
 #include "copy/relay.h"
 #include "copy/removal_plan.h"
@@ -162,44 +163,51 @@ devices::TargetRules TForm1::target_rules(const std::string& target) const {
     return rules;
 }
 
-void TForm1::copy_and_finish(const std::string& target, const std::function<copy::CopyPlan()>& make_plan) {
-    copy::CopyPlan plan;
+void TForm1::copy_and_finish(const std::string& target, const devices::TargetRules& rules,
+                             const std::function<copy::CopyPlan(const devices::TargetRules&)>& make_plan) {
+    std::optional<copy::CopyPlan> plan;
     std::vector<std::string> problems;
     copy::SpaceFigures space;
     std::error_code unfinished;
     const bool mirror = Removefromthetargetwhatleftthelist1->isChecked();
-    run_beside_window([&] {
-        // A re-lay that a killed pass left is finished before the target is looked at.
-        unfinished = copy::finish_interrupted_relay(target);
-        if (unfinished) return;
-        plan = make_plan();
-        if (mirror) plan.removals = copy::plan_removals(plan, copy::read_target_record(target));
-        problems = copy::limit_problems(plan);
-        space = copy::space_figures(plan);
-    });
+    std::atomic<bool> stop{false};
+    run_beside_window(
+        [&] {
+            // A re-lay that a killed pass left is finished before the target is looked at.
+            unfinished = copy::finish_interrupted_relay(target);
+            if (unfinished) return;
+            // Songs measured for loudness-matched copies: a click on the song count stops it.
+            plan = copy::plan_with_gains(make_plan, rules, [&stop] { return !stop; });
+            if (!plan) return;
+            if (mirror) plan->removals = copy::plan_removals(*plan, copy::read_target_record(target));
+            problems = copy::limit_problems(*plan);
+            space = copy::space_figures(*plan);
+        },
+        &stop);
     if (unfinished) {
         environment_.dialogs.show_error(copy::interrupted_relay_text(unfinished));
         return;
     }
-    if (break_flag_) {  // broken while it was planned: nothing has been written
+    if (break_flag_ || !plan) {  // broken while it was planned: nothing has been written
         copy::CopyReport broken;
         broken.broken = true;
         finish_copy_command(broken);
         return;
     }
-    plan.verify = Verifycopiesonthetarget1->isChecked();
+    plan->verify = Verifycopiesonthetarget1->isChecked();
     // Asked first: the answer changes the room the copies find.
-    if (!copy::removals_agreed(environment_.dialogs, plan.removals.songs())) {
-        plan.removals = {};
+    if (!copy::removals_agreed(environment_.dialogs, plan->removals.songs())) {
+        plan->removals = {};
         space.freed = 0;
     }
     if (!devices::copy_despite_limits(problems, environment_.dialogs)) return;
     // Asked once, before anything is copied, instead of a full target told mid-pass.
     if (copy::needs_more_than_free(space)) {
-        if (!copy::copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator)) return;
-        plan.copy_what_fits = true;
+        if (!copy::copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator))
+            return;
+        plan->copy_what_fits = true;
     }
-    finish_copy_command(run_copy_plan(plan));
+    finish_copy_command(run_copy_plan(*plan));
 }
 
 void TForm1::run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop) {
@@ -213,8 +221,10 @@ void TForm1::run_beside_window(const std::function<void()>& work, std::atomic<bo
         } catch (...) {
             failure = std::current_exception();
         }
-        // Queued after every call the work made to the window, so the window has handled them all when it sees this.
-        QMetaObject::invokeMethod(this, [&done] { done = true; }, Qt::QueuedConnection);
+        // Queued after every call the work made to the window, so the window has handled them all when it
+        // sees this.
+        QMetaObject::invokeMethod(
+            this, [&done] { done = true; }, Qt::QueuedConnection);
     });
     while (!done) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -277,9 +287,10 @@ void TForm1::Copyfilesfromplaylist1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         show_break_caption();
         if (!choose_target()) return;
-        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
-            return copy::plan_copy_all(list, target, rules);
-        });
+        copy_and_finish(target_folder_, target_rules(target_folder_),
+                        [&, target = target_folder_](const devices::TargetRules& rules) {
+                            return copy::plan_copy_all(list, target, rules);
+                        });
     });
 }
 
@@ -290,9 +301,10 @@ void TForm1::Copy_file_playlist() {
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
         const auto* unicode = unicode_form(*playlist);
-        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
-            return copy::plan_playlist_pass(list, target, *playlist, false, unicode, rules);
-        });
+        copy_and_finish(target_folder_, target_rules(target_folder_),
+                        [&, target = target_folder_](const devices::TargetRules& rules) {
+                            return copy::plan_playlist_pass(list, target, *playlist, false, unicode, rules);
+                        });
     });
 }
 
@@ -314,9 +326,10 @@ void TForm1::Copy_selected_files_only() {
         if (!choose_target()) return;
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
-        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
-            return copy::plan_export_selected(list, target, *playlist, rules);
-        });
+        copy_and_finish(target_folder_, target_rules(target_folder_),
+                        [&, target = target_folder_](const devices::TargetRules& rules) {
+                            return copy::plan_export_selected(list, target, *playlist, rules);
+                        });
     });
 }
 
@@ -325,9 +338,10 @@ void TForm1::copy_via_tag(copy::TagField field) {
         if (!choose_target()) return;
         show_break_caption();
         if (const auto values = tag_values_for_pass(list.entries, field))
-            copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
-                return copy::plan_tag_copy(list, target, *values, rules);
-            });
+            copy_and_finish(target_folder_, target_rules(target_folder_),
+                            [&, target = target_folder_](const devices::TargetRules& rules) {
+                                return copy::plan_tag_copy(list, target, *values, rules);
+                            });
     });
 }
 
@@ -366,7 +380,7 @@ void TForm1::AdvancedCopy1Click() {
             if (!read) return;
             albums = std::move(*read);
         }
-        copy_and_finish(choice.target, [&, rules = target_rules(choice.target)] {
+        copy_and_finish(choice.target, target_rules(choice.target), [&](const devices::TargetRules& rules) {
             return copy::plan_advanced_copy(list, choice, albums, rules);
         });
     });
@@ -375,8 +389,9 @@ void TForm1::AdvancedCopy1Click() {
 void TForm1::onumberserially1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         if (!choose_target()) return;
-        copy_and_finish(target_folder_, [&, target = target_folder_, rules = target_rules(target_folder_)] {
-            return copy::plan_numbered_copy(list, target, rules);
-        });
+        copy_and_finish(target_folder_, target_rules(target_folder_),
+                        [&, target = target_folder_](const devices::TargetRules& rules) {
+                            return copy::plan_numbered_copy(list, target, rules);
+                        });
     });
 }

@@ -64,20 +64,22 @@ fs::path ConversionCache::default_folder() {
 
 ConversionCache::ConversionCache(fs::path folder, std::uint64_t limit) : folder_(std::move(folder)), limit_(limit) {}
 
-std::optional<fs::path> ConversionCache::entry_of(const fs::path& source,
-                                                  const devices::Conversion& conversion) const {
+std::optional<fs::path> ConversionCache::entry_of(const fs::path& source, const devices::Conversion& conversion,
+                                                  double gain_db) const {
     struct ::stat status {};
     if (folder_.empty() || ::stat(source.c_str(), &status) != 0) return std::nullopt;
     const std::string key = fs::absolute(source).lexically_normal().string() + '\0' +
                             std::to_string(status.st_size) + '\0' + std::to_string(status.st_mtim.tv_sec) + '.' +
-                            std::to_string(status.st_mtim.tv_nsec) + '\0' + settings_key(conversion);
+                            std::to_string(status.st_mtim.tv_nsec) + '\0' + settings_key(conversion) +
+                            (gain_db == 0 ? std::string() : "|" + std::to_string(gain_db));
     char name[32];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash_of(key)));
     return folder_ / (std::string(name) + std::string(entry_extension));
 }
 
-std::optional<fs::path> ConversionCache::find(const fs::path& source, const devices::Conversion& conversion) const {
-    const std::optional<fs::path> entry = entry_of(source, conversion);
+std::optional<fs::path> ConversionCache::find(const fs::path& source, const devices::Conversion& conversion,
+                                              double gain_db) const {
+    const std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
     struct ::stat status {};
     if (!entry || ::lstat(entry->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     // Used now: it stays longest when the cache is trimmed.
@@ -86,16 +88,16 @@ std::optional<fs::path> ConversionCache::find(const fs::path& source, const devi
 }
 
 std::optional<ConversionCache::Entry> ConversionCache::get(const fs::path& source,
-                                                           const devices::Conversion& conversion,
+                                                           const devices::Conversion& conversion, double gain_db,
                                                            const std::function<bool()>& keep_going,
                                                            std::string& error) const {
-    if (auto found = find(source, conversion)) return Entry{*found, true, 0};
-    const std::optional<fs::path> entry = entry_of(source, conversion);
+    if (auto found = find(source, conversion, gain_db)) return Entry{*found, true, 0};
+    const std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
     if (!entry) {
         error = "the source cannot be read";
         return std::nullopt;
     }
-    std::optional<ConvertedSong> song = convert_to_mp3(source, conversion, keep_going, error);
+    std::optional<ConvertedSong> song = convert_to_mp3(source, conversion, gain_db, keep_going, error);
     if (!song) return std::nullopt;
     try {
         std::error_code ec;

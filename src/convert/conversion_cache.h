@@ -2,7 +2,8 @@
 // Converted copies kept in the user's cache folder, so that a song is
 // converted once: a copy onto another stick, or after the songs were deleted
 // from this one, is made from the cache. An entry is keyed by its source
-// (path, size, modification time) and the conversion's settings; the entries
+// (path, size, modification time), the conversion's settings and the gain
+// put on the samples; the entries
 // used longest ago go first once the folder holds more than its limit.
 
 #include <cstdint>
@@ -29,11 +30,11 @@ public:
 
     // The entry's file for `source` as it is now; nothing when the source cannot be asked.
     std::optional<std::filesystem::path> entry_of(const std::filesystem::path& source,
-                                                  const devices::Conversion& conversion) const;
+                                                  const devices::Conversion& conversion, double gain_db = 0) const;
 
     // The cached copy, when there is one; it counts as used now.
     std::optional<std::filesystem::path> find(const std::filesystem::path& source,
-                                              const devices::Conversion& conversion) const;
+                                              const devices::Conversion& conversion, double gain_db = 0) const;
 
     struct Entry {
         std::filesystem::path file;
@@ -44,7 +45,7 @@ public:
     // safe writer: a kill leaves no half entry); nothing, with `error`, when
     // the source cannot be converted or the cache cannot be written.
     std::optional<Entry> get(const std::filesystem::path& source, const devices::Conversion& conversion,
-                             const std::function<bool()>& keep_going, std::string& error) const;
+                             double gain_db, const std::function<bool()>& keep_going, std::string& error) const;
 
     struct Figures {
         std::size_t files = 0;

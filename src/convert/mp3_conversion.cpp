@@ -1,6 +1,7 @@
 #include "convert/mp3_conversion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "convert/audio_decoder.h"
@@ -52,7 +53,9 @@ bool put_lame_tag(std::string& mp3, const std::string& lame_tag) {
 }  // namespace
 
 std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source, const devices::Conversion& conversion,
-                                            const std::function<bool()>& keep_going, std::string& error) {
+                                            double gain_db, const std::function<bool()>& keep_going,
+                                            std::string& error) {
+    const float factor = static_cast<float>(std::pow(10.0, gain_db / 20));
     AudioDecoder decoder(source);
     if (!decoder.error().empty()) {
         error = decoder.error();
@@ -70,6 +73,8 @@ std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
             error = "break";
             return std::nullopt;
         }
+        if (gain_db != 0)
+            for (float& sample : samples) sample *= factor;
         if (!encoder.encode(samples.data(), samples.size() / static_cast<std::size_t>(decoder.channels()), mp3)) {
             error = "the MP3 encoder failed";
             return std::nullopt;

@@ -19,7 +19,9 @@ struct ConvertedSong {
 // Nothing, with `error` saying why, when the source cannot be decoded or the
 // encoder fails; `keep_going` is asked between blocks of samples, and a false
 // answer stops the conversion (error "break").
+// `gain_db` is put on the samples before they are encoded.
 std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source, const devices::Conversion& conversion,
-                                            const std::function<bool()>& keep_going, std::string& error);
+                                            double gain_db, const std::function<bool()>& keep_going,
+                                            std::string& error);
 
 }  // namespace convert

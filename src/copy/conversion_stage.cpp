@@ -56,7 +56,8 @@ void ConversionStage::work() {
         }
         const PlannedEntry& entry = plan_.entries[order_[k]];
         Outcome outcome;
-        const auto got = cache.get(entry.source, std::get<Converted>(entry.recipe).conversion, go_on, outcome.error);
+        const Converted& converted = std::get<Converted>(entry.recipe);
+        const auto got = cache.get(entry.source, converted.conversion, converted.gain_db, go_on, outcome.error);
         if (got) outcome = {true, {}, got->from_cache, got->dropped_pictures};
         {
             const std::lock_guard lock(mutex_);

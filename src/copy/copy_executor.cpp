@@ -243,6 +243,7 @@ private:
         result.position = entry.position;
         result.source = entry.source;
         result.destination = placed.destination;
+        result.gain_db = entry.gain_db;
         switch (placed.action) {
             case PlannedAction::Refused:
                 result.outcome = EntryOutcome::Refused;

@@ -41,6 +41,7 @@ struct EntryReport {
     std::size_t entry = 0;  // in the plan
     // A copy converted for the device: the format it came from, and whether
     // the conversion was in the cache already.
+    std::optional<double> gain_db = {};  // the loudness change the copy got
     bool converted = false;
     std::string converted_from = {};
     bool from_cache = false;

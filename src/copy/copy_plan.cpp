@@ -8,6 +8,8 @@
 #include "platform/code_pages.h"
 #include "platform/file_system_type.h"
 #include "convert/source_format.h"
+#include "loudness/gain_table.h"
+#include "loudness/global_gain.h"
 #include "tags/format_summary.h"
 
 namespace copy {
@@ -98,11 +100,23 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     entry.source = std::move(source);
     // Tags are made anew only where they are ID3: other formats are copied as
     // they are, or converted when the device does not play them.
+    const devices::SongGain* gain = nullptr;
+    if (rules_.gains) {
+        const auto found = rules_.gains->find(entry.source);
+        if (found != rules_.gains->end()) gain = &found->second;
+    }
     if (tags::has_mpeg_extension(entry.source)) {
         entry.recipe = tag_recipe_;
+        if (gain) {
+            const int steps = loudness::mp3_steps(*gain);
+            entry.gain_db = steps * loudness::step_db;
+            if (steps != 0) entry.recipe = Gained{rules_.copy_tags.value_or(tags::CopyTags{}), steps};
+        }
     } else if (rules_.conversion) {
-        if (const auto song = convert::unplayed_song(entry.source, rules_.plays))
-            entry.recipe = Converted{*rules_.conversion, song->from, song->seconds};
+        if (const auto song = convert::unplayed_song(entry.source, rules_.plays)) {
+            if (gain) entry.gain_db = loudness::sample_gain_db(*gain);
+            entry.recipe = Converted{*rules_.conversion, song->from, song->seconds, entry.gain_db.value_or(0)};
+        }
     }
     return entry;
 }
@@ -111,6 +125,7 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
                                     std::string_view folder, bool whole_chain) {
     PlannedEntry& entry = new_entry(position, std::move(source));
     const bool converted = std::holds_alternative<Converted>(entry.recipe);
+    const bool gained = std::holds_alternative<Gained>(entry.recipe);
     // A converted copy is an MP3: its name says so.
     const std::string mp3_name =
         converted ? std::filesystem::path(name).replace_extension(".mp3").string() : std::string();
@@ -135,7 +150,7 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
     if (rules_.limits.files_per_folder > 0 && entry.action != PlannedAction::Repeat) ++files_in_[room.key];
     if (writes_a_copy(entry.action) && !tag_recipe_change_.empty() && entry.recipe == tag_recipe_)
         note_change(entry, tag_recipe_change_);
-    if (writes_a_copy(entry.action) && converted) note_change(entry, recipe_change_text(entry.recipe));
+    if (writes_a_copy(entry.action) && (converted || gained)) note_change(entry, recipe_change_text(entry.recipe));
     return entry;
 }
 

@@ -64,6 +64,7 @@ struct PlannedEntry {
     // `destination` already lies in the target.
     std::optional<std::size_t> folder;
     std::string name;  // the file name wanted, when the destination got another ("(n)"): see wanted_name
+    std::optional<double> gain_db;  // the loudness change its copy gets, when the target asks for one
     bool album_art = false;  // the album art beside the source goes beside the copy
     bool counter = false;    // "COPY n:total" while it is copied
     std::string refusal;     // why nothing at all is done for it

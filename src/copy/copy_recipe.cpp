@@ -1,8 +1,13 @@
 #include "copy/copy_recipe.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "convert/conversion_cache.h"
 #include "convert/audio_decoder.h"
+#include "loudness/global_gain.h"
 #include "platform/file_copy.h"
+#include "platform/regular_file.h"
 #include "seams/error_reporter.h"
 #include "tags/audio_file.h"
 
@@ -37,8 +42,64 @@ std::string tags_change_text(const tags::CopyTags& tags) {
     return why;
 }
 
+// ", gain +3.0 dB"; nothing for no gain.
+std::string gain_text(double gain_db) {
+    if (gain_db == 0) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, ", gain %+.1f dB", gain_db);
+    return text;
+}
+
 std::optional<std::filesystem::path> cached_conversion(const std::string& source, const Converted& converted) {
-    return convert::ConversionCache(convert::ConversionCache::default_folder()).find(source, converted.conversion);
+    return convert::ConversionCache(convert::ConversionCache::default_folder())
+        .find(source, converted.conversion, converted.gain_db);
+}
+
+// The bytes [begin, end) of `file`; nothing, with `error`, when they cannot all be read.
+std::optional<std::string> read_range(const std::filesystem::path& file, std::int64_t begin, std::int64_t end,
+                                      std::error_code& error) {
+    const platform::RegularFile opened(file);
+    if (!opened.ok()) {
+        error = opened.error();
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(0, end - begin)), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = opened.read_at(bytes.data() + done, bytes.size() - done, begin + static_cast<std::int64_t>(done));
+        if (n <= 0) {
+            error = n < 0 ? std::error_code(errno, std::generic_category()) : platform::source_changed_error();
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+// The frames between the new tags with their gain changed, in memory: the
+// copy then holds no byte of the source's file range. A stream whose frames
+// cannot be walked (a free bit rate) is copied without the gain.
+std::optional<MadeCopy> gained_copy(const std::string& source, const Gained& gained, std::error_code& error) {
+    std::optional<tags::DeviceCopy> copy = tags::device_copy(source, gained.tags, error, true);
+    if (!copy) return std::nullopt;
+    platform::CopySource& bytes = copy->bytes;
+    const std::optional<std::string> audio = read_range(bytes.file, bytes.begin, *bytes.end, error);
+    if (!audio) return std::nullopt;
+    std::string why;
+    if (auto louder = loudness::with_global_gain(*audio, gained.steps, why)) {
+        bytes.head += *louder;
+        bytes.begin = 0;
+        bytes.end = 0;
+    }
+    return MadeCopy{std::move(bytes), copy->dropped_pictures};
+}
+
+// A gained copy's size without the work of the gain, which changes no size.
+std::optional<std::int64_t> gained_size(const std::string& source, const Gained& gained) {
+    std::error_code error;
+    const std::optional<tags::DeviceCopy> copy = tags::device_copy(source, gained.tags, error, true);
+    const std::optional<std::int64_t> size = platform::size_of_file(source);
+    if (!copy || !size) return std::nullopt;
+    return copy->bytes.size(*size);
 }
 
 // A converted copy made before its cache entry went: an MP3 a player reads.
@@ -61,6 +122,7 @@ std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recip
                                if (!copy) return std::nullopt;
                                return MadeCopy{std::move(copy->bytes), copy->dropped_pictures};
                            },
+                           [&](const Gained& gained) { return gained_copy(source, gained, error); },
                            [&](const Converted& converted) -> std::optional<MadeCopy> {
                                const auto stamp = platform::file_stamp(source);
                                const auto cached = cached_conversion(source, converted);
@@ -90,6 +152,7 @@ bool already_there(const std::string& source, const Recipe& recipe, const std::s
         const auto cached = cached_conversion(source, *converted);
         return cached ? platform::file_stamp(*cached)->size == copy->size : readable_mp3(destination);
     }
+    if (const auto* gained = std::get_if<Gained>(&recipe)) return gained_size(source, *gained) == copy->size;
     // Only a copy of the right time is worth working out.
     std::error_code error;
     const std::optional<MadeCopy> made = made_copy(source, recipe, error);
@@ -114,12 +177,21 @@ std::string recipe_change_text(const Recipe& recipe) {
                            [](const NewTags& made) { return tags_change_text(made.tags); },
                            [](const Converted& converted) {
                                return "converted from " + (converted.from.empty() ? "?" : converted.from) +
-                                      " to MP3 " + devices::quality_text(converted.conversion.quality);
+                                      " to MP3 " + devices::quality_text(converted.conversion.quality) +
+                                      gain_text(converted.gain_db);
+                           },
+                           [](const Gained& gained) {
+                               const std::string tags = gained.tags.form == tags::TagForm::AsTheyAre &&
+                                                                gained.tags.render.pictures == tags::PictureRule::Keep
+                                                            ? std::string("tags as they are")
+                                                            : tags_change_text(gained.tags);
+                               return tags + gain_text(gained.steps * loudness::step_db);
                            }},
                       recipe);
 }
 
 std::optional<std::int64_t> expected_copy_size(const std::string& source, const Recipe& recipe) {
+    if (const auto* gained = std::get_if<Gained>(&recipe)) return gained_size(source, *gained);
     const auto* converted = std::get_if<Converted>(&recipe);
     if (converted == nullptr) return platform::size_of_file(source);
     if (const auto cached = cached_conversion(source, *converted)) return platform::size_of_file(*cached);

@@ -35,11 +35,21 @@ struct Converted {
     devices::Conversion conversion;
     std::string from;           // the source's format ("FLAC"); empty when it could not be read
     std::uint32_t seconds = 0;  // the source's length
+    double gain_db = 0;         // put on the samples before they are encoded
 
     bool operator==(const Converted&) const = default;
 };
 
-using Recipe = std::variant<WholeFile, NewTags, Converted>;
+// An MP3 made louder or quieter by whole steps of 1.5 dB in its frames'
+// global_gain fields, under tags in the device's form without ReplayGain.
+struct Gained {
+    tags::CopyTags tags;
+    int steps = 0;
+
+    bool operator==(const Gained&) const = default;
+};
+
+using Recipe = std::variant<WholeFile, NewTags, Converted, Gained>;
 
 // An entry's copy, worked out.
 struct MadeCopy {

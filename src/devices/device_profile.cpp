@@ -24,6 +24,7 @@ std::vector<DeviceProfile> built_in_profiles() {
     car.plays = PlayedFormats().add(AudioFormat::Mp3).add(AudioFormat::Wma);
     car.convert_to_mp3 = true;
     car.quality = {true, 2, 0};
+    car.loudness.mode = LoudnessMode::Track;
 
     DeviceProfile old_player;
     old_player.name = "Old MP3 player";
@@ -36,6 +37,7 @@ std::vector<DeviceProfile> built_in_profiles() {
     old_player.plays = PlayedFormats().add(AudioFormat::Mp3);
     old_player.convert_to_mp3 = true;
     old_player.quality = {false, 0, 192};
+    old_player.loudness.mode = LoudnessMode::Track;
 
     return {computer, car, old_player};
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/conversion.h"
+#include "devices/loudness_rule.h"
 #include "devices/target_rules.h"
 #include "tags/device_copy.h"
 
@@ -33,6 +34,8 @@ struct DeviceProfile {
     PlayedFormats plays = PlayedFormats::any();
     bool convert_to_mp3 = false;  // a song of a format it does not play is copied as an MP3
     Mp3Quality quality;           // of such a copy
+
+    LoudnessRule loudness;  // copies matched in loudness
 
     bool operator==(const DeviceProfile&) const = default;
 };

@@ -31,6 +31,8 @@ constexpr Word<char> separator_words[] = {{"/", '/'}, {"\\", '\\'}};
 constexpr Word<std::string_view> extension_words[] = {{".m3u", ".m3u"}, {".m3u8", ".m3u8"}};
 constexpr Word<tags::TagForm> tag_words[] = {{"as-is", tags::TagForm::AsTheyAre},
                                              {"v2.3+v1", tags::TagForm::Id3v23WithId3v1}};
+constexpr Word<LoudnessMode> loudness_words[] = {
+    {"off", LoudnessMode::Off}, {"track", LoudnessMode::Track}, {"album", LoudnessMode::Album}};
 constexpr Word<bool> convert_words[] = {{"mp3", true}, {"none", false}};
 constexpr Word<tags::PictureRule> picture_words[] = {{"keep", tags::PictureRule::Keep},
                                                      {"baseline", tags::PictureRule::Baseline},
@@ -67,6 +69,22 @@ bool read_number(std::string_view value, Number minimum, Number& field) {
 
 bool read_count(std::string_view value, std::size_t& field) {
     return read_number(value, std::size_t{0}, field);
+}
+
+// "-18", "-16.5": a loudness a device can be made for.
+bool read_lufs(std::string_view value, double& field) {
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || number < -40 || number > 0)
+        return false;
+    field = number;
+    return true;
+}
+
+std::string lufs_text(double lufs) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, lufs);
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 struct KeyRule {
@@ -134,6 +152,12 @@ constexpr KeyRule key_rules[] = {
          return quality.has_value();
      },
      [](const DeviceProfile& p) { return quality_text(p.quality); }},
+    {"Loudness", SettingKind::Word, "off, track or album",
+     [](std::string_view v, DeviceProfile& p) { return read_word(v, loudness_words, p.loudness.mode); },
+     [](const DeviceProfile& p) { return word_of(loudness_words, p.loudness.mode); }},
+    {"LoudnessTarget", SettingKind::Number, "a loudness in LUFS from -40 to 0, such as -18",
+     [](std::string_view v, DeviceProfile& p) { return read_lufs(v, p.loudness.target); },
+     [](const DeviceProfile& p) { return lufs_text(p.loudness.target); }},
 };
 
 // The row of `key` in key_rules (compared as INI names are); the table's size when there is none.

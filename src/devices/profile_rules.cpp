@@ -11,6 +11,7 @@ TargetRules target_rules(const DeviceProfile& profile, const std::string& target
     rules.playlist = profile.playlist;
     if (changes_tags(profile)) rules.copy_tags = profile.tags;
     rules.plays = profile.plays;
+    rules.loudness = profile.loudness;
     if (profile.convert_to_mp3 && !profile.plays.plays_any()) rules.conversion = Conversion{profile.quality, profile.tags};
     return rules;
 }

@@ -14,6 +14,7 @@
 
 #include "devices/conversion.h"
 #include "devices/folder_limits.h"
+#include "devices/loudness_rule.h"
 #include "tags/device_copy.h"
 
 namespace devices {
@@ -57,6 +58,9 @@ struct TargetRules {
     // A song of a format the device does not play is converted to MP3 so.
     std::optional<Conversion> conversion{};
     PlayedFormats plays = PlayedFormats::any();
+    // Copies matched in loudness, by the gains measured before the plan.
+    LoudnessRule loudness{};
+    SharedGains gains{};
     // How finely the target keeps modification times: a copy there counts as
     // its source when the sizes are equal and the times lie closer than this.
     std::chrono::nanoseconds time_precision{1};

@@ -42,6 +42,22 @@ std::optional<std::string> bytes_at(const platform::RegularFile& file, std::int6
     return bytes;
 }
 
+// ReplayGain as taggers write it: user text frames "REPLAYGAIN_TRACK_GAIN" and
+// the like (any letter case, in any text encoding), and the relative volume
+// frames of versions 2.2 to 2.4.
+bool is_replay_gain_frame(const TID3v2Frame& frame) {
+    if (frame.ID == "RVA2" || frame.ID == "RVAD" || frame.ID == "RVA") return true;
+    if (frame.ID != "TXXX" && frame.ID != "TXX") return false;
+    // The description's letters, whatever its encoding (UTF-16 puts a zero byte beside each ASCII letter).
+    std::string description;
+    for (std::size_t i = 1; i < frame.Data.size() && description.size() < 11; ++i) {
+        const char c = frame.Data[i];
+        if (c == '\0' || c == '\xFF' || c == '\xFE') continue;
+        description += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return description == "replaygain_";
+}
+
 }  // namespace
 
 std::string id3v1_from(const TID3v2Tag& v2) {
@@ -59,7 +75,7 @@ std::string id3v1_from(const TID3v2Tag& v2) {
 }
 
 std::optional<DeviceCopy> device_copy(const std::filesystem::path& source, const CopyTags& tags,
-                                      std::error_code& error) {
+                                      std::error_code& error, bool without_replay_gain) {
     const platform::RegularFile file(source);
     if (!file.ok()) {
         error = file.error();
@@ -78,6 +94,7 @@ std::optional<DeviceCopy> device_copy(const std::filesystem::path& source, const
         if (!tag) return std::nullopt;
         if (v2.ReadFromBytes(*tag) == TagResult::Success) tag_size = static_cast<std::int64_t>(tag->size());
     }
+    if (without_replay_gain) std::erase_if(v2.FrameList, is_replay_gain_frame);
     std::optional<std::string> id3v1;
     if (size >= id3v1_size) {
         auto end = bytes_at(file, size - id3v1_size, id3v1_size, error);

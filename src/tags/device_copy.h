@@ -38,7 +38,10 @@ std::string id3v1_from(const TID3v2Tag& v2);
 
 // What the copy of `source` made with `tags` holds. nullopt with `error` set
 // when the source cannot be read.
+// `without_replay_gain` leaves out the ReplayGain the tag carries (TXXX
+// frames "REPLAYGAIN_...", relative volume frames), for a copy whose loudness
+// was changed: a player must not change it again.
 std::optional<DeviceCopy> device_copy(const std::filesystem::path& source, const CopyTags& tags,
-                                      std::error_code& error);
+                                      std::error_code& error, bool without_replay_gain = false);
 
 }  // namespace tags

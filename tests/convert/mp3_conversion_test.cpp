@@ -44,7 +44,7 @@ protected:
     // The converted song written to a file, and the tag in front of it.
     fs::path converted(const fs::path& source, const devices::Conversion& conversion, tags::TID3v2Tag& tag) {
         std::string error;
-        const auto song = convert::convert_to_mp3(source, conversion, [] { return true; }, error);
+        const auto song = convert::convert_to_mp3(source, conversion, 0, [] { return true; }, error);
         EXPECT_TRUE(song) << error;
         if (!song) return {};
         const fs::path mp3 = dir_ / (source.stem().string() + ".mp3");
@@ -117,10 +117,10 @@ TEST_F(Mp3ConversionTest, TheCoverFollowsThePictureRule) {
 TEST_F(Mp3ConversionTest, ASongThatCannotBeDecodedSaysWhy) {
     const fs::path broken = dir_.write("broken.flac", "fLaC and then nothing a decoder can use");
     std::string error;
-    EXPECT_FALSE(convert::convert_to_mp3(broken, car, [] { return true; }, error));
+    EXPECT_FALSE(convert::convert_to_mp3(broken, car, 0, [] { return true; }, error));
     EXPECT_FALSE(error.empty());
     const fs::path flac = testing_support::make_ffmpeg_song(dir_, {"long.flac", "flac", 5});
-    EXPECT_FALSE(convert::convert_to_mp3(flac, car, [] { return false; }, error));
+    EXPECT_FALSE(convert::convert_to_mp3(flac, car, 0, [] { return false; }, error));
     EXPECT_EQ(error, "break");
 }
 
@@ -131,10 +131,10 @@ TEST_F(Mp3ConversionTest, TheCacheConvertsOnceAndKeepsToItsLimit) {
     const fs::path b = testing_support::make_ffmpeg_song(dir_, {"b.flac", "flac", 1});
     const convert::ConversionCache roomy(dir_ / "cache");
     std::string error;
-    const auto first = roomy.get(a, car, [] { return true; }, error);
+    const auto first = roomy.get(a, car, 0, [] { return true; }, error);
     ASSERT_TRUE(first) << error;
     EXPECT_FALSE(first->from_cache);
-    const auto again = roomy.get(a, car, [] { return true; }, error);
+    const auto again = roomy.get(a, car, 0, [] { return true; }, error);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->from_cache);
     EXPECT_EQ(again->file, first->file);
@@ -144,7 +144,7 @@ TEST_F(Mp3ConversionTest, TheCacheConvertsOnceAndKeepsToItsLimit) {
 
     const convert::ConversionCache small(dir_ / "cache", fs::file_size(first->file) + 10);
     fs::last_write_time(first->file, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    ASSERT_TRUE(small.get(b, car, [] { return true; }, error));
+    ASSERT_TRUE(small.get(b, car, 0, [] { return true; }, error));
     EXPECT_FALSE(fs::exists(first->file)) << "the oldest went";
     EXPECT_EQ(small.figures().files, 1u);
     EXPECT_FALSE(small.clear());

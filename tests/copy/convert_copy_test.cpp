@@ -36,7 +36,8 @@ protected:
     }
 
     testing_support::ProgramRun copy(const std::string& stick, std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args{"copy", "with-playlist", "--profile", "car stereo", "--json",
+        // Loudness apart: the copies are the conversions themselves.
+        std::vector<std::string> args{"copy", "with-playlist", "--profile", "car stereo", "--loudness", "off", "--json",
                                       "--target", (dir_ / stick).string(), "--playlist",
                                       (dir_ / stick / "mix.m3u").string()};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -121,7 +122,8 @@ TEST_F(ConvertCopyTest, AKillDuringTheConversionsIsMadeGoodByTheNextRun) {
         songs.push_back(
             testing_support::make_ffmpeg_song(dir_, {"long " + std::to_string(n) + ".wav", "pcm_s16le", 30}).string());
     fs::create_directories(dir_ / "stick");
-    std::vector<std::string> args{"copy", "all", "--profile", "car stereo", "--target", (dir_ / "stick").string()};
+    std::vector<std::string> args{"copy",       "all", "--profile", "car stereo", "--loudness", "off",
+                                  "--target", (dir_ / "stick").string()};
     args.insert(args.end(), songs.begin(), songs.end());
     {
         testing_support::BackgroundOptions options;

@@ -1,0 +1,20 @@
+#pragma once
+// A plan whose copies are matched in loudness: planned once to learn which
+// songs the pass copies, those measured (each once: the cache keeps what was
+// measured before), then planned again with the gains they want.
+
+#include <functional>
+#include <optional>
+
+#include "copy/copy_plan.h"
+
+namespace copy {
+
+using MakePlan = std::function<CopyPlan(const devices::TargetRules&)>;
+
+// `make_plan(rules)`, with the gains when the rules ask for loudness-matched
+// copies; nothing when `go_on` broke the measuring.
+std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::TargetRules rules,
+                                        const std::function<bool()>& go_on = [] { return true; });
+
+}  // namespace copy

@@ -1,0 +1,118 @@
+#include "loudness/gain_table.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "loudness/global_gain.h"
+#include "loudness/measurement_cache.h"
+#include "seams/error_reporter.h"
+#include "tags/audio_file.h"
+
+namespace loudness {
+namespace {
+
+class UnshownErrors : public seams::ErrorReporter {
+public:
+    void report(std::string_view) override {}
+};
+
+std::string album_of(const std::string& song) {
+    UnshownErrors errors;
+    tags::TAudioFile summary(errors);
+    summary.GetAudioInfo(song);
+    return summary.Album;
+}
+
+double peak_after(double peak, double gain_db) { return peak * std::pow(10.0, gain_db / 20); }
+
+// Every song's measurement, from the cache or measured now, one song per core.
+std::vector<std::optional<Measurement>> measurements(const std::vector<std::string>& songs,
+                                                     const std::function<bool()>& go_on) {
+    MeasurementCache cache(MeasurementCache::default_file());
+    std::vector<std::optional<Measurement>> measured(songs.size());
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        measured[i] = cache.find(songs[i]);
+        if (!measured[i]) missing.push_back(i);
+    }
+    if (missing.empty()) return measured;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex found;
+    const auto work = [&] {
+        for (std::size_t k; !stop && (k = next++) < missing.size();) {
+            std::string error;
+            const std::optional<Measurement> result = measure(songs[missing[k]], error);
+            const std::lock_guard lock(found);
+            measured[missing[k]] = result;
+            if (result) cache.add(songs[missing[k]], *result);
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        for (std::size_t w = 0; w < std::min(cores, missing.size()); ++w) workers.emplace_back(work);
+        // Asked here, on the caller's thread, while the workers measure.
+        while (next < missing.size() && !stop) {
+            if (!go_on()) stop = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    }
+    cache.save();  // a cache that cannot be written only costs the next pass a measurement
+    return measured;
+}
+
+}  // namespace
+
+devices::GainTable gain_table(const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
+                              const std::function<bool()>& go_on) {
+    devices::GainTable gains;
+    if (rule.mode == devices::LoudnessMode::Off) return gains;
+    const std::vector<std::optional<Measurement>> measured = measurements(songs, go_on);
+    struct Album {
+        double power_seconds = 0;
+        double seconds = 0;
+        double peak = 0;
+    };
+    std::map<std::string, Album> albums;
+    std::vector<std::string> album_names(songs.size());
+    if (rule.mode == devices::LoudnessMode::Album) {
+        for (std::size_t i = 0; i < songs.size(); ++i) {
+            if (!measured[i]) continue;
+            album_names[i] = album_of(songs[i]);
+            if (album_names[i].empty()) continue;
+            Album& album = albums[album_names[i]];
+            album.power_seconds += std::pow(10.0, measured[i]->lufs / 10) * measured[i]->seconds;
+            album.seconds += measured[i]->seconds;
+            album.peak = std::max(album.peak, measured[i]->peak);
+        }
+    }
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        if (!measured[i]) continue;
+        devices::SongGain gain{rule.target - measured[i]->lufs, measured[i]->peak};
+        if (const auto album = albums.find(album_names[i]); album != albums.end() && album->second.seconds > 0) {
+            gain.gain_db = rule.target - 10 * std::log10(album->second.power_seconds / album->second.seconds);
+            gain.peak = album->second.peak;
+        }
+        gains[songs[i]] = gain;
+    }
+    return gains;
+}
+
+int mp3_steps(const devices::SongGain& gain) {
+    int steps = static_cast<int>(std::lround(gain.gain_db / step_db));
+    while (peak_after(gain.peak, steps * step_db) > 1.0) --steps;
+    return steps;
+}
+
+double sample_gain_db(const devices::SongGain& gain) {
+    if (gain.peak <= 0) return gain.gain_db;
+    return std::min(gain.gain_db, -20 * std::log10(gain.peak));
+}
+
+}  // namespace loudness

@@ -1,0 +1,30 @@
+#pragma once
+// The gains a pass's songs want, measured before it is planned: each song
+// once (the cache keeps what was measured before), one song per core.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devices/loudness_rule.h"
+
+namespace loudness {
+
+// The gain of every song of `songs` that could be measured. Album mode gives
+// the songs of one album (the same album tag) the album's gain: its loudness
+// is the mean of its songs' power weighted by their lengths, its peak their
+// largest. `go_on` is asked between songs; a false answer stops the
+// measuring (what was measured is kept in the cache).
+devices::GainTable gain_table(const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
+                              const std::function<bool()>& go_on = [] { return true; });
+
+// The whole steps of 1.5 dB an MP3 copy gets: the nearest to the wanted gain,
+// fewer where the peak after the gain would pass full scale.
+int mp3_steps(const devices::SongGain& gain);
+
+// The gain a converted copy's samples get: the wanted one, less where the
+// peak after it would pass full scale.
+double sample_gain_db(const devices::SongGain& gain);
+
+}  // namespace loudness

@@ -1,0 +1,98 @@
+#include "loudness/measurement_cache.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/safe_file_writer.h"
+#include "platform/text_file.h"
+#include "platform/user_files.h"
+
+namespace loudness {
+namespace {
+
+constexpr std::string_view header = "trackferry loudness 1\n";
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::filesystem::path MeasurementCache::default_file() {
+    const std::filesystem::path cache = platform::user_cache_dir();
+    return cache.empty() ? cache : cache / "loudness";
+}
+
+MeasurementCache::MeasurementCache(std::filesystem::path file) : file_(std::move(file)), entries_(read(file_)) {}
+
+// One line a song: LUFS, peak and seconds, then its key (path, size, time), tab-separated.
+std::map<std::string, Measurement> MeasurementCache::read(const std::filesystem::path& file) {
+    std::map<std::string, Measurement> entries;
+    const std::optional<std::string> text = file.empty() ? std::nullopt : platform::read_whole_file(file);
+    if (!text || !text->starts_with(header)) return entries;
+    std::istringstream lines(text->substr(header.size()));
+    for (std::string line; std::getline(lines, line);) {
+        std::string_view rest = line;
+        double values[3] = {};
+        bool good = true;
+        for (double& value : values) {
+            const std::size_t tab = rest.find('\t');
+            const auto read = tab == std::string_view::npos ? std::nullopt : number(rest.substr(0, tab));
+            if (!read) {
+                good = false;
+                break;
+            }
+            value = *read;
+            rest.remove_prefix(tab + 1);
+        }
+        if (good && !rest.empty()) entries[std::string(rest)] = {values[0], values[1], values[2]};
+    }
+    return entries;
+}
+
+std::optional<std::string> MeasurementCache::key_of(const std::string& song) {
+    struct ::stat status {};
+    // A line break would end the line the key stands on: such a song is measured every time.
+    if (song.find('\n') != std::string::npos || ::stat(song.c_str(), &status) != 0) return std::nullopt;
+    return std::to_string(status.st_size) + '\t' + std::to_string(status.st_mtim.tv_sec) + '.' +
+           std::to_string(status.st_mtim.tv_nsec) + '\t' + song;
+}
+
+std::optional<Measurement> MeasurementCache::find(const std::string& song) const {
+    const std::optional<std::string> key = key_of(song);
+    if (!key) return std::nullopt;
+    const auto it = entries_.find(*key);
+    if (it == entries_.end()) return std::nullopt;
+    return it->second;
+}
+
+void MeasurementCache::add(const std::string& song, const Measurement& measured) {
+    if (const std::optional<std::string> key = key_of(song)) entries_[*key] = measured;
+}
+
+std::error_code MeasurementCache::save() const {
+    if (file_.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+    std::map<std::string, Measurement> all = read(file_);
+    for (const auto& [key, measured] : entries_) all[key] = measured;
+    std::string text(header);
+    for (const auto& [key, measured] : all) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.17g\t%.17g\t%.17g\t", measured.lufs, measured.peak, measured.seconds);
+        text += line + key + '\n';
+    }
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        platform::write_file_safely(file_, text, platform::WriteMode::Replace, file_.parent_path());
+    } catch (const std::system_error& failure) {
+        return failure.code();
+    }
+    return {};
+}
+
+}  // namespace loudness
