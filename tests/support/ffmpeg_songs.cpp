@@ -22,9 +22,12 @@ std::string ffmpeg_missing() {
 }
 
 std::filesystem::path make_ffmpeg_song(const TempDir& folder, const FfmpegSong& song) {
-    std::vector<std::string> arguments{
-        "-f", "lavfi", "-i",
-        "sine=frequency=440:sample_rate=" + std::to_string(song.rate) + ":duration=" + std::to_string(song.seconds)};
+    const std::string length = ":duration=" + std::to_string(song.seconds);
+    const std::string source =
+        song.amplitude > 0 ? "aevalsrc=" + std::to_string(song.amplitude) + "*sin(2*PI*1000*t):s=" +
+                                 std::to_string(song.rate) + ":d=" + std::to_string(song.seconds)
+                           : "sine=frequency=440:sample_rate=" + std::to_string(song.rate) + length;
+    std::vector<std::string> arguments{"-f", "lavfi", "-i", source};
     if (song.cover) {
         const std::filesystem::path cover = folder / "cover.jpg";
         if (!std::filesystem::exists(cover))
@@ -33,7 +36,9 @@ std::filesystem::path make_ffmpeg_song(const TempDir& folder, const FfmpegSong& 
                                            "-disposition:v", "attached_pic"});
     }
     arguments.insert(arguments.end(), {"-ac", std::to_string(song.channels), "-c:a", song.encoder});
-    for (const auto& [key, value] : ffmpeg_song_tags) arguments.insert(arguments.end(), {"-metadata", key + "=" + value});
+    for (const auto& [key, value] : ffmpeg_song_tags)
+        arguments.insert(arguments.end(), {"-metadata", key + "=" + (key == "album" && !song.album.empty() ? song.album : value)});
+    arguments.insert(arguments.end(), song.extra.begin(), song.extra.end());
     const std::filesystem::path file = folder / song.name;
     arguments.push_back(file.string());
     run_ffmpeg(folder, arguments);
