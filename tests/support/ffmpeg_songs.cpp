@@ -23,9 +23,12 @@ std::string ffmpeg_missing() {
 
 std::filesystem::path make_ffmpeg_song(const TempDir& folder, const FfmpegSong& song) {
     const std::string length = ":duration=" + std::to_string(song.seconds);
+    // The tone in each channel itself: a mono tone spread over two channels would be 3 dB quieter in each.
+    std::string tone;
+    for (int channel = 0; channel < song.channels; ++channel)
+        tone += (channel ? "|" : "") + std::to_string(song.amplitude) + "*sin(2*PI*1000*t)";
     const std::string source =
-        song.amplitude > 0 ? "aevalsrc=" + std::to_string(song.amplitude) + "*sin(2*PI*1000*t):s=" +
-                                 std::to_string(song.rate) + ":d=" + std::to_string(song.seconds)
+        song.amplitude > 0 ? "aevalsrc=" + tone + ":s=" + std::to_string(song.rate) + ":d=" + std::to_string(song.seconds)
                            : "sine=frequency=440:sample_rate=" + std::to_string(song.rate) + length;
     std::vector<std::string> arguments{"-f", "lavfi", "-i", source};
     if (song.cover) {
