@@ -298,6 +298,22 @@ def mpeg_search_seeds():
     seed(t, "frame_at_end", b"\x00" + bytes(5) + mpeg_frame(mpeg1, 96) + mpeg1)
 
 
+def global_gain_seeds():
+    # The first byte is the steps (as a signed byte), the rest the audio.
+    t = "fuzz_global_gain"
+    mpeg1 = b"\xff\xfb\x14\x44"  # MPEG-1 layer III, 32 kbit/s, 48 kHz, joint stereo: 96 bytes
+    mpeg1_crc = b"\xff\xfa\x14\x44"  # the same with a CRC after the header
+    mpeg2_mono = b"\xff\xf3\x18\xc4"  # MPEG-2 layer III, 8 kbit/s, 16 kHz, mono: 36 bytes
+    frames = b"".join(mpeg_frame(mpeg1, 96, bytes([0x80 + i] * 40)) for i in range(3))
+    seed(t, "mpeg1_louder", b"\x02" + frames)
+    seed(t, "mpeg1_crc_quieter", b"\xfc" + b"".join(mpeg_frame(mpeg1_crc, 96, bytes([0xff] * 40)) for _ in range(3)))
+    seed(t, "mpeg2_mono_clamped", b"\x7f" + b"".join(mpeg_frame(mpeg2_mono, 36, bytes([0xff] * 20)) for _ in range(3)))
+    lame = b"LAME3.100" + bytes(25) + b"\x12\x34"
+    seed(t, "lame_frame_then_audio", b"\x01" + mpeg_frame(mpeg1, 96, bytes(32) + b"Info" + bytes(4) + lame) + frames)
+    seed(t, "free_format", b"\x01" + b"\xff\xfb\x04\x44" + bytes(40))
+    seed(t, "cut_short", b"\x01" + frames[:-50])
+
+
 # 16x8 progressive and 8x8 CMYK (Adobe, inverted) JPEGs, left half red, right half blue.
 PROGRESSIVE_JPEG = base64.b64decode(
     "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAMCAgMCAgMDAwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQERMU"
@@ -587,6 +603,7 @@ if __name__ == "__main__":
     id3v2_frame_seeds()
     id3v2_tag_seeds()
     mpeg_search_seeds()
+    global_gain_seeds()
     cover_picture_seeds()
     device_copy_seeds()
     copy_plan_seeds()
