@@ -71,6 +71,13 @@ bool read_count(std::string_view value, std::size_t& field) {
     return read_number(value, std::size_t{0}, field);
 }
 
+// A value a reader of its own made of the text; nothing: the text is refused.
+template <typename T>
+bool read_into(const std::optional<T>& value, T& field) {
+    if (value) field = *value;
+    return value.has_value();
+}
+
 // "-18", "-16.5": a loudness a device can be made for.
 bool read_lufs(std::string_view value, double& field) {
     double number = 0;
@@ -136,21 +143,13 @@ constexpr KeyRule key_rules[] = {
      [](std::string_view v, DeviceProfile& p) { return read_number(v, 16, p.tags.render.max_picture_side); },
      [](const DeviceProfile& p) { return std::to_string(p.tags.render.max_picture_side); }},
     {"Plays", SettingKind::Word, "any, or formats of mp3, wma, aac, flac, vorbis, opus, wav separated by commas",
-     [](std::string_view v, DeviceProfile& p) {
-         const auto formats = read_played_formats(v);
-         if (formats) p.plays = *formats;
-         return formats.has_value();
-     },
+     [](std::string_view v, DeviceProfile& p) { return read_into(read_played_formats(v), p.plays); },
      [](const DeviceProfile& p) { return played_formats_text(p.plays); }},
     {"ConvertTo", SettingKind::Word, "mp3 or none",
      [](std::string_view v, DeviceProfile& p) { return read_word(v, convert_words, p.convert_to_mp3); },
      [](const DeviceProfile& p) { return word_of(convert_words, p.convert_to_mp3); }},
     {"Quality", SettingKind::Word, "V0 to V9, or CBR128, CBR160, CBR192, CBR224, CBR256 or CBR320",
-     [](std::string_view v, DeviceProfile& p) {
-         const auto quality = read_quality(v);
-         if (quality) p.quality = *quality;
-         return quality.has_value();
-     },
+     [](std::string_view v, DeviceProfile& p) { return read_into(read_quality(v), p.quality); },
      [](const DeviceProfile& p) { return quality_text(p.quality); }},
     {"Loudness", SettingKind::Word, "off, track or album",
      [](std::string_view v, DeviceProfile& p) { return read_word(v, loudness_words, p.loudness.mode); },
