@@ -28,6 +28,7 @@
 #include "fake_seams.h"
 #include "platform/file_copy.h"
 #include "ffmpeg_songs.h"
+#include "loudness/measurement.h"
 #include "temp_dir.h"
 #include "texts/readable_size.h"
 
@@ -613,6 +614,31 @@ TEST_F(MainWindowCopyTest, SongsTheDeviceCannotPlayAreConvertedAndABreakStopsThe
     for (const auto& entry : fs::directory_iterator(cache / "zumarotrackferry/converted"))
         EXPECT_EQ(entry.path().extension(), ".mp3") << "no temporary file left: " << entry.path();
     expect_idle_after("Break copy");
+    unsetenv("XDG_CACHE_HOME");
+}
+
+// A car stereo's copies are matched in loudness: the songs are measured while the copy is planned.
+TEST_F(MainWindowCopyTest, ACarStereosCopiesAreMatchedInLoudness) {
+    if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
+    setenv("XDG_CACHE_HOME", (music_ / "cache").c_str(), 1);
+    std::vector<std::string> songs;
+    for (const double amplitude : {0.4, 0.04})
+        songs.push_back(testing_support::make_ffmpeg_song(
+                            music_, {"tone " + std::to_string(amplitude) + ".mp3", "libmp3lame", 3, 44'100, 2, false,
+                                     amplitude})
+                            .string());
+    open_window(songs);
+    for (QAction* device : window_->findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
+        if (device->text() == QStringLiteral("Car stereo")) device->trigger();
+    dialogs_.folders = {stick()};
+    trigger("Copyfilesfromplaylist1");
+    expect_idle_after("Copy is finished");
+    for (const std::string& song : songs) {
+        std::string error;
+        const auto copy = loudness::measure(fs::path(stick()) / fs::path(song).filename(), error);
+        ASSERT_TRUE(copy) << error;
+        EXPECT_NEAR(copy->lufs, -18, 0.8) << song;
+    }
     unsetenv("XDG_CACHE_HOME");
 }
 
