@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Songs converted for a car stereo: SONGS three-minute FLAC songs (stereo
 # pink noise, so the encoder has music's work to do) copied with
-# `trackferry copy all --profile "car stereo"` (MP3 V2, one encoder per core,
-# an empty cache), against FFmpeg's own `ffmpeg -i SONG.flac -c:a libmp3lame
+# `trackferry copy all --profile "car stereo" --loudness off` (MP3 V2, one
+# encoder per core, an empty cache), against FFmpeg's own `ffmpeg -i SONG.flac -c:a libmp3lame
 # -q:a 2` run two at a time over the same songs; then a re-run over the
 # finished stick, which must convert and copy nothing. Needs ffmpeg.
 # Usage: bench/convert/convert.sh [path/to/trackferry]; SONGS=n (default 20),
@@ -25,9 +25,9 @@ done
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc; }
 
 export XDG_CACHE_HOME="$work/cache"
-ours=$(seconds "$program" copy all --profile "car stereo" --target "$work/stick" "$work"/Music/*.flac)
+ours=$(seconds "$program" copy all --profile "car stereo" --loudness off --target "$work/stick" "$work"/Music/*.flac)
 peer=$(seconds sh -c "ls '$work'/Music/*.flac | xargs -P 2 -I{} sh -c 'ffmpeg -hide_banner -loglevel error -i \"\$1\" -c:a libmp3lame -q:a 2 \"$work/ffmpeg/\$(basename \"\$1\" .flac).mp3\"' _ {}")
-rerun=$(seconds "$program" copy all --profile "car stereo" --target "$work/stick" "$work"/Music/*.flac)
+rerun=$(seconds "$program" copy all --profile "car stereo" --loudness off --target "$work/stick" "$work"/Music/*.flac)
 echo "$songs songs of $length s, $(nproc) cores"
 echo "trackferry copy (convert V2): $ours s"
 echo "ffmpeg libmp3lame -q:a 2, two at a time: $peer s"

@@ -4,8 +4,9 @@
 # measured by `trackferry copy all --profile "car stereo" --dry-run` with an
 # empty cache, on one core (taskset) and on every core; then a second dry run
 # (everything in the cache); then a copy with the gains against the same copy
-# with --loudness off. Needs ffmpeg. Usage: bench/loudness/loudness.sh
-# [path/to/trackferry]; SONGS=n (default 100), SECONDS_PER_SONG=n (default 180).
+# with --loudness off (medians of five runs). Needs ffmpeg and hyperfine.
+# Usage: bench/loudness/loudness.sh [path/to/trackferry]; SONGS=n (default
+# 100), SECONDS_PER_SONG=n (default 180).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 program=${1:-$root/build/bin/trackferry}
@@ -29,12 +30,16 @@ one=$(seconds dry taskset -c 0)
 export XDG_CACHE_HOME="$work/cache"
 every=$(seconds dry env)
 again=$(seconds dry env)
-mkdir -p "$work/plain" "$work/gained"
-plain=$(seconds "$program" copy all --profile "car stereo" --loudness off --target "$work/plain" "$work"/Music/*.mp3)
-gained=$(seconds "$program" copy all --profile "car stereo" --target "$work/gained" "$work"/Music/*.mp3)
+# The copies alternate, each into an emptied target, five times each: the final flush to the disk varies.
+hyperfine --runs 5 --export-json "$work/copies.json" \
+  --prepare "rm -rf '$work/plain' '$work/gained'; mkdir '$work/plain' '$work/gained'" \
+  "'$program' copy all --profile 'car stereo' --loudness off --target '$work/plain' $work/Music/*.mp3" \
+  "'$program' copy all --profile 'car stereo' --target '$work/gained' $work/Music/*.mp3" >/dev/null 2>&1
+plain=$(python3 -c "import json; print(json.load(open('$work/copies.json'))['results'][0]['median'])")
+gained=$(python3 -c "import json; print(json.load(open('$work/copies.json'))['results'][1]['median'])")
 
 echo "$songs songs of $length s ($audio s of audio), $(nproc) cores"
 echo "measured on one core: $one s, $(echo "scale=1; $audio / $one" | bc)x real time"
 echo "measured on every core: $every s, $(echo "scale=1; $audio / $every / $(nproc)" | bc)x real time per core, $(echo "scale=2; $one / $every" | bc)x one core"
 echo "second run (all in the cache): $again s"
-echo "copy without gain: $plain s, with gain: $gained s, ratio $(echo "scale=2; $gained / $plain" | bc)"
+echo "copy without gain: $plain s, with gain: $gained s (medians of 5), ratio $(echo "scale=2; $gained / $plain" | bc)"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <span>
 
 #include "convert/conversion_cache.h"
 #include "convert/audio_decoder.h"
@@ -55,40 +56,43 @@ std::optional<std::filesystem::path> cached_conversion(const std::string& source
         .find(source, converted.conversion, converted.gain_db);
 }
 
-// The bytes [begin, end) of `file`; nothing, with `error`, when they cannot all be read.
-std::optional<std::string> read_range(const std::filesystem::path& file, std::int64_t begin, std::int64_t end,
-                                      std::error_code& error) {
-    const platform::RegularFile opened(file);
-    if (!opened.ok()) {
-        error = opened.error();
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(0, end - begin)), '\0');
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = opened.read_at(bytes.data() + done, bytes.size() - done, begin + static_cast<std::int64_t>(done));
+// Fills `out` with the bytes of `file` from `begin` on; false, with `error`, when they cannot all be read.
+bool read_into(const platform::RegularFile& file, std::int64_t begin, std::span<char> out, std::error_code& error) {
+    for (std::size_t done = 0; done < out.size();) {
+        const ssize_t n = file.read_at(out.data() + done, out.size() - done, begin + static_cast<std::int64_t>(done));
         if (n <= 0) {
             error = n < 0 ? std::error_code(errno, std::generic_category()) : platform::source_changed_error();
-            return std::nullopt;
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    return bytes;
+    return true;
 }
 
-// The frames between the new tags with their gain changed, in memory: the
-// copy then holds no byte of the source's file range. A stream whose frames
-// cannot be walked (a free bit rate) is copied without the gain.
+// The frames behind the new tags with their gain changed, in memory (read
+// once, changed in place): the copy then holds no byte of the source's file
+// range. A stream whose frames cannot be walked (a free bit rate) is copied
+// without the gain.
 std::optional<MadeCopy> gained_copy(const std::string& source, const Gained& gained, std::error_code& error) {
     std::optional<tags::DeviceCopy> copy = tags::device_copy(source, gained.tags, error, true);
     if (!copy) return std::nullopt;
     platform::CopySource& bytes = copy->bytes;
-    const std::optional<std::string> audio = read_range(bytes.file, bytes.begin, *bytes.end, error);
-    if (!audio) return std::nullopt;
+    const platform::RegularFile file(bytes.file);
+    if (!file.ok()) {
+        error = file.error();
+        return std::nullopt;
+    }
+    std::string& head = bytes.head;
+    const std::size_t tag_size = head.size();
+    head.resize(tag_size + static_cast<std::size_t>(std::max<std::int64_t>(0, *bytes.end - bytes.begin)));
+    const std::span<char> audio = std::span<char>(head).subspan(tag_size);
+    if (!read_into(file, bytes.begin, audio, error)) return std::nullopt;
     std::string why;
-    if (auto louder = loudness::with_global_gain(*audio, gained.steps, why)) {
-        bytes.head += *louder;
+    if (loudness::change_global_gain(audio, gained.steps, why)) {
         bytes.begin = 0;
         bytes.end = 0;
+    } else {
+        head.resize(tag_size);
     }
     return MadeCopy{std::move(bytes), copy->dropped_pictures};
 }

@@ -24,14 +24,14 @@ SideInfoLayout layout_of(const tags::MpegFrameHeader& h) {
     return {mono ? 9 : 17, 8 + (mono ? 1 : 2), 63, 1};
 }
 
-int read_byte_at_bit(const std::string& bytes, std::size_t bit) {
+int read_byte_at_bit(std::span<const char> bytes, std::size_t bit) {
     const std::size_t at = bit / 8;
     const int shift = static_cast<int>(bit % 8);
     const int word = (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
     return (word >> (8 - shift)) & 0xFF;
 }
 
-void write_byte_at_bit(std::string& bytes, std::size_t bit, int value) {
+void write_byte_at_bit(std::span<char> bytes, std::size_t bit, int value) {
     const std::size_t at = bit / 8;
     const int shift = static_cast<int>(bit % 8);
     int word = (static_cast<unsigned char>(bytes[at]) << 8) | static_cast<unsigned char>(bytes[at + 1]);
@@ -40,7 +40,7 @@ void write_byte_at_bit(std::string& bytes, std::size_t bit, int value) {
     bytes[at + 1] = static_cast<char>(word & 0xFF);
 }
 
-void move_global_gains(std::string& bytes, std::size_t side_info, const tags::MpegFrameHeader& h, int steps) {
+void move_global_gains(std::span<char> bytes, std::size_t side_info, const tags::MpegFrameHeader& h, int steps) {
     const SideInfoLayout layout = layout_of(h);
     const int channels = h.ChannelMode == 3 ? 1 : 2;
     for (int block = 0; block < layout.granules * channels; ++block) {
@@ -49,19 +49,19 @@ void move_global_gains(std::string& bytes, std::size_t side_info, const tags::Mp
     }
 }
 
-void put_big_endian16(std::string& bytes, std::size_t at, std::uint16_t value) {
+void put_big_endian16(std::span<char> bytes, std::size_t at, std::uint16_t value) {
     bytes[at] = static_cast<char>(value >> 8);
     bytes[at + 1] = static_cast<char>(value & 0xFF);
 }
 
-std::uint32_t big_endian32(const std::string& bytes, std::size_t at) {
+std::uint32_t big_endian32(std::span<const char> bytes, std::size_t at) {
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
 // In the encoder's frame: its ReplayGain (peak, radio and audiophile gain) cleared, the LAME CRC made anew.
-void clear_lame_replay_gain(std::string& bytes, std::size_t frame, std::size_t xing, std::size_t end) {
+void clear_lame_replay_gain(std::span<char> bytes, std::size_t frame, std::size_t xing, std::size_t end) {
     if (xing + 8 > end) return;
     const std::uint32_t flags = big_endian32(bytes, xing + 4);
     std::size_t lame = xing + 8;
@@ -73,7 +73,7 @@ void clear_lame_replay_gain(std::string& bytes, std::size_t frame, std::size_t x
     if (version != "LAME" && version != "Lavc" && version != "Lavf") return;
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(lame + 11), bytes.begin() + static_cast<std::ptrdiff_t>(lame + 19),
               '\0');
-    put_big_endian16(bytes, lame + 34, lame_crc(std::string_view(bytes).substr(frame, lame + 34 - frame)));
+    put_big_endian16(bytes, lame + 34, lame_crc(std::string_view(bytes.data() + frame, lame + 34 - frame)));
 }
 
 }  // namespace
@@ -96,8 +96,7 @@ std::uint16_t lame_crc(std::string_view bytes) {
     return crc;
 }
 
-std::optional<std::string> with_global_gain(std::string_view audio, int steps, std::string& error) {
-    std::string bytes(audio);
+bool change_global_gain(std::span<char> bytes, int steps, std::string& error) {
     std::size_t pos = 0;
     std::size_t expected = 0;  // where the frame after the last one starts
     bool found = false;
@@ -111,7 +110,7 @@ std::optional<std::string> with_global_gain(std::string_view audio, int steps, s
         // Only where a frame must start: elsewhere such bytes may be a stray sync.
         if (h.Layer == 3 && h.Samplerate != 0 && (b[2] >> 4) == 0 && (!found || pos == expected)) {
             error = "a free bit rate stream";
-            return std::nullopt;
+            return false;
         }
         // A frame is one only when the next one follows it (or the audio ends): a stray sync in other bytes is not.
         const std::size_t next = pos + h.FrameLength;
@@ -126,19 +125,26 @@ std::optional<std::string> with_global_gain(std::string_view audio, int steps, s
         const std::size_t side_info = pos + 4 + (h.Protection ? 2 : 0);
         if (side_info + static_cast<std::size_t>(layout.size) + 1 > bytes.size()) break;  // cut short before its side info
         const std::size_t after = side_info + static_cast<std::size_t>(layout.size);
-        const std::string_view tag = std::string_view(bytes).substr(after, std::min<std::size_t>(4, bytes.size() - after));
+        const std::string_view tag(bytes.data() + after, std::min<std::size_t>(4, bytes.size() - after));
         if (tag == "Xing" || tag == "Info") {
             clear_lame_replay_gain(bytes, pos, after, std::min(next, bytes.size()));
         } else {
             move_global_gains(bytes, side_info, h, steps);
             if (h.Protection) {
-                const std::string covered = bytes.substr(pos + 2, 2) + bytes.substr(side_info, static_cast<std::size_t>(layout.size));
+                const std::string covered = std::string(bytes.data() + pos + 2, 2) +
+                                            std::string(bytes.data() + side_info, static_cast<std::size_t>(layout.size));
                 put_big_endian16(bytes, pos + 4, mpeg_crc(covered));
             }
         }
         found = true;
         expected = pos = next;
     }
+    return true;
+}
+
+std::optional<std::string> with_global_gain(std::string_view audio, int steps, std::string& error) {
+    std::string bytes(audio);
+    if (!change_global_gain(bytes, steps, error)) return std::nullopt;
     return bytes;
 }
 

@@ -7,7 +7,9 @@
 // except the ReplayGain it carries (cleared, its CRC made anew), so no player
 // changes the loudness again.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,10 +18,14 @@ namespace loudness {
 // The decibels one step of global_gain stands for.
 inline constexpr double step_db = 1.5;
 
-// `audio` (MPEG audio frames, no tags) with `steps` added to every global_gain
-// (kept within 0 to 255). Bytes between frames stay as they are; a last frame
-// cut short keeps what it holds. Nothing, with `error`, for a free bit rate
-// stream, whose frames cannot be walked.
+// Adds `steps` to every global_gain of `audio` (MPEG audio frames, no tags),
+// in place, each kept within 0 to 255. Bytes between frames stay as they are;
+// a last frame cut short keeps what it holds. False, with `error`, for a free
+// bit rate stream, whose frames cannot be walked: `audio` may then be changed
+// in part.
+bool change_global_gain(std::span<char> audio, int steps, std::string& error);
+
+// The same on a copy of `audio`; nothing, with `error`, when it is refused.
 std::optional<std::string> with_global_gain(std::string_view audio, int steps, std::string& error);
 
 // The CRC-16 that protects an MPEG frame (polynomial 0x8005, start 0xFFFF).
