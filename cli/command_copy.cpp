@@ -190,7 +190,8 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
         return copy::plan_numbered_copy(request.list, request.target, by);
     };
     // Ctrl-C while the songs are measured stops before anything is written.
-    std::optional<copy::CopyPlan> made = copy::plan_with_gains(plan, rules, [] { return !interrupted(); });
+    std::optional<copy::CopyPlan> made =
+        copy::plan_with_gains(plan, rules, [](std::size_t, std::size_t) { return !interrupted(); });
     if (!made) throw CommandFailure("broken while the songs were measured; nothing was copied");
     return std::move(*made);
 }

@@ -271,6 +271,7 @@ private:
     void copy_and_finish(const std::string& target, const devices::TargetRules& rules,
                          const std::function<copy::CopyPlan(const devices::TargetRules&)>& make_plan);
     void copy_via_tag(copy::TagField field);
+    void show_measure_counter(std::size_t measured, std::size_t total);
     void show_break_caption();
     void settle_copy_controls();
     void finish_copy_command(const copy::CopyReport& report);

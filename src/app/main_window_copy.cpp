@@ -177,7 +177,10 @@ void TForm1::copy_and_finish(const std::string& target, const devices::TargetRul
             unfinished = copy::finish_interrupted_relay(target);
             if (unfinished) return;
             // Songs measured for loudness-matched copies: a click on the song count stops it.
-            plan = copy::plan_with_gains(make_plan, rules, [&stop] { return !stop; });
+            plan = copy::plan_with_gains(make_plan, rules, [this, &stop](std::size_t measured, std::size_t total) {
+                show_measure_counter(measured, total);
+                return !stop;
+            });
             if (!plan) return;
             if (mirror) plan->removals = copy::plan_removals(*plan, copy::read_target_record(target));
             problems = copy::limit_problems(*plan);
@@ -208,6 +211,14 @@ void TForm1::copy_and_finish(const std::string& target, const devices::TargetRul
         plan->copy_what_fits = true;
     }
     finish_copy_command(run_copy_plan(*plan));
+}
+
+void TForm1::show_measure_counter(std::size_t measured, std::size_t total) {
+    // "MEASURE n:total" for the song being measured; called from the worker, shown by the window.
+    const QString counter = from_bytes(texts::format_text(
+        "MEASURE %d:%d",
+        {static_cast<std::int64_t>(std::min(measured + 1, total)), static_cast<std::int64_t>(total)}));
+    QMetaObject::invokeMethod(this, [this, counter] { set_label_text(Label18, counter); }, Qt::QueuedConnection);
 }
 
 void TForm1::run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop) {

@@ -1,11 +1,10 @@
 #include "copy/gained_plan.h"
 
-#include "loudness/gain_table.h"
 
 namespace copy {
 
 std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::TargetRules rules,
-                                        const std::function<bool()>& go_on) {
+                                        const loudness::MeasureProgress& progress) {
     if (rules.loudness.mode == devices::LoudnessMode::Off) return make_plan(rules);
     const CopyPlan first = make_plan(rules);
     std::vector<std::string> songs;
@@ -14,10 +13,11 @@ std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::Targ
         if (leaves_a_file(entry.action) || entry.action == PlannedAction::Differs) songs.push_back(entry.source);
     }
     bool broken = false;
-    rules.gains = std::make_shared<const devices::GainTable>(loudness::gain_table(songs, rules.loudness, [&] {
-        broken = broken || !go_on();
-        return !broken;
-    }));
+    rules.gains = std::make_shared<const devices::GainTable>(
+        loudness::gain_table(songs, rules.loudness, [&](std::size_t measured, std::size_t total) {
+            broken = broken || !progress(measured, total);
+            return !broken;
+        }));
     if (broken) return std::nullopt;
     return make_plan(rules);
 }

@@ -7,14 +7,16 @@
 #include <optional>
 
 #include "copy/copy_plan.h"
+#include "loudness/gain_table.h"
 
 namespace copy {
 
 using MakePlan = std::function<CopyPlan(const devices::TargetRules&)>;
 
 // `make_plan(rules)`, with the gains when the rules ask for loudness-matched
-// copies; nothing when `go_on` broke the measuring.
+// copies; nothing when `progress` broke the measuring.
 std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::TargetRules rules,
-                                        const std::function<bool()>& go_on = [] { return true; });
+                                        const loudness::MeasureProgress& progress =
+                                            [](std::size_t, std::size_t) { return true; });
 
 }  // namespace copy

@@ -32,7 +32,7 @@ double peak_after(double peak, double gain_db) { return peak * std::pow(10.0, ga
 
 // Every song's measurement, from the cache or measured now, one song per core.
 std::vector<std::optional<Measurement>> measurements(const std::vector<std::string>& songs,
-                                                     const std::function<bool()>& go_on) {
+                                                     const MeasureProgress& progress) {
     MeasurementCache cache(MeasurementCache::default_file());
     std::vector<std::optional<Measurement>> measured(songs.size());
     std::vector<std::size_t> missing;
@@ -42,6 +42,7 @@ std::vector<std::optional<Measurement>> measurements(const std::vector<std::stri
     }
     if (missing.empty()) return measured;
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
     std::atomic<bool> stop{false};
     std::mutex found;
     const auto work = [&] {
@@ -51,6 +52,7 @@ std::vector<std::optional<Measurement>> measurements(const std::vector<std::stri
             const std::lock_guard lock(found);
             measured[missing[k]] = result;
             if (result) cache.add(songs[missing[k]], *result);
+            ++done;
         }
     };
     {
@@ -58,8 +60,8 @@ std::vector<std::optional<Measurement>> measurements(const std::vector<std::stri
         const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
         for (std::size_t w = 0; w < std::min(cores, missing.size()); ++w) workers.emplace_back(work);
         // Asked here, on the caller's thread, while the workers measure.
-        while (next < missing.size() && !stop) {
-            if (!go_on()) stop = true;
+        while (done < missing.size() && !stop) {
+            if (!progress(done, missing.size())) stop = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
         }
     }
@@ -70,10 +72,10 @@ std::vector<std::optional<Measurement>> measurements(const std::vector<std::stri
 }  // namespace
 
 devices::GainTable gain_table(const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
-                              const std::function<bool()>& go_on) {
+                              const MeasureProgress& progress) {
     devices::GainTable gains;
     if (rule.mode == devices::LoudnessMode::Off) return gains;
-    const std::vector<std::optional<Measurement>> measured = measurements(songs, go_on);
+    const std::vector<std::optional<Measurement>> measured = measurements(songs, progress);
     struct Album {
         double power_seconds = 0;
         double seconds = 0;

@@ -14,10 +14,15 @@ namespace loudness {
 // The gain of every song of `songs` that could be measured. Album mode gives
 // the songs of one album (the same album tag) the album's gain: its loudness
 // is the mean of its songs' power weighted by their lengths, its peak their
-// largest. `go_on` is asked between songs; a false answer stops the
+// largest.
+//
+// `progress` is called every few tens of milliseconds while songs are
+// measured, with the songs measured so far and the songs to measure (those
+// the cache does not hold), and says whether to go on: false stops the
 // measuring (what was measured is kept in the cache).
+using MeasureProgress = std::function<bool(std::size_t measured, std::size_t total)>;
 devices::GainTable gain_table(const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
-                              const std::function<bool()>& go_on = [] { return true; });
+                              const MeasureProgress& progress = [](std::size_t, std::size_t) { return true; });
 
 // The whole steps of 1.5 dB an MP3 copy gets: the nearest to the wanted gain,
 // fewer where the peak after the gain would pass full scale.

@@ -617,7 +617,8 @@ TEST_F(MainWindowCopyTest, SongsTheDeviceCannotPlayAreConvertedAndABreakStopsThe
     unsetenv("XDG_CACHE_HOME");
 }
 
-// A car stereo's copies are matched in loudness: the songs are measured while the copy is planned.
+// A car stereo's copies are matched in loudness: the songs are measured while the copy is
+// planned, "MEASURE n:total" meanwhile.
 TEST_F(MainWindowCopyTest, ACarStereosCopiesAreMatchedInLoudness) {
     if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
     setenv("XDG_CACHE_HOME", (music_ / "cache").c_str(), 1);
@@ -630,8 +631,16 @@ TEST_F(MainWindowCopyTest, ACarStereosCopiesAreMatchedInLoudness) {
     open_window(songs);
     for (QAction* device : window_->findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
         if (device->text() == QStringLiteral("Car stereo")) device->trigger();
-    dialogs_.folders = {stick()};
-    trigger("Copyfilesfromplaylist1");
+    std::vector<std::string> measuring;
+    {
+        const WhileCopying watch([&] {
+            if (label("Label18").starts_with("MEASURE")) measuring.push_back(label("Label18"));
+        });
+        dialogs_.folders = {stick()};
+        trigger("Copyfilesfromplaylist1");
+    }
+    ASSERT_FALSE(measuring.empty()) << "the songs are measured with a counter";
+    EXPECT_EQ(measuring.front(), "MEASURE 1:2");
     expect_idle_after("Copy is finished");
     for (const std::string& song : songs) {
         std::string error;
