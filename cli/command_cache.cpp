@@ -1,7 +1,7 @@
 // trackferry cache: the converted copies kept for devices that play only MP3.
 #include "arguments.h"
+#include "audio/conversion_cache.h"
 #include "command.h"
-#include "convert/conversion_cache.h"
 #include "json_text.h"
 
 namespace cli {
@@ -10,40 +10,41 @@ namespace {
 int run_cache(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {}, {"--clear", "--json"});
     if (!parsed.positional.empty()) throw UsageError("unexpected argument " + parsed.positional.front());
-    const convert::ConversionCache cache(convert::ConversionCache::default_folder());
-    if (cache.folder().empty()) throw CommandFailure("no cache folder: neither XDG_CACHE_HOME nor HOME is set");
+    const audio::ConversionCache cache(audio::ConversionCache::default_folder());
+    if (cache.folder().empty())
+        throw CommandFailure("no cache folder: neither XDG_CACHE_HOME nor HOME is set");
     if (parsed.has("--clear")) {
         if (const std::error_code error = cache.clear()) {
             err << "trackferry: " << cache.folder().string() << ": " << error.message() << "\n";
             return exit_failed;
         }
     }
-    const convert::ConversionCache::Figures figures = cache.figures();
+    const audio::ConversionCache::Figures figures = cache.figures();
     if (parsed.has("--json")) {
         out << "{\"folder\":" << json_string(cache.folder().string()) << ",\"files\":" << figures.files
-            << ",\"bytes\":" << figures.bytes << ",\"limit\":" << convert::ConversionCache::default_limit << "}\n";
+            << ",\"bytes\":" << figures.bytes << ",\"limit\":" << audio::ConversionCache::default_limit
+            << "}\n";
     } else {
         out << cache.folder().string() << "\n"
             << figures.files << " converted copies, " << figures.bytes << " bytes (at most "
-            << convert::ConversionCache::default_limit << ")\n";
+            << audio::ConversionCache::default_limit << ")\n";
     }
     return exit_done;
 }
 
-const Command cache_command{
-    "cache", "show or clear the converted copies kept for devices",
-    "Usage: trackferry cache [--clear] [--json]\n"
-    "Songs a device does not play (see trackferry profiles: Plays, ConvertTo) are\n"
-    "converted to MP3 as they are copied, and the converted copies are kept in the\n"
-    "user's cache folder ($XDG_CACHE_HOME/zumarotrackferry/converted, else\n"
-    "~/.cache/zumarotrackferry/converted), so that a song is converted once. The\n"
-    "copies used longest ago go once the folder holds more than 4 GiB.\n"
-    "Prints the folder, the number of converted copies and their bytes; with\n"
-    "--json one object: folder, files, bytes, limit. --clear removes every\n"
-    "converted copy first (the next copies convert again).\n"
-    "Exit code 3 when there is no cache folder or it cannot be cleared, 2 for bad\n"
-    "arguments.\n",
-    run_cache};
+const Command cache_command{"cache", "show or clear the converted copies kept for devices",
+                            "Usage: trackferry cache [--clear] [--json]\n"
+                            "Songs a device does not play (see trackferry profiles: Plays, ConvertTo) are\n"
+                            "converted to MP3 as they are copied, and the converted copies are kept in the\n"
+                            "user's cache folder ($XDG_CACHE_HOME/zumarotrackferry/converted, else\n"
+                            "~/.cache/zumarotrackferry/converted), so that a song is converted once. The\n"
+                            "copies used longest ago go once the folder holds more than 4 GiB.\n"
+                            "Prints the folder, the number of converted copies and their bytes; with\n"
+                            "--json one object: folder, files, bytes, limit. --clear removes every\n"
+                            "converted copy first (the next copies convert again).\n"
+                            "Exit code 3 when there is no cache folder or it cannot be cleared, 2 for bad\n"
+                            "arguments.\n",
+                            run_cache};
 const RegisterCommand registered{cache_command};
 
 }  // namespace

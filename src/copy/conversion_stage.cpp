@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "convert/conversion_cache.h"
+#include "audio/conversion_cache.h"
 #include "platform/safe_file_writer.h"
 
 namespace copy {
@@ -23,9 +23,10 @@ ConversionStage::ConversionStage(const CopyPlan& plan, const std::vector<Place>&
     if (order_.empty()) return;
     outcomes_.resize(order_.size());
     // What a killed pass left half written in the cache.
-    platform::remove_stale_temporary_files(convert::ConversionCache::default_folder());
+    platform::remove_stale_temporary_files(audio::ConversionCache::default_folder());
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    for (std::size_t w = 0; w < std::min(cores, order_.size()); ++w) workers_.emplace_back([this] { work(); });
+    for (std::size_t w = 0; w < std::min(cores, order_.size()); ++w)
+        workers_.emplace_back([this] { work(); });
 }
 
 ConversionStage::~ConversionStage() {
@@ -42,7 +43,7 @@ std::size_t ConversionStage::number_of(std::size_t entry) const {
 }
 
 void ConversionStage::work() {
-    const convert::ConversionCache cache(convert::ConversionCache::default_folder());
+    const audio::ConversionCache cache(audio::ConversionCache::default_folder());
     const auto go_on = [this] {
         const std::lock_guard lock(mutex_);
         return !stop_;
@@ -57,7 +58,8 @@ void ConversionStage::work() {
         const PlannedEntry& entry = plan_.entries[order_[k]];
         Outcome outcome;
         const Converted& converted = std::get<Converted>(entry.recipe);
-        const auto got = cache.get(entry.source, converted.conversion, converted.gain_db, go_on, outcome.error);
+        const auto got =
+            cache.get(entry.source, converted.conversion, converted.gain_db, go_on, outcome.error);
         if (got) outcome = {true, {}, got->from_cache, got->dropped_pictures};
         {
             const std::lock_guard lock(mutex_);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "audio/gain_table.h"
+#include "audio/global_gain.h"
+#include "audio/source_format.h"
 #include "copy/target_paths.h"
 #include "devices/device_names.h"
 #include "platform/code_pages.h"
 #include "platform/file_system_type.h"
-#include "convert/source_format.h"
-#include "loudness/gain_table.h"
-#include "loudness/global_gain.h"
 #include "tags/format_summary.h"
 
 namespace copy {
@@ -108,14 +108,15 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     if (tags::has_mpeg_extension(entry.source)) {
         entry.recipe = tag_recipe_;
         if (gain) {
-            const int steps = loudness::mp3_steps(*gain);
-            entry.gain_db = steps * loudness::step_db;
+            const int steps = audio::mp3_steps(*gain);
+            entry.gain_db = steps * audio::step_db;
             if (steps != 0) entry.recipe = Gained{rules_.copy_tags.value_or(tags::CopyTags{}), steps};
         }
     } else if (rules_.conversion) {
-        if (const auto song = convert::unplayed_song(entry.source, rules_.plays)) {
-            if (gain) entry.gain_db = loudness::sample_gain_db(*gain);
-            entry.recipe = Converted{*rules_.conversion, song->from, song->seconds, entry.gain_db.value_or(0)};
+        if (const auto song = audio::unplayed_song(entry.source, rules_.plays)) {
+            if (gain) entry.gain_db = audio::sample_gain_db(*gain);
+            entry.recipe =
+                Converted{*rules_.conversion, song->from, song->seconds, entry.gain_db.value_or(0)};
         }
     }
     return entry;
@@ -150,7 +151,8 @@ PlannedEntry& PlanBuilder::add_copy(std::size_t position, std::string source, st
     if (rules_.limits.files_per_folder > 0 && entry.action != PlannedAction::Repeat) ++files_in_[room.key];
     if (writes_a_copy(entry.action) && !tag_recipe_change_.empty() && entry.recipe == tag_recipe_)
         note_change(entry, tag_recipe_change_);
-    if (writes_a_copy(entry.action) && (converted || gained)) note_change(entry, recipe_change_text(entry.recipe));
+    if (writes_a_copy(entry.action) && (converted || gained))
+        note_change(entry, recipe_change_text(entry.recipe));
     return entry;
 }
 
@@ -190,7 +192,8 @@ PlanBuilder::Room PlanBuilder::folder_with_room(std::string_view folder, std::st
 std::string PlanBuilder::sibling(std::string_view folder, std::size_t n) const {
     const std::string suffix = " (" + std::to_string(n) + ")";
     const std::size_t slash = folder.rfind('/');
-    const std::string_view parent = slash == std::string_view::npos ? std::string_view() : folder.substr(0, slash + 1);
+    const std::string_view parent =
+        slash == std::string_view::npos ? std::string_view() : folder.substr(0, slash + 1);
     // The target's own files overflow into folders inside it named after it.
     const std::string own = fs::path(plan_.target).lexically_normal().filename().string();
     std::string last = made_name(folder.empty() ? std::string_view(own.empty() ? "Music" : own)

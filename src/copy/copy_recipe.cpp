@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <span>
 
-#include "convert/conversion_cache.h"
-#include "convert/audio_decoder.h"
-#include "loudness/global_gain.h"
+#include "audio/audio_decoder.h"
+#include "audio/conversion_cache.h"
+#include "audio/global_gain.h"
 #include "platform/file_copy.h"
 #include "platform/regular_file.h"
 #include "seams/error_reporter.h"
@@ -51,17 +51,21 @@ std::string gain_text(double gain_db) {
     return text;
 }
 
-std::optional<std::filesystem::path> cached_conversion(const std::string& source, const Converted& converted) {
-    return convert::ConversionCache(convert::ConversionCache::default_folder())
+std::optional<std::filesystem::path> cached_conversion(const std::string& source,
+                                                       const Converted& converted) {
+    return audio::ConversionCache(audio::ConversionCache::default_folder())
         .find(source, converted.conversion, converted.gain_db);
 }
 
 // Fills `out` with the bytes of `file` from `begin` on; false, with `error`, when they cannot all be read.
-bool read_into(const platform::RegularFile& file, std::int64_t begin, std::span<char> out, std::error_code& error) {
+bool read_into(const platform::RegularFile& file, std::int64_t begin, std::span<char> out,
+               std::error_code& error) {
     for (std::size_t done = 0; done < out.size();) {
-        const ssize_t n = file.read_at(out.data() + done, out.size() - done, begin + static_cast<std::int64_t>(done));
+        const ssize_t n =
+            file.read_at(out.data() + done, out.size() - done, begin + static_cast<std::int64_t>(done));
         if (n <= 0) {
-            error = n < 0 ? std::error_code(errno, std::generic_category()) : platform::source_changed_error();
+            error =
+                n < 0 ? std::error_code(errno, std::generic_category()) : platform::source_changed_error();
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -88,7 +92,7 @@ std::optional<MadeCopy> gained_copy(const std::string& source, const Gained& gai
     const std::span<char> audio = std::span<char>(head).subspan(tag_size);
     if (!read_into(file, bytes.begin, audio, error)) return std::nullopt;
     std::string why;
-    if (loudness::change_global_gain(audio, gained.steps, why)) {
+    if (audio::change_global_gain(audio, gained.steps, why)) {
         bytes.begin = 0;
         bytes.end = 0;
     } else {
@@ -117,32 +121,30 @@ bool readable_mp3(const std::string& file) {
 }  // namespace
 
 std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recipe, std::error_code& error) {
-    return std::visit(Each{[&](const WholeFile&) -> std::optional<MadeCopy> {
-                               return MadeCopy{platform::whole_file(source)};
-                           },
-                           [&](const NewTags& made) -> std::optional<MadeCopy> {
-                               std::optional<tags::DeviceCopy> copy =
-                                   tags::device_copy(source, made.tags, error);
-                               if (!copy) return std::nullopt;
-                               return MadeCopy{std::move(copy->bytes), copy->dropped_pictures};
-                           },
-                           [&](const Gained& gained) { return gained_copy(source, gained, error); },
-                           [&](const Converted& converted) -> std::optional<MadeCopy> {
-                               const auto stamp = platform::file_stamp(source);
-                               const auto cached = cached_conversion(source, converted);
-                               if (!stamp || !cached) {
-                                   error = std::make_error_code(std::errc::no_such_file_or_directory);
-                                   return std::nullopt;
-                               }
-                               MadeCopy copy{platform::whole_file(*cached)};
-                               const auto seconds =
-                                   std::chrono::duration_cast<std::chrono::seconds>(stamp->modified);
-                               copy.bytes.modified = timespec{
-                                   static_cast<time_t>(seconds.count()),
-                                   static_cast<long>((stamp->modified - seconds).count())};
-                               return copy;
-                           }},
-                      recipe);
+    return std::visit(
+        Each{[&](const WholeFile&) -> std::optional<MadeCopy> {
+                 return MadeCopy{platform::whole_file(source)};
+             },
+             [&](const NewTags& made) -> std::optional<MadeCopy> {
+                 std::optional<tags::DeviceCopy> copy = tags::device_copy(source, made.tags, error);
+                 if (!copy) return std::nullopt;
+                 return MadeCopy{std::move(copy->bytes), copy->dropped_pictures};
+             },
+             [&](const Gained& gained) { return gained_copy(source, gained, error); },
+             [&](const Converted& converted) -> std::optional<MadeCopy> {
+                 const auto stamp = platform::file_stamp(source);
+                 const auto cached = cached_conversion(source, converted);
+                 if (!stamp || !cached) {
+                     error = std::make_error_code(std::errc::no_such_file_or_directory);
+                     return std::nullopt;
+                 }
+                 MadeCopy copy{platform::whole_file(*cached)};
+                 const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(stamp->modified);
+                 copy.bytes.modified = timespec{static_cast<time_t>(seconds.count()),
+                                                static_cast<long>((stamp->modified - seconds).count())};
+                 return copy;
+             }},
+        recipe);
 }
 
 bool already_there(const std::string& source, const Recipe& recipe, const std::string& destination,
@@ -169,7 +171,7 @@ platform::ReadBackResult verify_copy(const std::string& source, const Recipe& re
     std::error_code error;
     const std::optional<MadeCopy> meant = made_copy(source, recipe, error);
     if (!meant && std::holds_alternative<Converted>(recipe)) {
-        const bool decodes = convert::decodes(destination);
+        const bool decodes = audio::decodes(destination);
         return {decodes ? platform::ReadBackOutcome::Same : platform::ReadBackOutcome::Differs, {}};
     }
     if (!meant) return {platform::ReadBackOutcome::Failed, error};
@@ -177,21 +179,21 @@ platform::ReadBackResult verify_copy(const std::string& source, const Recipe& re
 }
 
 std::string recipe_change_text(const Recipe& recipe) {
-    return std::visit(Each{[](const WholeFile&) { return std::string(); },
-                           [](const NewTags& made) { return tags_change_text(made.tags); },
-                           [](const Converted& converted) {
-                               return "converted from " + (converted.from.empty() ? "?" : converted.from) +
-                                      " to MP3 " + devices::quality_text(converted.conversion.quality) +
-                                      gain_text(converted.gain_db);
-                           },
-                           [](const Gained& gained) {
-                               const std::string tags = gained.tags.form == tags::TagForm::AsTheyAre &&
-                                                                gained.tags.render.pictures == tags::PictureRule::Keep
-                                                            ? std::string("tags as they are")
-                                                            : tags_change_text(gained.tags);
-                               return tags + gain_text(gained.steps * loudness::step_db);
-                           }},
-                      recipe);
+    return std::visit(
+        Each{[](const WholeFile&) { return std::string(); },
+             [](const NewTags& made) { return tags_change_text(made.tags); },
+             [](const Converted& converted) {
+                 return "converted from " + (converted.from.empty() ? "?" : converted.from) + " to MP3 " +
+                        devices::quality_text(converted.conversion.quality) + gain_text(converted.gain_db);
+             },
+             [](const Gained& gained) {
+                 const std::string tags = gained.tags.form == tags::TagForm::AsTheyAre &&
+                                                  gained.tags.render.pictures == tags::PictureRule::Keep
+                                              ? std::string("tags as they are")
+                                              : tags_change_text(gained.tags);
+                 return tags + gain_text(gained.steps * audio::step_db);
+             }},
+        recipe);
 }
 
 std::optional<std::int64_t> expected_copy_size(const std::string& source, const Recipe& recipe) {
@@ -199,8 +201,8 @@ std::optional<std::int64_t> expected_copy_size(const std::string& source, const 
     const auto* converted = std::get_if<Converted>(&recipe);
     if (converted == nullptr) return platform::size_of_file(source);
     if (const auto cached = cached_conversion(source, *converted)) return platform::size_of_file(*cached);
-    return static_cast<std::int64_t>(converted->seconds) * expected_kbit_per_s(converted->conversion.quality) *
-           1000 / 8;
+    return static_cast<std::int64_t>(converted->seconds) *
+           expected_kbit_per_s(converted->conversion.quality) * 1000 / 8;
 }
 
 }  // namespace copy

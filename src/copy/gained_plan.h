@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "audio/gain_table.h"
 #include "copy/copy_plan.h"
-#include "loudness/gain_table.h"
 
 namespace copy {
 
@@ -15,8 +15,8 @@ using MakePlan = std::function<CopyPlan(const devices::TargetRules&)>;
 
 // `make_plan(rules)`, with the gains when the rules ask for loudness-matched
 // copies; nothing when `progress` broke the measuring.
-std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::TargetRules rules,
-                                        const loudness::MeasureProgress& progress =
-                                            [](std::size_t, std::size_t) { return true; });
+std::optional<CopyPlan> plan_with_gains(
+    const MakePlan& make_plan, devices::TargetRules rules,
+    const audio::MeasureProgress& progress = [](std::size_t, std::size_t) { return true; });
 
 }  // namespace copy

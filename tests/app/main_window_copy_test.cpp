@@ -23,12 +23,12 @@
 
 #include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
+#include "audio/measurement.h"
 #include "copy/advanced_copy_dialog.h"
 #include "exfat_stick.h"
 #include "fake_seams.h"
-#include "platform/file_copy.h"
 #include "ffmpeg_songs.h"
-#include "loudness/measurement.h"
+#include "platform/file_copy.h"
 #include "temp_dir.h"
 #include "texts/readable_size.h"
 
@@ -164,15 +164,17 @@ TEST_F(MainWindowCopyTest, CopyFilesAndWplPlaylistInTheUnicodeForm) {
 
     EXPECT_TRUE(fs::exists(stick("R&B.mp3")));
     const std::string playlist = read_file(stick("mix.wpl"));
-    EXPECT_NE(playlist.find("             <media src=\"R&amp;B.mp3\"/>\r\n             <media src=\"c.mp3\"/>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        playlist.find("             <media src=\"R&amp;B.mp3\"/>\r\n             <media src=\"c.mp3\"/>\r\n"),
+        std::string::npos);
     const auto& request = dialogs_.file_requests.at(0);
     EXPECT_EQ(request.title, "Playlist speichern als");
     EXPECT_EQ(request.initial_folder, stick());
     ASSERT_EQ(request.filters.size(), 2u);
     EXPECT_EQ(request.filters[1].description, "Microsoft Player *.wpl");
     expect_idle_after("Copy is finished");
-    EXPECT_EQ(dialogs_.texts().front(), "Want you use the new UNICODE format?\r\nMust be use in the new XP SP2 Player");
+    EXPECT_EQ(dialogs_.texts().front(),
+              "Want you use the new UNICODE format?\r\nMust be use in the new XP SP2 Player");
 
     // The save dialog keeps its last name and filter; "Copy playlist only" needs no target.
     answer_save_dialog(stick("mix.wpl"), 2);
@@ -182,7 +184,8 @@ TEST_F(MainWindowCopyTest, CopyFilesAndWplPlaylistInTheUnicodeForm) {
     EXPECT_EQ(dialogs_.file_requests.at(1).default_name, "mix");
     EXPECT_EQ(dialogs_.file_requests.at(1).initial_folder, stick());
     EXPECT_EQ(dialogs_.file_requests.at(1).filter_index, 2);
-    EXPECT_NE(read_file(stick("mix.wpl")).find("<media src=\"" + song("Pop/R&amp;B.mp3") + "\"/>"), std::string::npos);
+    EXPECT_NE(read_file(stick("mix.wpl")).find("<media src=\"" + song("Pop/R&amp;B.mp3") + "\"/>"),
+              std::string::npos);
     EXPECT_EQ(dialogs_.shown.size(), shown_before + 1);  // only the question: no end message
     EXPECT_EQ(label("Label1"), "Altogether : 2 songs");
 }
@@ -196,7 +199,8 @@ TEST_F(MainWindowCopyTest, RecentListTakesEveryPlaylistOnceItIsWritten) {
     answer_save_dialog(stick("new.m3u"), 1);
     trigger("Copyplaylistonly1");
     EXPECT_EQ(history_captions(), (std::vector<std::string>{"Delete history list", "-", "new.m3u"}));
-    EXPECT_EQ(read_file(stick("new.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + song("Pop/a.mp3") + "\r\n");
+    EXPECT_EQ(read_file(stick("new.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + song("Pop/a.mp3") + "\r\n");
 
     // Kept when the window closes, loaded by the next one, and a click loads it.
     window_->close();
@@ -228,7 +232,8 @@ TEST_F(MainWindowCopyTest, ExportSelectedCountsPositionsOfTheWholeList) {
     trigger("Exportselectedfilesonly2");
 
     EXPECT_EQ(read_file(stick("sel.m3u")), "#EXTM3U\r\n3.mp3\r\n9.mp3\r\n15.mp3\r\n");
-    EXPECT_EQ(counters, (std::vector<std::string>{"COPY 3:20", "COPY 9:20", "COPY 15:20", "Writing to the target..."}));
+    EXPECT_EQ(counters,
+              (std::vector<std::string>{"COPY 3:20", "COPY 9:20", "COPY 15:20", "Writing to the target..."}));
     EXPECT_FALSE(fs::exists(stick("1.mp3")));
     expect_idle_after("Copy is finished");
 }
@@ -315,8 +320,8 @@ TEST_F(MainWindowCopyTest, TheListCanChangeWhileACopyRuns) {
 TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {
     fs::create_directory(stick("Blocked"));
     target_.write("stick/Blocked/Sub", "x");  // a file where a folder must go
-    open_window({song("Pop/a.mp3", mp3_with_album("Best")), song("Rock/b.mp3", mp3_with_album("Blocked\\Sub")),
-                 song("Rock/c.mp3")});
+    open_window({song("Pop/a.mp3", mp3_with_album("Best")),
+                 song("Rock/b.mp3", mp3_with_album("Blocked\\Sub")), song("Rock/c.mp3")});
     dialogs_.folders = {stick()};
     trigger("Copyvia1");
 
@@ -326,8 +331,9 @@ TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {
     EXPECT_EQ(read_file(stick("playlist.m3u")),
               "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nBest/a.mp3\r\nb.mp3\r\nc.mp3\r\n");
     EXPECT_EQ(read_file(stick("error.txt")), song("Rock/b.mp3", mp3_with_album("Blocked\\Sub")) + "\r\n");
-    EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Copy is finished",
-                                                          "1 file must be copy in the root folder, see error.txt"}));
+    EXPECT_EQ(dialogs_.texts(),
+              (std::vector<std::string>{"Copy is finished",
+                                        "1 file must be copy in the root folder, see error.txt"}));
     EXPECT_EQ(dialogs_.shown[1].kind, "message");
 }
 
@@ -381,8 +387,9 @@ TEST_F(MainWindowCopyTest, AdvancedCopyKeepsItsPlaylistInsideTheTarget) {
     answer_with_playlist("../../x");
     trigger("AdvancedCopy1");
     ASSERT_EQ(dialogs_.shown.size(), 1u);
-    EXPECT_EQ(dialogs_.shown[0].text,
-              "The playlist name must name a file inside the target folder (no \"..\", not absolute): ../../x");
+    EXPECT_EQ(
+        dialogs_.shown[0].text,
+        "The playlist name must name a file inside the target folder (no \"..\", not absolute): ../../x");
     EXPECT_EQ(dialogs_.shown[0].icon, seams::MessageIcon::Error);
     EXPECT_TRUE(fs::is_empty(stick()));
     EXPECT_FALSE(fs::exists(target_.path().parent_path() / "x"));
@@ -391,7 +398,8 @@ TEST_F(MainWindowCopyTest, AdvancedCopyKeepsItsPlaylistInsideTheTarget) {
     answer_with_playlist("Lists/mix.m3u");
     trigger("AdvancedCopy1");
     EXPECT_TRUE(fs::exists(stick("a.mp3")));
-    EXPECT_EQ(read_file(stick("Lists/mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../a.mp3\r\n");
+    EXPECT_EQ(read_file(stick("Lists/mix.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n../a.mp3\r\n");
     expect_idle_after("Copy is finished");
 }
 
@@ -589,11 +597,14 @@ TEST_F(MainWindowCopyTest, CopiesThatNeedMoreThanTheFreeSpaceAskWhetherToCopyWha
 // waits for it, and a click on the song count breaks the conversion, which
 // leaves nothing half made on the stick or in the cache.
 TEST_F(MainWindowCopyTest, SongsTheDeviceCannotPlayAreConvertedAndABreakStopsThem) {
-    if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
+    if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty())
+        GTEST_SKIP() << missing;
     const fs::path cache = music_ / "cache";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    const std::string short_song = testing_support::make_ffmpeg_song(music_, {"short.wav", "pcm_s16le", 2}).string();
-    const std::string long_song = testing_support::make_ffmpeg_song(music_, {"long.wav", "pcm_s16le", 600}).string();
+    const std::string short_song =
+        testing_support::make_ffmpeg_song(music_, {"short.wav", "pcm_s16le", 2}).string();
+    const std::string long_song =
+        testing_support::make_ffmpeg_song(music_, {"long.wav", "pcm_s16le", 600}).string();
     open_window({short_song, long_song});
     for (QAction* device : window_->findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
         if (device->text() == QStringLiteral("Car stereo")) device->trigger();
@@ -620,14 +631,15 @@ TEST_F(MainWindowCopyTest, SongsTheDeviceCannotPlayAreConvertedAndABreakStopsThe
 // A car stereo's copies are matched in loudness: the songs are measured while the copy is
 // planned, "MEASURE n:total" meanwhile.
 TEST_F(MainWindowCopyTest, ACarStereosCopiesAreMatchedInLoudness) {
-    if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
+    if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty())
+        GTEST_SKIP() << missing;
     setenv("XDG_CACHE_HOME", (music_ / "cache").c_str(), 1);
     std::vector<std::string> songs;
     for (const double amplitude : {0.4, 0.04})
-        songs.push_back(testing_support::make_ffmpeg_song(
-                            music_, {"tone " + std::to_string(amplitude) + ".mp3", "libmp3lame", 3, 44'100, 2, false,
-                                     amplitude})
-                            .string());
+        songs.push_back(
+            testing_support::make_ffmpeg_song(music_, {"tone " + std::to_string(amplitude) + ".mp3",
+                                                       "libmp3lame", 3, 44'100, 2, false, amplitude})
+                .string());
     open_window(songs);
     for (QAction* device : window_->findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
         if (device->text() == QStringLiteral("Car stereo")) device->trigger();
@@ -644,7 +656,7 @@ TEST_F(MainWindowCopyTest, ACarStereosCopiesAreMatchedInLoudness) {
     expect_idle_after("Copy is finished");
     for (const std::string& song : songs) {
         std::string error;
-        const auto copy = loudness::measure(fs::path(stick()) / fs::path(song).filename(), error);
+        const auto copy = audio::measure(fs::path(stick()) / fs::path(song).filename(), error);
         ASSERT_TRUE(copy) << error;
         EXPECT_NEAR(copy->lufs, -18, 0.8) << song;
     }
@@ -684,7 +696,8 @@ TEST_F(MainWindowCopyTest, TheTargetDeviceShapesTheCopiesAndItsLimitsAreAskedFir
 TEST_F(MainWindowCopyTest, ANameWithALineBreakIsCopiedAndToldAfterTheEnd) {
     open_window({song("Pop/a\nb.mp3"), song("Pop/c.mp3")});
     const std::string left_out =
-        "1 file left out of the playlist (a line break in its name would split its line):\r\n" + song("Pop/a\nb.mp3");
+        "1 file left out of the playlist (a line break in its name would split its line):\r\n" +
+        song("Pop/a\nb.mp3");
     dialogs_.folders = {stick()};
     answer_save_dialog(stick("mix"), 1);
     trigger("Copyfilesplaylist1");
@@ -728,8 +741,8 @@ TEST_F(MainWindowCopyTest, APlaylistThatCannotBeCreatedIsReportedAndNothingIsCop
 
 TEST_F(MainWindowCopyTest, EmptyListDoesNothing) {
     open_window({});
-    for (const char* command : {"Copyfilesfromplaylist1", "Copyfilesplaylist1", "Copyplaylistonly1", "Copyvia1",
-                                "AdvancedCopy1", "Exportselectedfilesonly2", "onumberserially1"})
+    for (const char* command : {"Copyfilesfromplaylist1", "Copyfilesplaylist1", "Copyplaylistonly1",
+                                "Copyvia1", "AdvancedCopy1", "Exportselectedfilesonly2", "onumberserially1"})
         trigger(command);
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_TRUE(dialogs_.folder_prompts.empty());

@@ -10,9 +10,9 @@
 #include <regex>
 #include <thread>
 
+#include "audio/measurement.h"
 #include "background_program.h"
 #include "ffmpeg_songs.h"
-#include "loudness/measurement.h"
 #include "program_run.h"
 #include "tags/id3v2_tag.h"
 #include "temp_dir.h"
@@ -25,7 +25,7 @@ using testing_support::read_file;
 
 double lufs_of(const fs::path& song) {
     std::string error;
-    const auto measured = loudness::measure(song, error);
+    const auto measured = audio::measure(song, error);
     EXPECT_TRUE(measured) << song << ": " << error;
     return measured ? measured->lufs : 0;
 }
@@ -41,8 +41,10 @@ double gain_in(const std::string& json, const std::string& source) {
 class LoudnessCopyTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
-        const auto mp3 = [&](const char* name, double amplitude, const char* album, std::vector<std::string> extra = {}) {
+        if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty())
+            GTEST_SKIP() << missing;
+        const auto mp3 = [&](const char* name, double amplitude, const char* album,
+                             std::vector<std::string> extra = {}) {
             extra.insert(extra.end(), {"-b:a", "192k"});
             FfmpegSong song{name, "libmp3lame", 4, 44'100, 2, false, amplitude, album, extra};
             return testing_support::make_ffmpeg_song(dir_, song).string();
@@ -50,11 +52,14 @@ protected:
         loud_ = mp3("A1 loud.mp3", 0.5, "A", {"-metadata", "REPLAYGAIN_TRACK_GAIN=-7.00 dB"});
         quiet_ = mp3("A2 quiet.mp3", 0.05, "A");
         medium_ = mp3("B1 medium.mp3", 0.15, "B");
-        flac_ = testing_support::make_ffmpeg_song(dir_, {"B2 quiet.flac", "flac", 4, 44'100, 2, false, 0.05, "B"}).string();
+        flac_ =
+            testing_support::make_ffmpeg_song(dir_, {"B2 quiet.flac", "flac", 4, 44'100, 2, false, 0.05, "B"})
+                .string();
     }
 
     testing_support::ProgramRun copy(const std::string& stick, std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args{"copy", "all", "--profile", "car stereo", "--json", "--target", (dir_ / stick).string()};
+        std::vector<std::string> args{
+            "copy", "all", "--profile", "car stereo", "--json", "--target", (dir_ / stick).string()};
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), {loud_, quiet_, medium_, flac_});
         fs::create_directories(dir_ / stick);
@@ -118,23 +123,25 @@ TEST_F(LoudnessCopyTest, ASecondPassMeasuresNothing) {
 // A kill while gained copies are written leaves no half copy; the next run
 // makes them all.
 TEST_F(LoudnessCopyTest, AKillDuringGainedCopiesIsMadeGoodByTheNextRun) {
-    std::vector<std::string> args{"copy", "all", "--profile", "car stereo", "--target", (dir_ / "stick").string()};
+    std::vector<std::string> args{"copy",       "all",      "--profile",
+                                  "car stereo", "--target", (dir_ / "stick").string()};
     for (int n = 0; n < 12; ++n)
-        args.push_back(testing_support::make_ffmpeg_song(
-                           dir_, {"song " + std::to_string(n) + ".mp3", "libmp3lame", 60, 44'100, 2, false, 0.05})
+        args.push_back(testing_support::make_ffmpeg_song(dir_, {"song " + std::to_string(n) + ".mp3",
+                                                                "libmp3lame", 60, 44'100, 2, false, 0.05})
                            .string());
     fs::create_directories(dir_ / "stick");
     testing_support::BackgroundOptions options;
     options.environment = {{"XDG_CACHE_HOME", (dir_ / "cache").string()}};
     {
-        testing_support::BackgroundProgram program(testing_support::built_program("trackferry"), args, options);
+        testing_support::BackgroundProgram program(testing_support::built_program("trackferry"), args,
+                                                   options);
         while (!fs::exists(dir_ / "stick/song 2.mp3") && program.running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         kill(program.pid(), SIGKILL);
         ASSERT_TRUE(program.wait_for_exit(std::chrono::seconds(30)));
     }
-    const auto again = testing_support::run_program(testing_support::built_program("trackferry"), args, dir_.path(),
-                                                    options.environment);
+    const auto again = testing_support::run_program(testing_support::built_program("trackferry"), args,
+                                                    dir_.path(), options.environment);
     ASSERT_EQ(again.exit_code, 0) << again.out << again.err;
     std::size_t songs = 0;
     for (const auto& entry : fs::directory_iterator(dir_ / "stick")) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
-#include "loudness/measurement.h"
+#include "audio/measurement.h"
 
-namespace loudness {
+namespace audio {
 
 class MeasurementCache {
 public:
@@ -36,4 +36,4 @@ private:
     std::map<std::string, Measurement> entries_;  // by key
 };
 
-}  // namespace loudness
+}  // namespace audio

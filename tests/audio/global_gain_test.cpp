@@ -6,9 +6,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "audio/global_gain.h"
 #include "audio/mpg123_decoder.h"
 #include "ffmpeg_songs.h"
-#include "loudness/global_gain.h"
 #include "program_run.h"
 #include "tags/mpeg_header.h"
 #include "temp_dir.h"
@@ -34,7 +34,8 @@ std::vector<std::size_t> frame_starts(const std::string& bytes) {
     std::vector<std::size_t> starts;
     std::size_t pos = bytes.find('\xFF');
     while (pos != std::string::npos && pos + 4 <= bytes.size()) {
-        const auto header = tags::parse_mpeg_header(reinterpret_cast<const std::uint8_t*>(bytes.data() + pos));
+        const auto header =
+            tags::parse_mpeg_header(reinterpret_cast<const std::uint8_t*>(bytes.data() + pos));
         if (!header.Valid) break;
         starts.push_back(pos);
         pos += header.FrameLength;
@@ -45,7 +46,8 @@ std::vector<std::size_t> frame_starts(const std::string& bytes) {
 class GlobalGainTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
+        if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty())
+            GTEST_SKIP() << missing;
     }
 
     fs::path lame(const std::string& name, int rate, int channels, std::vector<std::string> options) {
@@ -69,19 +71,16 @@ TEST_F(GlobalGainTest, EveryKindOfMp3GetsItsGainAndNothingElseChanges) {
         int channels;
         std::vector<std::string> options;
     } kinds[] = {
-        {"mpeg1 stereo", 44'100, 2, {"-b", "128"}},
-        {"mpeg1 mono", 44'100, 1, {"-m", "m", "-b", "64"}},
-        {"mpeg2 stereo", 22'050, 2, {"-b", "64"}},
-        {"mpeg2 mono", 16'000, 1, {"-m", "m", "-b", "32"}},
-        {"with crc", 44'100, 2, {"-p", "-b", "128"}},
-        {"vbr", 48'000, 2, {"-V", "2"}},
+        {"mpeg1 stereo", 44'100, 2, {"-b", "128"}},   {"mpeg1 mono", 44'100, 1, {"-m", "m", "-b", "64"}},
+        {"mpeg2 stereo", 22'050, 2, {"-b", "64"}},    {"mpeg2 mono", 16'000, 1, {"-m", "m", "-b", "32"}},
+        {"with crc", 44'100, 2, {"-p", "-b", "128"}}, {"vbr", 48'000, 2, {"-V", "2"}},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const fs::path source = lame(kind.name, kind.rate, kind.channels, kind.options);
         const std::string bytes = read_file(source);
         std::string error;
-        const auto quieter = loudness::with_global_gain(bytes, -4, error);  // -6 dB: half the amplitude
+        const auto quieter = audio::with_global_gain(bytes, -4, error);  // -6 dB: half the amplitude
         ASSERT_TRUE(quieter) << error;
         ASSERT_EQ(quieter->size(), bytes.size());
         // Only the side information (and the CRC before it) of a frame changes; the
@@ -99,14 +98,16 @@ TEST_F(GlobalGainTest, EveryKindOfMp3GetsItsGainAndNothingElseChanges) {
         // Every protected frame passes its CRC, as LAME made it and as made anew.
         for (const std::string* mp3 : {&bytes, &*quieter}) {
             for (const std::size_t start : starts) {
-                const auto header = tags::parse_mpeg_header(reinterpret_cast<const std::uint8_t*>(mp3->data() + start));
+                const auto header =
+                    tags::parse_mpeg_header(reinterpret_cast<const std::uint8_t*>(mp3->data() + start));
                 if (!header.Protection) continue;
                 const std::size_t side = header.Version == 1 ? (header.ChannelMode == 3 ? 17 : 32)
                                                              : (header.ChannelMode == 3 ? 9 : 17);
                 const std::string covered = mp3->substr(start + 2, 2) + mp3->substr(start + 6, side);
-                const auto stored = static_cast<std::uint16_t>((static_cast<unsigned char>((*mp3)[start + 4]) << 8) |
-                                                               static_cast<unsigned char>((*mp3)[start + 5]));
-                EXPECT_EQ(loudness::mpeg_crc(covered), stored) << "frame at " << start;
+                const auto stored =
+                    static_cast<std::uint16_t>((static_cast<unsigned char>((*mp3)[start + 4]) << 8) |
+                                               static_cast<unsigned char>((*mp3)[start + 5]));
+                EXPECT_EQ(audio::mpeg_crc(covered), stored) << "frame at " << start;
             }
         }
         const fs::path copy = dir_ / (std::string(kind.name) + " quieter.mp3");
@@ -133,25 +134,26 @@ TEST_F(GlobalGainTest, TheLameFramesReplayGainGoesAndItsCrcHolds) {
         return static_cast<std::uint16_t>((static_cast<unsigned char>(b[lame_at + 34]) << 8) |
                                           static_cast<unsigned char>(b[lame_at + 35]));
     };
-    ASSERT_EQ(loudness::lame_crc(std::string_view(bytes).substr(frame, lame_at + 34 - frame)), crc_at(bytes))
+    ASSERT_EQ(audio::lame_crc(std::string_view(bytes).substr(frame, lame_at + 34 - frame)), crc_at(bytes))
         << "the CRC as LAME makes it";
     ASSERT_NE(bytes.substr(lame_at + 15, 2), std::string(2, '\0')) << "LAME measured a radio gain";
     std::string error;
-    const auto louder = loudness::with_global_gain(bytes, 2, error);
+    const auto louder = audio::with_global_gain(bytes, 2, error);
     ASSERT_TRUE(louder) << error;
     EXPECT_EQ(louder->substr(lame_at + 11, 8), std::string(8, '\0'));
-    EXPECT_EQ(loudness::lame_crc(std::string_view(*louder).substr(frame, lame_at + 34 - frame)), crc_at(*louder));
+    EXPECT_EQ(audio::lame_crc(std::string_view(*louder).substr(frame, lame_at + 34 - frame)),
+              crc_at(*louder));
 }
 
 TEST_F(GlobalGainTest, AFreeBitRateIsRefusedAndAFrameCutShortKeepsWhatItHolds) {
     std::string error;
     const std::string free = read_file(lame("free", 44'100, 2, {"--freeformat", "-b", "200"}));
-    EXPECT_FALSE(loudness::with_global_gain(free, -2, error));
+    EXPECT_FALSE(audio::with_global_gain(free, -2, error));
     EXPECT_EQ(error, "a free bit rate stream");
 
     std::string cut = read_file(lame("cut", 44'100, 2, {"-b", "128"}));
     cut.resize(cut.size() - 100);
-    const auto gained = loudness::with_global_gain(cut, -2, error);
+    const auto gained = audio::with_global_gain(cut, -2, error);
     ASSERT_TRUE(gained);
     EXPECT_EQ(gained->size(), cut.size());
     EXPECT_EQ(gained->substr(gained->size() - 50), cut.substr(cut.size() - 50));

@@ -1,4 +1,4 @@
-#include "convert/audio_decoder.h"
+#include "audio/audio_decoder.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-namespace convert {
+namespace audio {
 namespace {
 
 // Rates MPEG-1 Layer III carries; any other is resampled to the first.
@@ -40,23 +40,28 @@ struct AudioDecoder::Libraries {
     }
 };
 
-AudioDecoder::AudioDecoder(const std::filesystem::path& file) : av_(std::make_unique<Libraries>()) { open(file); }
+AudioDecoder::AudioDecoder(const std::filesystem::path& file) : av_(std::make_unique<Libraries>()) {
+    open(file);
+}
 
 void AudioDecoder::open(const std::filesystem::path& file) {
     if (int code = avformat_open_input(&av_->format, file.c_str(), nullptr, nullptr); code < 0)
         return fail("cannot be opened", code);
-    if (int code = avformat_find_stream_info(av_->format, nullptr); code < 0) return fail("cannot be read", code);
+    if (int code = avformat_find_stream_info(av_->format, nullptr); code < 0)
+        return fail("cannot be read", code);
     const AVCodec* decoder = nullptr;
     av_->stream = av_find_best_stream(av_->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (av_->stream < 0) return fail("holds no audio", av_->stream);
     av_->codec = avcodec_alloc_context3(decoder);
     if (av_->codec == nullptr) return fail("cannot be decoded", AVERROR(ENOMEM));
     avcodec_parameters_to_context(av_->codec, av_->format->streams[av_->stream]->codecpar);
-    if (int code = avcodec_open2(av_->codec, decoder, nullptr); code < 0) return fail("cannot be decoded", code);
+    if (int code = avcodec_open2(av_->codec, decoder, nullptr); code < 0)
+        return fail("cannot be decoded", code);
 
     const int rate = av_->codec->sample_rate;
-    out_rate_ = std::find(std::begin(mp3_rates), std::end(mp3_rates), rate) != std::end(mp3_rates) ? rate
-                                                                                                  : mp3_rates[0];
+    out_rate_ = std::find(std::begin(mp3_rates), std::end(mp3_rates), rate) != std::end(mp3_rates)
+                    ? rate
+                    : mp3_rates[0];
     AVChannelLayout in_layout{};
     if (av_->codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
         av_channel_layout_default(&in_layout, av_->codec->ch_layout.nb_channels);
@@ -86,7 +91,8 @@ void AudioDecoder::read_tags() {
     // Ogg keeps its comments with the stream, the other containers with the file.
     const auto value = [&](const char* key) -> std::string {
         for (const AVDictionary* dictionary : {av_->format->metadata, audio->metadata}) {
-            if (const AVDictionaryEntry* entry = av_dict_get(dictionary, key, nullptr, 0)) return entry->value;
+            if (const AVDictionaryEntry* entry = av_dict_get(dictionary, key, nullptr, 0))
+                return entry->value;
         }
         return {};
     };
@@ -102,7 +108,8 @@ void AudioDecoder::read_tags() {
     tags_.disc = value("disc");
     for (unsigned i = 0; i < av_->format->nb_streams; ++i) {
         const AVStream* stream = av_->format->streams[i];
-        if ((stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0 || stream->attached_pic.size <= 0) continue;
+        if ((stream->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0 || stream->attached_pic.size <= 0)
+            continue;
         tags_.picture.assign(reinterpret_cast<const char*>(stream->attached_pic.data),
                              static_cast<std::size_t>(stream->attached_pic.size));
         tags_.picture_mime = stream->codecpar->codec_id == AV_CODEC_ID_PNG ? "image/png" : "image/jpeg";
@@ -171,9 +178,9 @@ bool AudioDecoder::convert_frame(std::vector<float>& samples, bool flushing) {
     if (room <= 0) return true;
     samples.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(out_channels_));
     auto* out = reinterpret_cast<std::uint8_t*>(samples.data());
-    const int made = swr_convert(av_->resampler, &out, room,
-                                 flushing ? nullptr : const_cast<const std::uint8_t**>(av_->frame->extended_data),
-                                 in_count);
+    const int made = swr_convert(
+        av_->resampler, &out, room,
+        flushing ? nullptr : const_cast<const std::uint8_t**>(av_->frame->extended_data), in_count);
     if (!flushing) av_frame_unref(av_->frame);
     if (made < 0) {
         fail("cannot be resampled", made);
@@ -183,4 +190,4 @@ bool AudioDecoder::convert_frame(std::vector<float>& samples, bool flushing) {
     return true;
 }
 
-}  // namespace convert
+}  // namespace audio

@@ -15,7 +15,7 @@
 
 #include "devices/conversion.h"
 
-namespace convert {
+namespace audio {
 
 class ConversionCache {
 public:
@@ -30,11 +30,13 @@ public:
 
     // The entry's file for `source` as it is now; nothing when the source cannot be asked.
     std::optional<std::filesystem::path> entry_of(const std::filesystem::path& source,
-                                                  const devices::Conversion& conversion, double gain_db = 0) const;
+                                                  const devices::Conversion& conversion,
+                                                  double gain_db = 0) const;
 
     // The cached copy, when there is one; it counts as used now.
     std::optional<std::filesystem::path> find(const std::filesystem::path& source,
-                                              const devices::Conversion& conversion, double gain_db = 0) const;
+                                              const devices::Conversion& conversion,
+                                              double gain_db = 0) const;
 
     struct Entry {
         std::filesystem::path file;
@@ -45,7 +47,8 @@ public:
     // safe writer: a kill leaves no half entry); nothing, with `error`, when
     // the source cannot be converted or the cache cannot be written.
     std::optional<Entry> get(const std::filesystem::path& source, const devices::Conversion& conversion,
-                             double gain_db, const std::function<bool()>& keep_going, std::string& error) const;
+                             double gain_db, const std::function<bool()>& keep_going,
+                             std::string& error) const;
 
     struct Figures {
         std::size_t files = 0;
@@ -62,4 +65,4 @@ private:
     std::uint64_t limit_;
 };
 
-}  // namespace convert
+}  // namespace audio

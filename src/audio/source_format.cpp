@@ -1,10 +1,10 @@
-#include "convert/source_format.h"
+#include "audio/source_format.h"
 
 #include "seams/error_reporter.h"
 #include "tags/audio_file.h"
 #include "tags/format_summary.h"
 
-namespace convert {
+namespace audio {
 namespace {
 
 struct FormatName {
@@ -14,9 +14,12 @@ struct FormatName {
 
 // ALAC has no word in a profile: no device that names formats plays it.
 constexpr FormatName format_names[] = {
-    {"FLAC", devices::AudioFormat::Flac}, {"Ogg Vorbis", devices::AudioFormat::Vorbis},
-    {"Opus", devices::AudioFormat::Opus}, {"AAC", devices::AudioFormat::Aac},
-    {"ALAC", std::nullopt},               {"WAV", devices::AudioFormat::Wav},
+    {"FLAC", devices::AudioFormat::Flac},
+    {"Ogg Vorbis", devices::AudioFormat::Vorbis},
+    {"Opus", devices::AudioFormat::Opus},
+    {"AAC", devices::AudioFormat::Aac},
+    {"ALAC", std::nullopt},
+    {"WAV", devices::AudioFormat::Wav},
     {"WMA", devices::AudioFormat::Wma},
 };
 
@@ -42,4 +45,4 @@ std::optional<UnplayedSong> unplayed_song(const std::string& source, devices::Pl
     return UnplayedSong{{}, 0};
 }
 
-}  // namespace convert
+}  // namespace audio

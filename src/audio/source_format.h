@@ -9,7 +9,7 @@
 
 #include "devices/conversion.h"
 
-namespace convert {
+namespace audio {
 
 struct UnplayedSong {
     std::string from;           // its format, as the summary names it ("FLAC"); "" when unreadable
@@ -23,4 +23,4 @@ struct UnplayedSong {
 // are copied as they are.
 std::optional<UnplayedSong> unplayed_song(const std::string& source, devices::PlayedFormats plays);
 
-}  // namespace convert
+}  // namespace audio

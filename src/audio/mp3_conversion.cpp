@@ -1,22 +1,23 @@
-#include "convert/mp3_conversion.h"
+#include "audio/mp3_conversion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "convert/audio_decoder.h"
-#include "convert/mp3_encoder.h"
+#include "audio/audio_decoder.h"
+#include "audio/mp3_encoder.h"
 #include "tags/id3v2_render.h"
 #include "tags/tag_text.h"
 
-namespace convert {
+namespace audio {
 namespace {
 
 constexpr std::uint8_t front_cover = 3;
 
 // ID3v2.3 keeps the year alone: "2004-05-01" gives "2004".
 std::string year_of(const std::string& date) {
-    if (date.size() >= 4 && std::all_of(date.begin(), date.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
+    if (date.size() >= 4 &&
+        std::all_of(date.begin(), date.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }))
         return date.substr(0, 4);
     return date;
 }
@@ -52,9 +53,9 @@ bool put_lame_tag(std::string& mp3, const std::string& lame_tag) {
 
 }  // namespace
 
-std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source, const devices::Conversion& conversion,
-                                            double gain_db, const std::function<bool()>& keep_going,
-                                            std::string& error) {
+std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
+                                            const devices::Conversion& conversion, double gain_db,
+                                            const std::function<bool()>& keep_going, std::string& error) {
     const float factor = static_cast<float>(std::pow(10.0, gain_db / 20));
     AudioDecoder decoder(source);
     if (!decoder.error().empty()) {
@@ -75,7 +76,8 @@ std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
         }
         if (gain_db != 0)
             for (float& sample : samples) sample *= factor;
-        if (!encoder.encode(samples.data(), samples.size() / static_cast<std::size_t>(decoder.channels()), mp3)) {
+        if (!encoder.encode(samples.data(), samples.size() / static_cast<std::size_t>(decoder.channels()),
+                            mp3)) {
             error = "the MP3 encoder failed";
             return std::nullopt;
         }
@@ -98,4 +100,4 @@ std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
     return song;
 }
 
-}  // namespace convert
+}  // namespace audio

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "audio/conversion_cache.h"
+#include "audio/mp3_conversion.h"
 #include "audio/mpg123_decoder.h"
-#include "convert/conversion_cache.h"
-#include "convert/mp3_conversion.h"
 #include "ffmpeg_songs.h"
 #include "tags/id3v2_tag.h"
 #include "tags/tag_text.h"
@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::FfmpegSong;
 
-const devices::Conversion car{{true, 2, 0}, {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Baseline, 500}}};
+const devices::Conversion car{{true, 2, 0},
+                              {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Baseline, 500}}};
 
 struct Decoded {
     long rate = 0;
@@ -33,18 +34,22 @@ Decoded decode(const fs::path& mp3) {
     return {decoder.format().rate, decoder.format().channels, bytes / (2 * decoder.format().channels)};
 }
 
-std::string text(const tags::TID3v2Tag& tag, tags::FrameKind kind) { return tags::to_utf8(tag.GetText(kind)); }
+std::string text(const tags::TID3v2Tag& tag, tags::FrameKind kind) {
+    return tags::to_utf8(tag.GetText(kind));
+}
 
 class Mp3ConversionTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty()) GTEST_SKIP() << missing;
+        if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty())
+            GTEST_SKIP() << missing;
     }
 
     // The converted song written to a file, and the tag in front of it.
     fs::path converted(const fs::path& source, const devices::Conversion& conversion, tags::TID3v2Tag& tag) {
         std::string error;
-        const auto song = convert::convert_to_mp3(source, conversion, 0, [] { return true; }, error);
+        const auto song = audio::convert_to_mp3(
+            source, conversion, 0, [] { return true; }, error);
         EXPECT_TRUE(song) << error;
         if (!song) return {};
         const fs::path mp3 = dir_ / (source.stem().string() + ".mp3");
@@ -59,9 +64,9 @@ protected:
 TEST_F(Mp3ConversionTest, EveryFormatBecomesAnMp3OfItsLengthWithItsTags) {
     const struct {
         FfmpegSong song;
-        long rate;       // of the MP3
-        int channels;    // of the MP3
-        bool all_tags;   // album artist, track and disc survive the container
+        long rate;      // of the MP3
+        int channels;   // of the MP3
+        bool all_tags;  // album artist, track and disc survive the container
     } cases[] = {
         {{"flac.flac", "flac", 2, 44'100, 2, true}, 44'100, 2, true},
         {{"vorbis.ogg", "libvorbis", 2, 48'000, 2}, 48'000, 2, true},
@@ -92,12 +97,14 @@ TEST_F(Mp3ConversionTest, EveryFormatBecomesAnMp3OfItsLengthWithItsTags) {
             EXPECT_EQ(text(tag, tags::FrameKind::TrackNumber), "3/12");
             EXPECT_EQ(text(tag, tags::FrameKind::PartOfSet), "1/2");
         }
-        EXPECT_EQ(testing_support::read_file(mp3).substr(fs::file_size(mp3) - 128, 3), "TAG") << "ID3v1 at the end";
+        EXPECT_EQ(testing_support::read_file(mp3).substr(fs::file_size(mp3) - 128, 3), "TAG")
+            << "ID3v1 at the end";
     }
 }
 
 TEST_F(Mp3ConversionTest, TheCoverFollowsThePictureRule) {
-    const fs::path source = testing_support::make_ffmpeg_song(dir_, {"cover.flac", "flac", 1, 44'100, 2, true});
+    const fs::path source =
+        testing_support::make_ffmpeg_song(dir_, {"cover.flac", "flac", 1, 44'100, 2, true});
     for (const auto rule : {tags::PictureRule::Baseline, tags::PictureRule::Remove}) {
         devices::Conversion conversion = car;
         conversion.tags.render.pictures = rule;
@@ -117,10 +124,12 @@ TEST_F(Mp3ConversionTest, TheCoverFollowsThePictureRule) {
 TEST_F(Mp3ConversionTest, ASongThatCannotBeDecodedSaysWhy) {
     const fs::path broken = dir_.write("broken.flac", "fLaC and then nothing a decoder can use");
     std::string error;
-    EXPECT_FALSE(convert::convert_to_mp3(broken, car, 0, [] { return true; }, error));
+    EXPECT_FALSE(audio::convert_to_mp3(
+        broken, car, 0, [] { return true; }, error));
     EXPECT_FALSE(error.empty());
     const fs::path flac = testing_support::make_ffmpeg_song(dir_, {"long.flac", "flac", 5});
-    EXPECT_FALSE(convert::convert_to_mp3(flac, car, 0, [] { return false; }, error));
+    EXPECT_FALSE(audio::convert_to_mp3(
+        flac, car, 0, [] { return false; }, error));
     EXPECT_EQ(error, "break");
 }
 
@@ -129,12 +138,14 @@ TEST_F(Mp3ConversionTest, ASongThatCannotBeDecodedSaysWhy) {
 TEST_F(Mp3ConversionTest, TheCacheConvertsOnceAndKeepsToItsLimit) {
     const fs::path a = testing_support::make_ffmpeg_song(dir_, {"a.flac", "flac", 1});
     const fs::path b = testing_support::make_ffmpeg_song(dir_, {"b.flac", "flac", 1});
-    const convert::ConversionCache roomy(dir_ / "cache");
+    const audio::ConversionCache roomy(dir_ / "cache");
     std::string error;
-    const auto first = roomy.get(a, car, 0, [] { return true; }, error);
+    const auto first = roomy.get(
+        a, car, 0, [] { return true; }, error);
     ASSERT_TRUE(first) << error;
     EXPECT_FALSE(first->from_cache);
-    const auto again = roomy.get(a, car, 0, [] { return true; }, error);
+    const auto again = roomy.get(
+        a, car, 0, [] { return true; }, error);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->from_cache);
     EXPECT_EQ(again->file, first->file);
@@ -142,9 +153,10 @@ TEST_F(Mp3ConversionTest, TheCacheConvertsOnceAndKeepsToItsLimit) {
     other.quality = {false, 0, 128};
     EXPECT_NE(*roomy.entry_of(a, other), first->file) << "other settings, another entry";
 
-    const convert::ConversionCache small(dir_ / "cache", fs::file_size(first->file) + 10);
+    const audio::ConversionCache small(dir_ / "cache", fs::file_size(first->file) + 10);
     fs::last_write_time(first->file, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    ASSERT_TRUE(small.get(b, car, 0, [] { return true; }, error));
+    ASSERT_TRUE(small.get(
+        b, car, 0, [] { return true; }, error));
     EXPECT_FALSE(fs::exists(first->file)) << "the oldest went";
     EXPECT_EQ(small.figures().files, 1u);
     EXPECT_FALSE(small.clear());

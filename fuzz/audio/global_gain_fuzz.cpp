@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "loudness/global_gain.h"
+#include "audio/global_gain.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string audio(reinterpret_cast<const char*>(data) + 1, size - 1);
     const int steps = static_cast<std::int8_t>(data[0]);
     std::string error;
-    const auto gained = loudness::with_global_gain(audio, steps, error);
+    const auto gained = audio::with_global_gain(audio, steps, error);
     if (gained && gained->size() != audio.size()) __builtin_trap();
     if (!gained && error.empty()) __builtin_trap();
     return 0;

@@ -9,7 +9,7 @@
 
 #include "devices/loudness_rule.h"
 
-namespace loudness {
+namespace audio {
 
 // The gain of every song of `songs` that could be measured. Album mode gives
 // the songs of one album (the same album tag) the album's gain: its loudness
@@ -21,8 +21,9 @@ namespace loudness {
 // the cache does not hold), and says whether to go on: false stops the
 // measuring (what was measured is kept in the cache).
 using MeasureProgress = std::function<bool(std::size_t measured, std::size_t total)>;
-devices::GainTable gain_table(const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
-                              const MeasureProgress& progress = [](std::size_t, std::size_t) { return true; });
+devices::GainTable gain_table(
+    const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
+    const MeasureProgress& progress = [](std::size_t, std::size_t) { return true; });
 
 // The whole steps of 1.5 dB an MP3 copy gets: the nearest to the wanted gain,
 // fewer where the peak after the gain would pass full scale.
@@ -32,4 +33,4 @@ int mp3_steps(const devices::SongGain& gain);
 // peak after it would pass full scale.
 double sample_gain_db(const devices::SongGain& gain);
 
-}  // namespace loudness
+}  // namespace audio

@@ -1,4 +1,4 @@
-#include "loudness/measurement_cache.h"
+#include "audio/measurement_cache.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 #include "platform/text_file.h"
 #include "platform/user_files.h"
 
-namespace loudness {
+namespace audio {
 namespace {
 
 constexpr std::string_view header = "trackferry loudness 1\n";
@@ -28,7 +28,8 @@ std::filesystem::path MeasurementCache::default_file() {
     return cache.empty() ? cache : cache / "loudness";
 }
 
-MeasurementCache::MeasurementCache(std::filesystem::path file) : file_(std::move(file)), entries_(read(file_)) {}
+MeasurementCache::MeasurementCache(std::filesystem::path file)
+    : file_(std::move(file)), entries_(read(file_)) {}
 
 // One line a song: LUFS, peak and seconds, then its key (path, size, time), tab-separated.
 std::map<std::string, Measurement> MeasurementCache::read(const std::filesystem::path& file) {
@@ -82,7 +83,8 @@ std::error_code MeasurementCache::save() const {
     std::string text(header);
     for (const auto& [key, measured] : all) {
         char line[96];
-        std::snprintf(line, sizeof line, "%.17g\t%.17g\t%.17g\t", measured.lufs, measured.peak, measured.seconds);
+        std::snprintf(line, sizeof line, "%.17g\t%.17g\t%.17g\t", measured.lufs, measured.peak,
+                      measured.seconds);
         text += line + key + '\n';
     }
     try {
@@ -95,4 +97,4 @@ std::error_code MeasurementCache::save() const {
     return {};
 }
 
-}  // namespace loudness
+}  // namespace audio

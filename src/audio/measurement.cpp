@@ -1,4 +1,4 @@
-#include "loudness/measurement.h"
+#include "audio/measurement.h"
 
 #include <ebur128.h>
 
@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "audio/audio_decoder.h"
 #include "audio/mpg123_decoder.h"
-#include "convert/audio_decoder.h"
 #include "tags/format_summary.h"
 
-namespace loudness {
+namespace audio {
 namespace {
 
 struct StateCloser {
@@ -64,8 +64,9 @@ std::optional<Measurement> measure_mpeg(const std::filesystem::path& song, std::
 }
 
 std::optional<Measurement> measure_other(const std::filesystem::path& song, std::string& error) {
-    convert::AudioDecoder decoder(song);
-    const State state = decoder.error().empty() ? new_state(decoder.channels(), decoder.sample_rate()) : nullptr;
+    audio::AudioDecoder decoder(song);
+    const State state =
+        decoder.error().empty() ? new_state(decoder.channels(), decoder.sample_rate()) : nullptr;
     if (!state) {
         error = decoder.error().empty() ? "the loudness meter refused the format" : decoder.error();
         return std::nullopt;
@@ -90,4 +91,4 @@ std::optional<Measurement> measure(const std::filesystem::path& song, std::strin
     return tags::has_mpeg_extension(song.string()) ? measure_mpeg(song, error) : measure_other(song, error);
 }
 
-}  // namespace loudness
+}  // namespace audio

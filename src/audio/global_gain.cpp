@@ -1,19 +1,19 @@
-#include "loudness/global_gain.h"
+#include "audio/global_gain.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "tags/mpeg_header.h"
 
-namespace loudness {
+namespace audio {
 namespace {
 
 // Bits of the side information before the first granule's fields, and the
 // bits of each granule's block for one channel (global_gain 21 bits in).
 struct SideInfoLayout {
-    int size = 0;    // bytes
-    int start = 0;   // bits before the first block
-    int block = 0;   // bits per block
+    int size = 0;   // bytes
+    int start = 0;  // bits before the first block
+    int block = 0;  // bits per block
     int granules = 0;
 };
 
@@ -40,11 +40,13 @@ void write_byte_at_bit(std::span<char> bytes, std::size_t bit, int value) {
     bytes[at + 1] = static_cast<char>(word & 0xFF);
 }
 
-void move_global_gains(std::span<char> bytes, std::size_t side_info, const tags::MpegFrameHeader& h, int steps) {
+void move_global_gains(std::span<char> bytes, std::size_t side_info, const tags::MpegFrameHeader& h,
+                       int steps) {
     const SideInfoLayout layout = layout_of(h);
     const int channels = h.ChannelMode == 3 ? 1 : 2;
     for (int block = 0; block < layout.granules * channels; ++block) {
-        const std::size_t bit = side_info * 8 + static_cast<std::size_t>(layout.start + block * layout.block + 21);
+        const std::size_t bit =
+            side_info * 8 + static_cast<std::size_t>(layout.start + block * layout.block + 21);
         write_byte_at_bit(bytes, bit, std::clamp(read_byte_at_bit(bytes, bit) + steps, 0, 255));
     }
 }
@@ -71,8 +73,8 @@ void clear_lame_replay_gain(std::span<char> bytes, std::size_t frame, std::size_
     if (lame + lame_size > end) return;
     const std::string_view version(bytes.data() + lame, 4);
     if (version != "LAME" && version != "Lavc" && version != "Lavf") return;
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(lame + 11), bytes.begin() + static_cast<std::ptrdiff_t>(lame + 19),
-              '\0');
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(lame + 11),
+              bytes.begin() + static_cast<std::ptrdiff_t>(lame + 19), '\0');
     put_big_endian16(bytes, lame + 34, lame_crc(std::string_view(bytes.data() + frame, lame + 34 - frame)));
 }
 
@@ -82,7 +84,9 @@ std::uint16_t mpeg_crc(std::string_view bytes) {
     std::uint16_t crc = 0xFFFF;
     for (const char c : bytes) {
         crc ^= static_cast<std::uint16_t>(static_cast<unsigned char>(c) << 8);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x8005) : static_cast<std::uint16_t>(crc << 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x8005)
+                                 : static_cast<std::uint16_t>(crc << 1);
     }
     return crc;
 }
@@ -91,7 +95,9 @@ std::uint16_t lame_crc(std::string_view bytes) {
     std::uint16_t crc = 0;
     for (const char c : bytes) {
         crc ^= static_cast<unsigned char>(c);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
+                            : static_cast<std::uint16_t>(crc >> 1);
     }
     return crc;
 }
@@ -112,18 +118,20 @@ bool change_global_gain(std::span<char> bytes, int steps, std::string& error) {
             error = "a free bit rate stream";
             return false;
         }
-        // A frame is one only when the next one follows it (or the audio ends): a stray sync in other bytes is not.
+        // A frame is one only when the next one follows it (or the audio ends): a stray sync in other bytes
+        // is not.
         const std::size_t next = pos + h.FrameLength;
-        const bool followed = next + 1 >= bytes.size() ||
-                              tags::is_mpeg_sync(static_cast<std::uint8_t>(bytes[next]),
-                                                 static_cast<std::uint8_t>(bytes[next + 1]));
+        const bool followed =
+            next + 1 >= bytes.size() || tags::is_mpeg_sync(static_cast<std::uint8_t>(bytes[next]),
+                                                           static_cast<std::uint8_t>(bytes[next + 1]));
         if (!h.Valid || h.Layer != 3 || !followed) {
             ++pos;
             continue;
         }
         const SideInfoLayout layout = layout_of(h);
         const std::size_t side_info = pos + 4 + (h.Protection ? 2 : 0);
-        if (side_info + static_cast<std::size_t>(layout.size) + 1 > bytes.size()) break;  // cut short before its side info
+        if (side_info + static_cast<std::size_t>(layout.size) + 1 > bytes.size())
+            break;  // cut short before its side info
         const std::size_t after = side_info + static_cast<std::size_t>(layout.size);
         const std::string_view tag(bytes.data() + after, std::min<std::size_t>(4, bytes.size() - after));
         if (tag == "Xing" || tag == "Info") {
@@ -131,8 +139,9 @@ bool change_global_gain(std::span<char> bytes, int steps, std::string& error) {
         } else {
             move_global_gains(bytes, side_info, h, steps);
             if (h.Protection) {
-                const std::string covered = std::string(bytes.data() + pos + 2, 2) +
-                                            std::string(bytes.data() + side_info, static_cast<std::size_t>(layout.size));
+                const std::string covered =
+                    std::string(bytes.data() + pos + 2, 2) +
+                    std::string(bytes.data() + side_info, static_cast<std::size_t>(layout.size));
                 put_big_endian16(bytes, pos + 4, mpeg_crc(covered));
             }
         }
@@ -148,4 +157,4 @@ std::optional<std::string> with_global_gain(std::string_view audio, int steps, s
     return bytes;
 }
 
-}  // namespace loudness
+}  // namespace audio

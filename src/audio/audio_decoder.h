@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace convert {
+namespace audio {
 
 struct SourceTags {
     std::string title;
@@ -62,4 +62,4 @@ private:
 // Whether the whole of `file` decodes without an error.
 bool decodes(const std::filesystem::path& file);
 
-}  // namespace convert
+}  // namespace audio

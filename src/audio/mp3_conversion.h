@@ -9,10 +9,10 @@
 
 #include "devices/conversion.h"
 
-namespace convert {
+namespace audio {
 
 struct ConvertedSong {
-    std::string bytes;  // the whole file: ID3v2 tag, frames, ID3v1 tag as the tag form says
+    std::string bytes;         // the whole file: ID3v2 tag, frames, ID3v1 tag as the tag form says
     int dropped_pictures = 0;  // covers that could not be made baseline JPEGs
 };
 
@@ -20,8 +20,8 @@ struct ConvertedSong {
 // encoder fails; `keep_going` is asked between blocks of samples, and a false
 // answer stops the conversion (error "break").
 // `gain_db` is put on the samples before they are encoded.
-std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source, const devices::Conversion& conversion,
-                                            double gain_db, const std::function<bool()>& keep_going,
-                                            std::string& error);
+std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
+                                            const devices::Conversion& conversion, double gain_db,
+                                            const std::function<bool()>& keep_going, std::string& error);
 
-}  // namespace convert
+}  // namespace audio

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace loudness {
+namespace audio {
 
 // The decibels one step of global_gain stands for.
 inline constexpr double step_db = 1.5;
@@ -33,4 +33,4 @@ std::uint16_t mpeg_crc(std::string_view bytes);
 // The CRC-16 of a LAME frame (polynomial 0x8005 reflected, start 0).
 std::uint16_t lame_crc(std::string_view bytes);
 
-}  // namespace loudness
+}  // namespace audio

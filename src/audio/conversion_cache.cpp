@@ -1,4 +1,4 @@
-#include "convert/conversion_cache.h"
+#include "audio/conversion_cache.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "convert/mp3_conversion.h"
+#include "audio/mp3_conversion.h"
 #include "platform/safe_file_writer.h"
 #include "platform/user_files.h"
 
-namespace convert {
+namespace audio {
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,8 +31,8 @@ std::uint64_t hash_of(std::string_view text) {
 // What makes a converted copy what it is.
 std::string settings_key(const devices::Conversion& conversion) {
     const tags::CopyTags& tags = conversion.tags;
-    return devices::quality_text(conversion.quality) + "|" + std::to_string(static_cast<int>(tags.form)) + "|" +
-           std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
+    return devices::quality_text(conversion.quality) + "|" + std::to_string(static_cast<int>(tags.form)) +
+           "|" + std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
            std::to_string(tags.render.max_picture_side);
 }
 
@@ -62,15 +62,17 @@ fs::path ConversionCache::default_folder() {
     return cache.empty() ? cache : cache / "converted";
 }
 
-ConversionCache::ConversionCache(fs::path folder, std::uint64_t limit) : folder_(std::move(folder)), limit_(limit) {}
+ConversionCache::ConversionCache(fs::path folder, std::uint64_t limit)
+    : folder_(std::move(folder)), limit_(limit) {}
 
-std::optional<fs::path> ConversionCache::entry_of(const fs::path& source, const devices::Conversion& conversion,
+std::optional<fs::path> ConversionCache::entry_of(const fs::path& source,
+                                                  const devices::Conversion& conversion,
                                                   double gain_db) const {
     struct ::stat status {};
     if (folder_.empty() || ::stat(source.c_str(), &status) != 0) return std::nullopt;
     const std::string key = fs::absolute(source).lexically_normal().string() + '\0' +
-                            std::to_string(status.st_size) + '\0' + std::to_string(status.st_mtim.tv_sec) + '.' +
-                            std::to_string(status.st_mtim.tv_nsec) + '\0' + settings_key(conversion) +
+                            std::to_string(status.st_size) + '\0' + std::to_string(status.st_mtim.tv_sec) +
+                            '.' + std::to_string(status.st_mtim.tv_nsec) + '\0' + settings_key(conversion) +
                             (gain_db == 0 ? std::string() : "|" + std::to_string(gain_db));
     char name[32];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash_of(key)));
@@ -88,7 +90,8 @@ std::optional<fs::path> ConversionCache::find(const fs::path& source, const devi
 }
 
 std::optional<ConversionCache::Entry> ConversionCache::get(const fs::path& source,
-                                                           const devices::Conversion& conversion, double gain_db,
+                                                           const devices::Conversion& conversion,
+                                                           double gain_db,
                                                            const std::function<bool()>& keep_going,
                                                            std::string& error) const {
     if (auto found = find(source, conversion, gain_db)) return Entry{*found, true, 0};
@@ -125,7 +128,8 @@ void ConversionCache::trim() const {
     std::uint64_t total = 0;
     for (const CachedFile& file : files) total += file.size;
     if (total <= limit_) return;
-    std::sort(files.begin(), files.end(), [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; });
+    std::sort(files.begin(), files.end(),
+              [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; });
     for (const CachedFile& file : files) {
         if (total <= limit_) break;
         std::error_code ec;
@@ -144,4 +148,4 @@ std::error_code ConversionCache::clear() const {
     return first;
 }
 
-}  // namespace convert
+}  // namespace audio

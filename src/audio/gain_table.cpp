@@ -1,4 +1,4 @@
-#include "loudness/gain_table.h"
+#include "audio/gain_table.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,12 +8,12 @@
 #include <optional>
 #include <thread>
 
-#include "loudness/global_gain.h"
-#include "loudness/measurement_cache.h"
+#include "audio/global_gain.h"
+#include "audio/measurement_cache.h"
 #include "seams/error_reporter.h"
 #include "tags/audio_file.h"
 
-namespace loudness {
+namespace audio {
 namespace {
 
 class UnshownErrors : public seams::ErrorReporter {
@@ -28,7 +28,9 @@ std::string album_of(const std::string& song) {
     return summary.Album;
 }
 
-double peak_after(double peak, double gain_db) { return peak * std::pow(10.0, gain_db / 20); }
+double peak_after(double peak, double gain_db) {
+    return peak * std::pow(10.0, gain_db / 20);
+}
 
 // Every song's measurement, from the cache or measured now, one song per core.
 std::vector<std::optional<Measurement>> measurements(const std::vector<std::string>& songs,
@@ -97,7 +99,8 @@ devices::GainTable gain_table(const std::vector<std::string>& songs, const devic
     for (std::size_t i = 0; i < songs.size(); ++i) {
         if (!measured[i]) continue;
         devices::SongGain gain{rule.target - measured[i]->lufs, measured[i]->peak};
-        if (const auto album = albums.find(album_names[i]); album != albums.end() && album->second.seconds > 0) {
+        if (const auto album = albums.find(album_names[i]);
+            album != albums.end() && album->second.seconds > 0) {
             gain.gain_db = rule.target - 10 * std::log10(album->second.power_seconds / album->second.seconds);
             gain.peak = album->second.peak;
         }
@@ -117,4 +120,4 @@ double sample_gain_db(const devices::SongGain& gain) {
     return std::min(gain.gain_db, -20 * std::log10(gain.peak));
 }
 
-}  // namespace loudness
+}  // namespace audio

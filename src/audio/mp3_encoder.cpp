@@ -1,10 +1,10 @@
-#include "convert/mp3_encoder.h"
+#include "audio/mp3_encoder.h"
 
 #include <lame/lame.h>
 
 #include <vector>
 
-namespace convert {
+namespace audio {
 
 Mp3Encoder::Mp3Encoder(int sample_rate, int channels, const devices::Mp3Quality& quality)
     : lame_(lame_init()), channels_(channels) {
@@ -37,10 +37,10 @@ bool Mp3Encoder::encode(const float* samples, std::size_t frames, std::string& m
     // LAME's own bound for the frames a block of samples makes.
     std::vector<unsigned char> out(frames * 5 / 4 + 7200);
     const int n = static_cast<int>(frames);
-    const int made =
-        channels_ == 1
-            ? lame_encode_buffer_ieee_float(lame_, samples, samples, n, out.data(), static_cast<int>(out.size()))
-            : lame_encode_buffer_interleaved_ieee_float(lame_, samples, n, out.data(), static_cast<int>(out.size()));
+    const int made = channels_ == 1 ? lame_encode_buffer_ieee_float(lame_, samples, samples, n, out.data(),
+                                                                    static_cast<int>(out.size()))
+                                    : lame_encode_buffer_interleaved_ieee_float(lame_, samples, n, out.data(),
+                                                                                static_cast<int>(out.size()));
     if (made < 0) return false;
     mp3.append(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(made));
     return true;
@@ -60,4 +60,4 @@ std::string Mp3Encoder::lame_tag() const {
     return {reinterpret_cast<const char*>(frame.data()), size > frame.size() ? 0 : size};
 }
 
-}  // namespace convert
+}  // namespace audio

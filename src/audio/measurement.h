@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-namespace loudness {
+namespace audio {
 
 struct Measurement {
-    double lufs = 0;      // integrated loudness
-    double peak = 0;      // the largest sample, 1.0 being full scale
-    double seconds = 0;   // the audio's length
+    double lufs = 0;     // integrated loudness
+    double peak = 0;     // the largest sample, 1.0 being full scale
+    double seconds = 0;  // the audio's length
 
     bool operator==(const Measurement&) const = default;
 };
@@ -21,4 +21,4 @@ struct Measurement {
 // loud enough to measure.
 std::optional<Measurement> measure(const std::filesystem::path& song, std::string& error);
 
-}  // namespace loudness
+}  // namespace audio

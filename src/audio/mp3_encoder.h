@@ -9,7 +9,7 @@
 
 struct lame_global_struct;
 
-namespace convert {
+namespace audio {
 
 class Mp3Encoder {
 public:
@@ -31,4 +31,4 @@ private:
     int channels_ = 2;
 };
 
-}  // namespace convert
+}  // namespace audio
