@@ -7,6 +7,12 @@
 #include <cstdio>
 #include <vector>
 
+#include <lame/lame.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
 #include "audio/mp3_conversion.h"
 #include "platform/safe_file_writer.h"
 #include "platform/user_files.h"
@@ -28,10 +34,11 @@ std::uint64_t hash_of(std::string_view text) {
     return hash;
 }
 
-// What makes a converted copy what it is.
+// What makes a converted copy what it is: another encoder or decoder makes other bytes.
 std::string settings_key(const devices::Conversion& conversion) {
     const tags::CopyTags& tags = conversion.tags;
-    return devices::quality_text(conversion.quality) + "|" + std::to_string(static_cast<int>(tags.form)) +
+    return std::string(get_lame_version()) + "|" + std::to_string(avcodec_version()) + "|" +
+           devices::quality_text(conversion.quality) + "|" + std::to_string(static_cast<int>(tags.form)) +
            "|" + std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
            std::to_string(tags.render.max_picture_side);
 }

@@ -2,8 +2,8 @@
 // Converted copies kept in the user's cache folder, so that a song is
 // converted once: a copy onto another stick, or after the songs were deleted
 // from this one, is made from the cache. An entry is keyed by its source
-// (path, size, modification time), the conversion's settings and the gain
-// put on the samples; the entries
+// (path, size, modification time), the conversion's settings, the encoder's
+// and decoder's versions and the gain put on the samples; the entries
 // used longest ago go first once the folder holds more than its limit.
 
 #include <cstdint>
