@@ -1,17 +1,15 @@
 #include "audio/gain_table.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "audio/global_gain.h"
 #include "audio/measurement_cache.h"
 #include "seams/error_reporter.h"
 #include "tags/audio_file.h"
+#include "tags/parallel_summaries.h"
 
 namespace audio {
 namespace {
@@ -32,7 +30,9 @@ double peak_after(double peak, double gain_db) {
     return peak * std::pow(10.0, gain_db / 20);
 }
 
-// Every song's measurement, from the cache or measured now, one song per core.
+// Every song's measurement, from the cache or measured now, one song per core
+// through the ordered reader the summaries use: the results come back on the
+// calling thread, which tells the progress and may stop.
 std::vector<std::optional<Measurement>> measurements(const std::vector<std::string>& songs,
                                                      const MeasureProgress& progress) {
     MeasurementCache cache(MeasurementCache::default_file());
@@ -42,31 +42,19 @@ std::vector<std::optional<Measurement>> measurements(const std::vector<std::stri
         measured[i] = cache.find(songs[i]);
         if (!measured[i]) missing.push_back(i);
     }
-    if (missing.empty()) return measured;
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    std::atomic<bool> stop{false};
-    std::mutex found;
-    const auto work = [&] {
-        for (std::size_t k; !stop && (k = next++) < missing.size();) {
-            std::string error;
-            const std::optional<Measurement> result = measure(songs[missing[k]], error);
-            const std::lock_guard lock(found);
+    if (missing.empty() || !progress(0, missing.size())) return measured;
+    UnshownErrors errors;
+    tags::read_in_order<std::optional<Measurement>>(
+        missing.size(), errors,
+        [&](std::size_t k, seams::ErrorReporter&) {
+            std::string error;  // a song that cannot be measured gets no gain
+            return measure(songs[missing[k]], error);
+        },
+        [&](std::size_t k, std::optional<Measurement>& result) {
             measured[missing[k]] = result;
             if (result) cache.add(songs[missing[k]], *result);
-            ++done;
-        }
-    };
-    {
-        std::vector<std::jthread> workers;
-        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        for (std::size_t w = 0; w < std::min(cores, missing.size()); ++w) workers.emplace_back(work);
-        // Asked here, on the caller's thread, while the workers measure.
-        while (done < missing.size() && !stop) {
-            if (!progress(done, missing.size())) stop = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-    }
+            return progress(k + 1, missing.size());
+        });
     cache.save();  // a cache that cannot be written only costs the next pass a measurement
     return measured;
 }

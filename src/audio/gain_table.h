@@ -16,10 +16,10 @@ namespace audio {
 // is the mean of its songs' power weighted by their lengths, its peak their
 // largest.
 //
-// `progress` is called every few tens of milliseconds while songs are
-// measured, with the songs measured so far and the songs to measure (those
-// the cache does not hold), and says whether to go on: false stops the
-// measuring (what was measured is kept in the cache).
+// `progress` is called before the first song is measured and after each,
+// with the songs measured so far and the songs to measure (those the cache
+// does not hold), and says whether to go on: false stops the measuring (what
+// was measured is kept in the cache).
 using MeasureProgress = std::function<bool(std::size_t measured, std::size_t total)>;
 devices::GainTable gain_table(
     const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
