@@ -298,6 +298,26 @@ def mpeg_search_seeds():
     seed(t, "frame_at_end", b"\x00" + bytes(5) + mpeg_frame(mpeg1, 96) + mpeg1)
 
 
+def target_record_seeds():
+    # The record in a target's work folder: a header line, then five NUL-ended fields an entry.
+    t = "fuzz_target_record"
+    header = b"trackferry made 1\n"
+    def entry(kind, size, time, path, source):
+        return b"".join(field + b"\0" for field in (kind, size, time, path, source))
+    seed(t, "songs_art_folder_playlist",
+         header + entry(b"folder", b"0", b"0", b"Blue", b"") + entry(b"song", b"4200", b"1765000000000000000",
+         b"Blue/01.mp3", b"/music/Blue/01.flac") + entry(b"art", b"13", b"1765000000000000000", b"Blue/Folder.jpg",
+         b"/music/Blue/Folder.jpg") + entry(b"playlist", b"80", b"1765000000000000001", b"mix.m3u", b""))
+    seed(t, "paths_leading_out",
+         header + entry(b"song", b"1", b"1", b"../x.mp3", b"") + entry(b"song", b"1", b"1", b"/etc/passwd", b"")
+         + entry(b"song", b"1", b"1", b"a/./b.mp3", b"") + entry(b"song", b"1", b"1", b"", b""))
+    seed(t, "bad_numbers_and_kinds",
+         header + entry(b"song", b"-1", b"1", b"a.mp3", b"") + entry(b"tune", b"1", b"1", b"b.mp3", b"")
+         + entry(b"song", b"1", b"1x", b"c.mp3", b""))
+    seed(t, "cut_short", header + entry(b"song", b"10", b"10", b"a.mp3", b"/m/a.mp3")[:-7])
+    seed(t, "no_header", entry(b"song", b"10", b"10", b"a.mp3", b""))
+
+
 def global_gain_seeds():
     # The first byte is the steps (as a signed byte), the rest the audio.
     t = "fuzz_global_gain"
@@ -604,6 +624,7 @@ if __name__ == "__main__":
     id3v2_tag_seeds()
     mpeg_search_seeds()
     global_gain_seeds()
+    target_record_seeds()
     cover_picture_seeds()
     device_copy_seeds()
     copy_plan_seeds()
