@@ -1,6 +1,6 @@
 // Any bytes as the frames of an MP3 whose gain changes: the first byte gives
-// the steps (-128 to 127), the rest is the audio. A changed stream keeps its
-// size, and steps of 0 change nothing but the encoder frame's ReplayGain.
+// the steps (-128 to 127), the rest is the audio. The stream keeps its size,
+// and a refusal says why.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,11 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string audio(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::string audio(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::size_t before = audio.size();
     const int steps = static_cast<std::int8_t>(data[0]);
     std::string error;
-    const auto gained = audio::with_global_gain(audio, steps, error);
-    if (gained && gained->size() != audio.size()) __builtin_trap();
-    if (!gained && error.empty()) __builtin_trap();
+    const bool changed = audio::change_global_gain(audio, steps, error);
+    if (audio.size() != before) __builtin_trap();
+    if (!changed && error.empty()) __builtin_trap();
     return 0;
 }

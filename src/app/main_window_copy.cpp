@@ -39,6 +39,12 @@ void set_label_text(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+// "COPY 3:12" and the like, for Label18.
+QString counter_text(std::string_view pattern, std::size_t n, std::size_t total) {
+    return from_bytes(
+        texts::format_text(pattern, {static_cast<std::int64_t>(n), static_cast<std::int64_t>(total)}));
+}
+
 }  // namespace
 
 // The copy engine's progress on the window while the pass runs on its worker
@@ -86,9 +92,9 @@ public:
 
 private:
     void show_in_label18(std::string_view pattern, std::size_t n, std::size_t total) {
-        const QString counter = from_bytes(
-            texts::format_text(pattern, {static_cast<std::int64_t>(n), static_cast<std::int64_t>(total)}));
-        on_window([counter](TForm1& window) { set_label_text(window.Label18, counter); });
+        on_window([counter = counter_text(pattern, n, total)](TForm1& window) {
+            set_label_text(window.Label18, counter);
+        });
     }
 
     template <typename Show>
@@ -177,10 +183,11 @@ void TForm1::copy_and_finish(const std::string& target, const devices::TargetRul
             unfinished = copy::finish_interrupted_relay(target);
             if (unfinished) return;
             // Songs measured for loudness-matched copies: a click on the song count stops it.
-            plan = copy::plan_with_gains(make_plan, rules, [this, &stop](std::size_t measured, std::size_t total) {
-                show_measure_counter(measured, total);
-                return !stop;
-            });
+            plan = copy::plan_with_gains(make_plan, rules,
+                                         [this, &stop](std::size_t measured, std::size_t total) {
+                                             show_measure_counter(measured, total);
+                                             return !stop;
+                                         });
             if (!plan) return;
             if (mirror) plan->removals = copy::plan_removals(*plan, copy::read_target_record(target));
             problems = copy::limit_problems(*plan);
@@ -215,10 +222,9 @@ void TForm1::copy_and_finish(const std::string& target, const devices::TargetRul
 
 void TForm1::show_measure_counter(std::size_t measured, std::size_t total) {
     // "MEASURE n:total" for the song being measured; called from the worker, shown by the window.
-    const QString counter = from_bytes(texts::format_text(
-        "MEASURE %d:%d",
-        {static_cast<std::int64_t>(std::min(measured + 1, total)), static_cast<std::int64_t>(total)}));
-    QMetaObject::invokeMethod(this, [this, counter] { set_label_text(Label18, counter); }, Qt::QueuedConnection);
+    const QString counter = counter_text("MEASURE %d:%d", std::min(measured + 1, total), total);
+    QMetaObject::invokeMethod(
+        this, [this, counter] { set_label_text(Label18, counter); }, Qt::QueuedConnection);
 }
 
 void TForm1::run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop) {

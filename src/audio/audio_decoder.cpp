@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/regular_file.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -45,6 +47,11 @@ AudioDecoder::AudioDecoder(const std::filesystem::path& file) : av_(std::make_un
 }
 
 void AudioDecoder::open(const std::filesystem::path& file) {
+    // FFmpeg would wait on a pipe or device under a song's name for ever: refused first.
+    if (const std::error_code refused = platform::regular_file_check(file)) {
+        error_ = "cannot be opened: " + refused.message();
+        return;
+    }
     if (int code = avformat_open_input(&av_->format, file.c_str(), nullptr, nullptr); code < 0)
         return fail("cannot be opened", code);
     if (int code = avformat_find_stream_info(av_->format, nullptr); code < 0)

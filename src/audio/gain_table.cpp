@@ -14,13 +14,8 @@
 namespace audio {
 namespace {
 
-class UnshownErrors : public seams::ErrorReporter {
-public:
-    void report(std::string_view) override {}
-};
-
 std::string album_of(const std::string& song) {
-    UnshownErrors errors;
+    seams::SilentErrorReporter errors;
     tags::TAudioFile summary(errors);
     summary.GetAudioInfo(song);
     return summary.Album;
@@ -43,7 +38,7 @@ std::vector<std::optional<Measurement>> measurements(const std::vector<std::stri
         if (!measured[i]) missing.push_back(i);
     }
     if (missing.empty() || !progress(0, missing.size())) return measured;
-    UnshownErrors errors;
+    seams::SilentErrorReporter errors;
     tags::read_in_order<std::optional<Measurement>>(
         missing.size(), errors,
         [&](std::size_t k, seams::ErrorReporter&) {

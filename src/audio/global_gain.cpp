@@ -151,10 +151,4 @@ bool change_global_gain(std::span<char> bytes, int steps, std::string& error) {
     return true;
 }
 
-std::optional<std::string> with_global_gain(std::string_view audio, int steps, std::string& error) {
-    std::string bytes(audio);
-    if (!change_global_gain(bytes, steps, error)) return std::nullopt;
-    return bytes;
-}
-
 }  // namespace audio

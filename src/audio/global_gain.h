@@ -8,7 +8,6 @@
 // changes the loudness again.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,9 +23,6 @@ inline constexpr double step_db = 1.5;
 // bit rate stream, whose frames cannot be walked: `audio` may then be changed
 // in part.
 bool change_global_gain(std::span<char> audio, int steps, std::string& error);
-
-// The same on a copy of `audio`; nothing, with `error`, when it is refused.
-std::optional<std::string> with_global_gain(std::string_view audio, int steps, std::string& error);
 
 // The CRC-16 that protects an MPEG frame (polynomial 0x8005, start 0xFFFF).
 std::uint16_t mpeg_crc(std::string_view bytes);

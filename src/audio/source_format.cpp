@@ -23,18 +23,12 @@ constexpr FormatName format_names[] = {
     {"WMA", devices::AudioFormat::Wma},
 };
 
-// A song that cannot be read is told by its conversion, not here.
-class UnshownErrors : public seams::ErrorReporter {
-public:
-    void report(std::string_view) override {}
-};
-
 }  // namespace
 
 std::optional<UnplayedSong> unplayed_song(const std::string& source, devices::PlayedFormats plays) {
     if (plays.plays_any() || tags::has_mpeg_extension(source) || !tags::has_summary_format(source))
         return std::nullopt;
-    UnshownErrors errors;
+    seams::SilentErrorReporter errors;  // a song that cannot be read is told by its conversion
     tags::TAudioFile summary(errors);
     summary.GetAudioInfo(source);
     for (const FormatName& known : format_names) {

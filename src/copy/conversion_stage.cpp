@@ -16,7 +16,6 @@ constexpr std::chrono::milliseconds display_interval{40};
 ConversionStage::ConversionStage(const CopyPlan& plan, const std::vector<Place>& placed) : plan_(plan) {
     for (std::size_t i = 0; i < plan.entries.size(); ++i) {
         if (std::holds_alternative<Converted>(plan.entries[i].recipe) && writes_a_copy(placed[i].action)) {
-            number_.emplace(i, order_.size());
             order_.push_back(i);
         }
     }
@@ -38,8 +37,8 @@ ConversionStage::~ConversionStage() {
 }
 
 std::size_t ConversionStage::number_of(std::size_t entry) const {
-    const auto it = number_.find(entry);
-    return it == number_.end() ? 0 : it->second + 1;
+    const auto it = std::lower_bound(order_.begin(), order_.end(), entry);
+    return it == order_.end() || *it != entry ? 0 : static_cast<std::size_t>(it - order_.begin()) + 1;
 }
 
 void ConversionStage::work() {
@@ -70,7 +69,7 @@ void ConversionStage::work() {
 }
 
 ConversionStage::Outcome ConversionStage::wait_for(std::size_t entry, const std::function<bool()>& go_on) {
-    const std::size_t k = number_.at(entry);
+    const std::size_t k = number_of(entry) - 1;
     std::unique_lock lock(mutex_);
     while (!outcomes_[k]) {
         if (finished_.wait_for(lock, display_interval, [&] { return outcomes_[k].has_value(); })) break;

@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -48,8 +47,7 @@ private:
     void work();
 
     const CopyPlan& plan_;
-    std::vector<std::size_t> order_;             // plan entries to convert, in list order
-    std::map<std::size_t, std::size_t> number_;  // plan entry -> its index in order_
+    std::vector<std::size_t> order_;  // plan entries to convert, ascending
     std::mutex mutex_;
     std::condition_variable finished_;
     std::vector<std::optional<Outcome>> outcomes_;  // by index in order_

@@ -298,7 +298,8 @@ private:
         const std::size_t n = conversions_->number_of(index);
         if (n == 0) return std::nullopt;
         display_.show_convert_counter(n, conversions_->count());
-        display_.show_progress(static_cast<std::int64_t>(n - 1), static_cast<std::int64_t>(conversions_->count()));
+        display_.show_progress(static_cast<std::int64_t>(n - 1),
+                               static_cast<std::int64_t>(conversions_->count()));
         return conversions_->wait_for(index, [this] { return !display_.break_requested(); });
     }
 
@@ -365,10 +366,8 @@ private:
     // The work folder for a file inside the target; beside a file elsewhere
     // (a playlist may lie on another file system).
     fs::path temporary_folder_for(const fs::path& file) const {
-        if (temporary_folder_.empty()) return {};
-        const fs::path relative =
-            file.lexically_normal().lexically_relative(fs::path(plan_.target).lexically_normal());
-        return relative.empty() || *relative.begin() == ".." ? fs::path() : temporary_folder_;
+        if (temporary_folder_.empty() || !relative_to_target(plan_.target, file.string())) return {};
+        return temporary_folder_;
     }
 
     // Every folder that held entries before the pass and got a new or

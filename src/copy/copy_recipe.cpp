@@ -1,6 +1,7 @@
 #include "copy/copy_recipe.h"
 
-#include <cerrno>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <span>
 
@@ -14,11 +15,6 @@
 
 namespace copy {
 namespace {
-
-class UnshownErrors : public seams::ErrorReporter {
-public:
-    void report(std::string_view) override {}
-};
 
 // Lets std::visit pick a lambda by the recipe's kind.
 template <typename... Kinds>
@@ -57,22 +53,6 @@ std::optional<std::filesystem::path> cached_conversion(const std::string& source
         .find(source, converted.conversion, converted.gain_db);
 }
 
-// Fills `out` with the bytes of `file` from `begin` on; false, with `error`, when they cannot all be read.
-bool read_into(const platform::RegularFile& file, std::int64_t begin, std::span<char> out,
-               std::error_code& error) {
-    for (std::size_t done = 0; done < out.size();) {
-        const ssize_t n =
-            file.read_at(out.data() + done, out.size() - done, begin + static_cast<std::int64_t>(done));
-        if (n <= 0) {
-            error =
-                n < 0 ? std::error_code(errno, std::generic_category()) : platform::source_changed_error();
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The frames behind the new tags with their gain changed, in memory (read
 // once, changed in place): the copy then holds no byte of the source's file
 // range. A stream whose frames cannot be walked (a free bit rate) is copied
@@ -90,7 +70,8 @@ std::optional<MadeCopy> gained_copy(const std::string& source, const Gained& gai
     const std::size_t tag_size = head.size();
     head.resize(tag_size + static_cast<std::size_t>(std::max<std::int64_t>(0, *bytes.end - bytes.begin)));
     const std::span<char> audio = std::span<char>(head).subspan(tag_size);
-    if (!read_into(file, bytes.begin, audio, error)) return std::nullopt;
+    error = platform::read_exactly(file, bytes.begin, audio);
+    if (error) return std::nullopt;
     std::string why;
     if (audio::change_global_gain(audio, gained.steps, why)) {
         bytes.begin = 0;
@@ -112,7 +93,7 @@ std::optional<std::int64_t> gained_size(const std::string& source, const Gained&
 
 // A converted copy made before its cache entry went: an MP3 a player reads.
 bool readable_mp3(const std::string& file) {
-    UnshownErrors errors;
+    seams::SilentErrorReporter errors;
     tags::TAudioFile summary(errors);
     summary.GetAudioInfo(file);
     return summary.Valid && summary.Format == "MP3";
@@ -121,30 +102,29 @@ bool readable_mp3(const std::string& file) {
 }  // namespace
 
 std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recipe, std::error_code& error) {
-    return std::visit(
-        Each{[&](const WholeFile&) -> std::optional<MadeCopy> {
-                 return MadeCopy{platform::whole_file(source)};
-             },
-             [&](const NewTags& made) -> std::optional<MadeCopy> {
-                 std::optional<tags::DeviceCopy> copy = tags::device_copy(source, made.tags, error);
-                 if (!copy) return std::nullopt;
-                 return MadeCopy{std::move(copy->bytes), copy->dropped_pictures};
-             },
-             [&](const Gained& gained) { return gained_copy(source, gained, error); },
-             [&](const Converted& converted) -> std::optional<MadeCopy> {
-                 const auto stamp = platform::file_stamp(source);
-                 const auto cached = cached_conversion(source, converted);
-                 if (!stamp || !cached) {
-                     error = std::make_error_code(std::errc::no_such_file_or_directory);
-                     return std::nullopt;
-                 }
-                 MadeCopy copy{platform::whole_file(*cached)};
-                 const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(stamp->modified);
-                 copy.bytes.modified = timespec{static_cast<time_t>(seconds.count()),
-                                                static_cast<long>((stamp->modified - seconds).count())};
-                 return copy;
-             }},
-        recipe);
+    return std::visit(Each{[&](const WholeFile&) -> std::optional<MadeCopy> {
+                               return MadeCopy{platform::whole_file(source)};
+                           },
+                           [&](const NewTags& made) -> std::optional<MadeCopy> {
+                               std::optional<tags::DeviceCopy> copy =
+                                   tags::device_copy(source, made.tags, error);
+                               if (!copy) return std::nullopt;
+                               return MadeCopy{std::move(copy->bytes), copy->dropped_pictures};
+                           },
+                           [&](const Gained& gained) { return gained_copy(source, gained, error); },
+                           [&](const Converted& converted) -> std::optional<MadeCopy> {
+                               struct ::stat status {};
+                               const auto cached = cached_conversion(source, converted);
+                               if (::stat(source.c_str(), &status) != 0 || !cached) {
+                                   error = std::make_error_code(std::errc::no_such_file_or_directory);
+                                   return std::nullopt;
+                               }
+                               // The cached file's bytes with the source's time, as every copy has it.
+                               MadeCopy copy{platform::whole_file(*cached)};
+                               copy.bytes.modified = status.st_mtim;
+                               return copy;
+                           }},
+                      recipe);
 }
 
 bool already_there(const std::string& source, const Recipe& recipe, const std::string& destination,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "copy/target_paths.h"
 #include "platform/folder_entries.h"
-#include "platform/inside_folder.h"
 #include "texts/text_format.h"
 
 namespace copy {
@@ -120,14 +120,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<std::string> relative_to_target(const std::string& target, const std::string& path) {
-    if (target.empty()) return std::nullopt;
-    const fs::path relative =
-        fs::path(path).lexically_normal().lexically_relative(fs::path(target).lexically_normal());
-    if (!platform::is_plain_relative(relative)) return std::nullopt;
-    return relative.string();
-}
 
 Removals plan_removals(const CopyPlan& plan, const TargetRecord& record) {
     return RemovalPlanner(plan, record).plan();

@@ -16,7 +16,4 @@ Removals plan_removals(const CopyPlan& plan, const TargetRecord& record);
 // copy made); false without asking when there are none.
 bool removals_agreed(seams::Dialogs& dialogs, std::size_t songs);
 
-// A file inside `target` relative to it ("Album/01.mp3"); nothing for one outside.
-std::optional<std::string> relative_to_target(const std::string& target, const std::string& path);
-
 }  // namespace copy

@@ -1,7 +1,10 @@
 #include "copy/target_paths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
+
+#include "platform/inside_folder.h"
 
 namespace copy {
 namespace {
@@ -26,10 +29,19 @@ std::string path_in(std::string_view folder, std::string_view relative) {
     return path;
 }
 
+std::optional<std::string> relative_to_target(const std::string& target, const std::string& path) {
+    if (target.empty()) return std::nullopt;
+    const std::filesystem::path relative = std::filesystem::path(path).lexically_normal().lexically_relative(
+        std::filesystem::path(target).lexically_normal());
+    if (!platform::is_plain_relative(relative)) return std::nullopt;
+    return relative.string();
+}
+
 bool stays_inside(std::string_view relative_folder) {
     if (relative_folder.empty() || relative_folder.find('\0') != std::string_view::npos) return false;
     const auto parts = parts_of(relative_folder, '/');
-    return std::none_of(parts.begin(), parts.end(), [](std::string_view part) { return part.empty() || part == ".."; });
+    return std::none_of(parts.begin(), parts.end(),
+                        [](std::string_view part) { return part.empty() || part == ".."; });
 }
 
 std::string tag_folder(std::string_view value) {

@@ -3,6 +3,7 @@
 // tag value, a source folder rebuilt under the target) must name something
 // inside the target; what could lead out of it never becomes a folder.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace copy {
 
 // `folder` + "/" + `relative`, without a doubled "/" after a root folder.
 std::string path_in(std::string_view folder, std::string_view relative);
+
+// `path` relative to `target` ("Album/01.mp3") when it lies below it; nothing
+// for the target itself and for a path outside.
+std::optional<std::string> relative_to_target(const std::string& target, const std::string& path);
 
 // Whether a relative folder ("Pop", "AC/DC") stays inside the folder it is
 // made in: not empty, not absolute, no empty part between "/" (so no "/" at

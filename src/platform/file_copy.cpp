@@ -31,7 +31,9 @@ private:
     int fd_;
 };
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
+std::error_code last_error() {
+    return {errno, std::generic_category()};
+}
 
 // Errors after which the kernel's in-place copy is not available between
 // these two files and plain reads and writes must do.
@@ -170,6 +172,17 @@ CopyResult copy_file(const CopySource& source, const std::filesystem::path& dest
         result.error.clear();
     }
     return result;
+}
+
+std::error_code read_exactly(const RegularFile& file, std::int64_t offset, std::span<char> out) {
+    for (std::size_t done = 0; done < out.size();) {
+        const ssize_t n =
+            file.read_at(out.data() + done, out.size() - done, offset + static_cast<std::int64_t>(done));
+        if (n < 0) return {errno, std::generic_category()};
+        if (n == 0) return source_changed_error();
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
 }
 
 std::error_code source_changed_error() {

@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 
 #include "platform/copy_source.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file_writer.h"
 
 namespace platform {
@@ -48,6 +50,10 @@ CopyResult copy_file(const CopySource& source, const std::filesystem::path& dest
 // it held when the copy began, or a splice's range): it changed meanwhile,
 // and a copy of what is left would be a wrong copy.
 std::error_code source_changed_error();
+
+// Fills `out` with the bytes of `file` from `offset` on: the system's error
+// when reading fails, source_changed_error() when the file ends first.
+std::error_code read_exactly(const RegularFile& file, std::int64_t offset, std::span<char> out);
 
 // Size and modification time of a regular file: what tells a finished copy
 // (it keeps its source's time) from another file of the same name.

@@ -19,12 +19,6 @@ std::string number(std::int64_t value, std::size_t digits) {
 // the narrow no-break space (UTF-8) that locales put before AM/PM.
 constexpr std::string_view blanks[] = {" ", "\xC2\xA0", "\xE2\x80\xAF"};
 
-// A status line once a second shows no box for a tag it cannot read.
-class SilentErrors : public seams::ErrorReporter {
-public:
-    void report(std::string_view) override {}
-};
-
 std::string trimmed(std::string_view text) {
     for (bool cut = true; cut;) {
         cut = false;
@@ -83,7 +77,8 @@ seams::RemoteStatus with_file_bitrate(seams::RemoteStatus status) {
     if (status.bitrate_kbps > 0 || !status.address.starts_with("file:")) return status;
     const std::string path = track_entry(status.address);
     if (!path.starts_with('/')) return status;  // a file on another host
-    SilentErrors errors;
+    // A status line once a second shows no box for a tag it cannot read.
+    seams::SilentErrorReporter errors;
     tags::TAudioFile file(errors);
     file.GetAudioInfo(path);
     status.bitrate_kbps = std::max(file.Bitrate, 0);

@@ -14,31 +14,13 @@ namespace {
 
 constexpr std::int64_t id3v1_size = 128;
 
-// A tag that cannot be read gives a copy without that tag: nothing to show.
-class UnshownErrors : public seams::ErrorReporter {
-public:
-    void report(std::string_view) override {}
-};
-
 // The `count` bytes of `file` at `position`; nothing when the file holds
 // fewer (it changed since its size was taken) or reading fails.
-std::optional<std::string> bytes_at(const platform::RegularFile& file, std::int64_t position, std::int64_t count,
-                                    std::error_code& error) {
+std::optional<std::string> bytes_at(const platform::RegularFile& file, std::int64_t position,
+                                    std::int64_t count, std::error_code& error) {
     std::string bytes(static_cast<std::size_t>(count), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = file.read_at(bytes.data() + done, bytes.size() - done,
-                                       position + static_cast<std::int64_t>(done));
-        if (n < 0) {
-            error = {errno, std::generic_category()};
-            return std::nullopt;
-        }
-        if (n == 0) {
-            error = platform::source_changed_error();
-            return std::nullopt;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    error = platform::read_exactly(file, position, bytes);
+    if (error) return std::nullopt;
     return bytes;
 }
 
@@ -61,7 +43,7 @@ bool is_replay_gain_frame(const TID3v2Frame& frame) {
 }  // namespace
 
 std::string id3v1_from(const TID3v2Tag& v2) {
-    UnshownErrors errors;
+    seams::SilentErrorReporter errors;  // a tag that cannot be read gives a copy without it: nothing to show
     TID3v1Tag v1(errors);
     v1.SetTitle(v2.Title());
     v1.SetArtist(v2.Artist());

@@ -29,6 +29,12 @@ std::vector<short> decoded(const fs::path& mp3) {
     return samples;
 }
 
+// `bytes` with the gain changed; nothing when the change is refused.
+std::optional<std::string> with_gain(std::string bytes, int steps, std::string& error) {
+    if (!audio::change_global_gain(bytes, steps, error)) return std::nullopt;
+    return bytes;
+}
+
 // Where each frame starts, walked from the first sync by the frames' own lengths.
 std::vector<std::size_t> frame_starts(const std::string& bytes) {
     std::vector<std::size_t> starts;
@@ -80,7 +86,7 @@ TEST_F(GlobalGainTest, EveryKindOfMp3GetsItsGainAndNothingElseChanges) {
         const fs::path source = lame(kind.name, kind.rate, kind.channels, kind.options);
         const std::string bytes = read_file(source);
         std::string error;
-        const auto quieter = audio::with_global_gain(bytes, -4, error);  // -6 dB: half the amplitude
+        const auto quieter = with_gain(bytes, -4, error);  // -6 dB: half the amplitude
         ASSERT_TRUE(quieter) << error;
         ASSERT_EQ(quieter->size(), bytes.size());
         // Only the side information (and the CRC before it) of a frame changes; the
@@ -138,7 +144,7 @@ TEST_F(GlobalGainTest, TheLameFramesReplayGainGoesAndItsCrcHolds) {
         << "the CRC as LAME makes it";
     ASSERT_NE(bytes.substr(lame_at + 15, 2), std::string(2, '\0')) << "LAME measured a radio gain";
     std::string error;
-    const auto louder = audio::with_global_gain(bytes, 2, error);
+    const auto louder = with_gain(bytes, 2, error);
     ASSERT_TRUE(louder) << error;
     EXPECT_EQ(louder->substr(lame_at + 11, 8), std::string(8, '\0'));
     EXPECT_EQ(audio::lame_crc(std::string_view(*louder).substr(frame, lame_at + 34 - frame)),
@@ -148,12 +154,12 @@ TEST_F(GlobalGainTest, TheLameFramesReplayGainGoesAndItsCrcHolds) {
 TEST_F(GlobalGainTest, AFreeBitRateIsRefusedAndAFrameCutShortKeepsWhatItHolds) {
     std::string error;
     const std::string free = read_file(lame("free", 44'100, 2, {"--freeformat", "-b", "200"}));
-    EXPECT_FALSE(audio::with_global_gain(free, -2, error));
+    EXPECT_FALSE(with_gain(free, -2, error));
     EXPECT_EQ(error, "a free bit rate stream");
 
     std::string cut = read_file(lame("cut", 44'100, 2, {"-b", "128"}));
     cut.resize(cut.size() - 100);
-    const auto gained = audio::with_global_gain(cut, -2, error);
+    const auto gained = with_gain(cut, -2, error);
     ASSERT_TRUE(gained);
     EXPECT_EQ(gained->size(), cut.size());
     EXPECT_EQ(gained->substr(gained->size() - 50), cut.substr(cut.size() - 50));

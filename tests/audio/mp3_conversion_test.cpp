@@ -1,6 +1,7 @@
 // Songs of every format converted to MP3, then decoded by the MP3 path the
 // player uses: the length kept, the tags and the cover in the device's form.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -126,6 +127,12 @@ TEST_F(Mp3ConversionTest, ASongThatCannotBeDecodedSaysWhy) {
     std::string error;
     EXPECT_FALSE(audio::convert_to_mp3(
         broken, car, 0, [] { return true; }, error));
+    EXPECT_FALSE(error.empty());
+    // A pipe under a song's name is refused, never waited on.
+    const fs::path pipe = dir_ / "pipe.flac";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    error.clear();
+    EXPECT_FALSE(audio::convert_to_mp3(pipe, car, 0, [] { return true; }, error));
     EXPECT_FALSE(error.empty());
     const fs::path flac = testing_support::make_ffmpeg_song(dir_, {"long.flac", "flac", 5});
     EXPECT_FALSE(audio::convert_to_mp3(
