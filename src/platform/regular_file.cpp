@@ -35,9 +35,10 @@ std::error_code regular_file_check(const std::filesystem::path& path) {
     return kind_error(status.st_mode);
 }
 
-RegularFile::RegularFile(const std::filesystem::path& path) {
+RegularFile::RegularFile(const std::filesystem::path& path, Links links) {
     // Not blocking: opening a pipe for reading would wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.c_str(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         error_ = {errno, std::generic_category()};
         return;

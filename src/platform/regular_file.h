@@ -20,9 +20,14 @@ std::error_code not_regular_file_error();
 // cannot be read as one (missing, a folder, a pipe, no permission, ...).
 std::error_code regular_file_check(const std::filesystem::path& path);
 
+// Whether a link at the path itself is followed. Files read from a medium the
+// program writes on (its own record there) refuse a link: it could lead
+// anywhere.
+enum class Links { Follow, Refuse };
+
 class RegularFile {
 public:
-    explicit RegularFile(const std::filesystem::path& path);
+    explicit RegularFile(const std::filesystem::path& path, Links links = Links::Follow);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;

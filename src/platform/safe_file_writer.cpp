@@ -159,9 +159,10 @@ void SafeFileWriter::fail(std::error_code error) {
 
 std::error_code SafeFileWriter::commit() {
     if (!ok()) return error_;
-    struct stat existing {};
-    const bool replaces = mode_ == WriteMode::Replace && ::stat(destination_.c_str(), &existing) == 0;
-    if (replaces && ::fsync(fd_) != 0) {
+    // What replaces a file, or is read back as a record of what is under way
+    // (a journal, a cache entry), must be whole on the medium before its name is.
+    const bool flushed = mode_ == WriteMode::Replace;
+    if (flushed && ::fsync(fd_) != 0) {
         fail(last_error());
         return error_;
     }
@@ -194,7 +195,7 @@ std::error_code SafeFileWriter::commit() {
         return error_;
     }
     committed_ = true;
-    if (replaces) flush_folder(destination_.parent_path().empty() ? fs::path(".") : destination_.parent_path());
+    if (flushed) flush_folder(destination_.parent_path().empty() ? fs::path(".") : destination_.parent_path());
     return {};
 }
 

@@ -27,8 +27,10 @@ enum class WriteMode {
     // the whole file system before they say the data is on the medium.
     New,
     // An existing destination is replaced in one step; the new file is
-    // flushed first, so a crash leaves the old file or the new one, never
-    // neither. A destination that is a symbolic link has its target replaced.
+    // flushed first and its folder after the rename, so a crash leaves the
+    // old file (or none) or the new one, never neither and never a part, and
+    // the new name is on the medium once the commit returns. A destination
+    // that is a symbolic link has its target replaced.
     Replace,
 };
 

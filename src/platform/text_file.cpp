@@ -9,8 +9,8 @@
 
 namespace platform {
 
-std::string read_file(const std::filesystem::path& file, std::size_t limit) {
-    const RegularFile f(file);
+std::string read_file(const std::filesystem::path& file, std::size_t limit, Links links) {
+    const RegularFile f(file, links);
     if (!f.ok()) throw std::system_error(f.error(), file.string());
     std::string bytes;
     char buffer[65536];
@@ -23,9 +23,12 @@ std::string read_file(const std::filesystem::path& file, std::size_t limit) {
     return bytes;
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
+std::optional<std::string> read_whole_file(const std::filesystem::path& file, Links links, std::size_t limit) {
     try {
-        return read_file(file);
+        // One byte past the limit tells a file that holds more.
+        std::string bytes = read_file(file, limit == std::string().max_size() ? limit : limit + 1, links);
+        if (bytes.size() > limit) return std::nullopt;
+        return bytes;
     } catch (const std::system_error&) {
         return std::nullopt;
     }

@@ -7,16 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 // The file's first `limit` bytes (all of them by default). Throws
 // std::system_error with the system's text and the path when the file cannot
 // be opened or read (a folder, pipe, socket or device cannot: they are
 // refused at once, never waited on).
-std::string read_file(const std::filesystem::path& file, std::size_t limit = std::string().max_size());
+std::string read_file(const std::filesystem::path& file, std::size_t limit = std::string().max_size(),
+                      Links links = Links::Follow);
 
-// The file's bytes, or nothing when it cannot be opened or read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& file);
+// The file's bytes, or nothing when it cannot be opened or read (with
+// Links::Refuse: also when it is a link), or holds more than `limit`.
+std::optional<std::string> read_whole_file(const std::filesystem::path& file, Links links = Links::Follow,
+                                           std::size_t limit = std::string().max_size());
 
 // Creates or replaces the file with these bytes, through the safe writer: the
 // old file or the complete new one, never anything in between. Throws
