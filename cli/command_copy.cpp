@@ -220,6 +220,8 @@ std::string_view action_name(const copy::PlannedEntry& entry) {
             return "replace";
         case copy::PlannedAction::Repeat:
             return "repeat";
+        case copy::PlannedAction::OwnCopy:
+            return "own-copy";
         case copy::PlannedAction::LineOnly:
             return "line-only";
         case copy::PlannedAction::Refused:
@@ -250,8 +252,9 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
                 out << "refuse " << entry.source << " (" << entry.refusal << ")\n";
             } else if (entry.action != copy::PlannedAction::LineOnly) {
                 const auto from = converted_from(entry);
+                const bool own = entry.action == copy::PlannedAction::OwnCopy;
                 out << action_name(entry) << " " << entry.source << (from ? " (" + *from + ")" : "") << " -> "
-                    << entry.destination << "\n";
+                    << entry.destination << (own ? " (" + std::string(copy::own_copy_reason) + ")" : "") << "\n";
             }
             if (!plan.playlist || refused) continue;
             if (entry.line) {
@@ -274,6 +277,8 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
             << ",\"action\":" << json_string(action_name(entry));
         if (const auto from = converted_from(entry)) out << ",\"from\":" << json_string(*from);
         if (entry.gain_db) out << ",\"gain_db\":" << json_number(*entry.gain_db);
+        if (entry.action == copy::PlannedAction::OwnCopy)
+            out << ",\"reason\":" << json_string(copy::own_copy_reason);
         out << ",\"destination\":" << json_string(entry.destination)
             << ",\"line\":" << json_or_null(entry.line) << ",\"refusal\":" << json_string(entry.refusal)
             << "}";
@@ -317,6 +322,8 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
         for (const std::string& path : report.removed) out << "removed " << path << "\n";
         for (const std::string& path : report.kept_changed) out << "kept changed " << path << "\n";
         for (const std::string& failure : report.removal_failures) out << "not removed " << failure << "\n";
+        for (const std::string& failure : report.relay_failures) out << "not relaid " << failure << "\n";
+        if (!report.record_error.empty()) out << "record not written: " << report.record_error << "\n";
         return;
     }
     auto list = [&](const char* name, auto keep, const char* detail) {
@@ -351,7 +358,10 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
         << ",\"pictures_left_out\":" << json_array(copy::pictures_left_out(report))
         << ",\"relaid\":" << json_array(report.relaid) << ",\"removed\":" << json_array(report.removed)
         << ",\"kept_changed\":" << json_array(report.kept_changed)
-        << ",\"removal_failures\":" << json_array(report.removal_failures);
+        << ",\"removal_failures\":" << json_array(report.removal_failures)
+        << ",\"relay_failures\":" << json_array(report.relay_failures)
+        << ",\"record_error\":" << json_or_null(report.record_error.empty() ? std::nullopt
+                                                                            : std::optional(report.record_error));
     out << ",\"converted\":[";
     std::size_t from_cache = 0;
     bool first = true;
@@ -442,7 +452,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     });
     const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty() ||
                             !report.verify.mismatched.empty() || !report.verify.failed.empty() ||
-                            !report.removal_failures.empty();
+                            !report.removal_failures.empty() || !report.relay_failures.empty() ||
+                            !report.record_error.empty();
     return stopped || failed || incomplete || report.broken ? exit_failed : exit_done;
 }
 

@@ -78,6 +78,22 @@ std::string relay_failures_text(const CopyReport& report) {
                         report.relay_failures);
 }
 
+std::string kept_changed_text(const CopyReport& report) {
+    return counted_list("%d file copied earlier left the list but was changed on the target since, and was kept:",
+                        report.kept_changed);
+}
+
+std::string removal_failures_text(const CopyReport& report) {
+    return counted_list("%d file that left the list could not be removed from the target:",
+                        report.removal_failures);
+}
+
+std::string record_error_text(const CopyReport& report) {
+    if (report.record_error.empty()) return {};
+    return "The target's record of the copies made there could not be written (" + report.record_error +
+           "): a later copy that removes what left the list leaves this pass's copies alone.";
+}
+
 std::vector<std::string> pictures_left_out(const CopyReport& report) {
     std::vector<std::string> sources;
     for (const EntryReport& entry : report.entries) {
@@ -111,12 +127,13 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
                             seams::MessageIcon::Error, seams::MessageButtons::Ok);
     show_left_out_of_playlist(report.left_out_of_playlist, dialogs, report.playlist_form);
     for (const std::string& warning :
-         {differing_text(report), pictures_left_out_text(report), relay_failures_text(report)}) {
+         {differing_text(report), pictures_left_out_text(report), kept_changed_text(report)}) {
         if (!warning.empty())
             dialogs.message_box(warning, "Description", seams::MessageIcon::Warning, seams::MessageButtons::Ok);
     }
     for (const std::string& problem :
-         {failures_text(report), mismatches_text(report.verify), unreadable_text(report.verify)}) {
+         {failures_text(report), mismatches_text(report.verify), unreadable_text(report.verify),
+          relay_failures_text(report), removal_failures_text(report), record_error_text(report)}) {
         if (!problem.empty())
             dialogs.message_box(problem, "Description", seams::MessageIcon::Error, seams::MessageButtons::Ok);
     }

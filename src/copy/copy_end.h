@@ -58,6 +58,15 @@ std::string pictures_left_out_text(const CopyReport& report);
 // The folders a re-lay could not finish, and why; "" when there are none.
 std::string relay_failures_text(const CopyReport& report);
 
+// What keeping the target in step with the list left: files a pass made
+// there that were changed since and stay, and files that could not be
+// removed; "" when there are none.
+std::string kept_changed_text(const CopyReport& report);
+std::string removal_failures_text(const CopyReport& report);
+
+// Why the target's record of what passes made there is not up to date; "" when it is.
+std::string record_error_text(const CopyReport& report);
+
 // Shows left_out_text where it applies: after the end message, or alone when
 // only a playlist was written.
 void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::Dialogs& dialogs,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "copy/album_art.h"
 #include "copy/conversion_stage.h"
@@ -56,6 +57,7 @@ public:
         const bool ordered = plan_.rules.entry_order != devices::EntryOrder::Unkept;
         // Without its work folder (a target that cannot take one) the pass still copies, with no record.
         const bool with_work_folder = !plan_.target.empty() && !open_work_folder(plan_.target);
+        keeps_record_ = with_work_folder;
         if (ordered && with_work_folder) {
             temporary_folder_ = work_folder_of(plan_.target);
             album_art_ = AlbumArtCopier(temporary_folder_);
@@ -65,7 +67,7 @@ public:
         }
         const bool optional_playlist = plan_.playlist && plan_.playlist->optional;
         bool with_playlist = plan_.playlist && !optional_playlist && create_playlist(*plan_.playlist);
-        if (with_work_folder) earlier_ = read_target_record(plan_.target);
+        if (with_work_folder) read_earlier_record();
         // First, so that the copies find the room the removed files took.
         remove_what_left_the_list();
         const std::vector<std::string> new_folders = missing_folders();
@@ -161,19 +163,73 @@ private:
         for (const std::string& folder : new_folders)
             add(MadeKind::Folder, path_in(plan_.target, folder), {});
         for (const EntryReport& entry : report_.entries) {
-            // A copy already there counts as made here: it is what this pass would have made.
             const bool ours = entry.outcome == EntryOutcome::Copied ||
                               entry.outcome == EntryOutcome::Replaced ||
-                              (entry.outcome == EntryOutcome::Exists &&
-                               plan_.entries[entry.entry].action == PlannedAction::AlreadyThere);
+                              (entry.outcome == EntryOutcome::Exists && taken_over_.contains(entry.destination));
             if (ours) add(MadeKind::Song, entry.destination, entry.source);
         }
         for (const AlbumArtCopier::Made& art : album_art_.made())
             add(MadeKind::AlbumArt, art.copy.string(), art.source.string());
         if (report_.playlist) add(MadeKind::Playlist, *report_.playlist, {});
-        const TargetRecord record = next_record(plan_.target, earlier_, made, report_.removed);
+        const TargetRecord record = next_record(plan_.target, earlier_, made, report_.removed,
+                                                devices::compares_without_case(plan_.rules));
         if (const std::error_code error = write_target_record(plan_.target, record))
-            report_.record_error = error.message();
+            report_.record_error = (work_folder_of(plan_.target) / std::string(record_file_name)).string() + ": " +
+                                   error.message();
+    }
+
+    void read_earlier_record() {
+        earlier_ = read_target_record(plan_.target);
+        for (const MadeFile& file : earlier_) {
+            if (file.kind == MadeKind::Song) recorded_.emplace(devices::name_key(plan_.rules, file.path), &file);
+        }
+    }
+
+    // Whether the file a pass wrote at `destination` is unchanged since, as the record says.
+    bool recorded_as_ours(const std::string& destination) const {
+        const std::optional<std::string> relative = relative_to_target(plan_.target, destination);
+        if (!relative) return false;
+        const auto found = recorded_.find(devices::name_key(plan_.rules, *relative));
+        return found != recorded_.end() && state_of(plan_.target, *found->second) == MadeState::Ours;
+    }
+
+    // A file found at an entry's place serves as its copy. It becomes ours
+    // (removed once its song leaves the list) only when a pass wrote it, or,
+    // on a target whose earlier copies no record names, when it holds what
+    // this pass would write, byte for byte. One that does not is another file
+    // of the song's name: replaced when the rules say so, else kept and told.
+    void take_over(const PlannedEntry& entry, const fs::path& destination, EntryReport& result) {
+        result.outcome = EntryOutcome::Exists;
+        result.reason = "exists";
+        if (!keeps_record_ || recorded_as_ours(destination)) {
+            taken_over_.insert(destination.string());
+            return;
+        }
+        const platform::ReadBackResult same =
+            verify_copy(entry.source, entry.recipe, destination, [this](std::int64_t done, std::int64_t total) {
+                display_.show_progress(done, total);
+                return !display_.break_requested();
+            });
+        switch (same.outcome) {
+            case platform::ReadBackOutcome::Same:
+                taken_over_.insert(destination.string());
+                return;
+            case platform::ReadBackOutcome::Cancelled:
+                result.outcome = EntryOutcome::Cancelled;
+                result.reason = "break";
+                report_.broken = true;
+                return;
+            case platform::ReadBackOutcome::Failed:
+                return;  // it serves, as the plan found, but is not taken for ours
+            case platform::ReadBackOutcome::Differs:
+                break;
+        }
+        if (plan_.rules.replace_changed) {
+            copy_file(entry.source, entry.recipe, destination, true, result);
+        } else {
+            result.outcome = EntryOutcome::Differs;
+            result.reason = "differs";
+        }
     }
 
     // Temporary files that a killed pass left in the folders this pass writes into.
@@ -257,6 +313,10 @@ private:
                 result.outcome = EntryOutcome::Differs;
                 result.reason = "differs";
                 return;
+            case PlannedAction::OwnCopy:
+                result.outcome = EntryOutcome::OwnCopy;
+                result.reason = std::string(own_copy_reason);
+                return;
             default:
                 break;
         }
@@ -268,8 +328,8 @@ private:
         if (entry.counter) display_.show_counter(entry.position + 1, plan_.list_size);
         const fs::path destination = placed.destination;
         if (placed.action == PlannedAction::AlreadyThere) {
-            result.outcome = EntryOutcome::Exists;
-            result.reason = "exists";
+            take_over(entry, destination, result);
+            if (result.outcome == EntryOutcome::Cancelled) return;
         } else {
             const std::optional<ConversionStage::Outcome> conversion = wait_for_conversion(entry);
             if (conversion && !conversion->converted) {
@@ -494,7 +554,10 @@ private:
     std::vector<std::string> held_entries_;  // folders that held entries before the pass
     std::vector<Place> placed_;
     std::unique_ptr<platform::SafeFileWriter> playlist_writer_;
-    TargetRecord earlier_;  // what passes made here before
+    bool keeps_record_ = false;  // the target has a work folder, which holds the record
+    TargetRecord earlier_;       // what passes made here before
+    std::unordered_map<std::string, const MadeFile*> recorded_;  // its songs, by the target's name key
+    std::set<std::string> taken_over_;  // files found at their places that are ours
     std::optional<ConversionStage> conversions_;
 };
 

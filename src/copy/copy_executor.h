@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "copy/copy_display.h"
@@ -23,6 +24,7 @@ enum class EntryOutcome {
     Copied,
     Replaced,   // copied over a different file of its name, which stayed whole until the copy was complete
     Exists,     // skipped: the file there serves (this source's copy, made before or by this pass)
+    OwnCopy,    // skipped: the destination is the source's own file, which stays as it is
     Differs,    // skipped: a different file of its name is there, and stays
     Cancelled,  // skipped: the user broke the copy
     Refused,    // skipped: nothing could be done for it
@@ -76,6 +78,9 @@ struct CopyReport {
     std::vector<std::string> removal_failures;
     std::string record_error;  // why the record of what passes made here could not be written
 };
+
+// Why an entry's copy was not made where its destination is its source's own file.
+inline constexpr std::string_view own_copy_reason = "is its own copy";
 
 // Throws std::system_error (with the system's text) when a playlist the pass
 // needs cannot be created; nothing has been made or copied then.

@@ -85,11 +85,12 @@ std::size_t PlanBuilder::add_folder(std::string_view relative, bool whole_chain)
     // Checked before the names are made: a ".." part must be refused, not renamed.
     const bool inside = stays_inside(relative);
     std::string path = path_in(plan_.target, inside && maps_names_ ? made_name(relative) : relative);
-    std::string key = rules_.device_names ? devices::device_name_key(path) : std::string();
-    const std::string& found_by = rules_.device_names ? key : path;
+    const bool folds = devices::compares_without_case(rules_);
+    std::string key = folds ? devices::device_name_key(path) : std::string();
+    const std::string& found_by = folds ? key : path;
     // Most entries share a folder planned before: found without a copy of its path.
     if (const auto it = folder_index_.find(found_by); it != folder_index_.end()) return it->second;
-    folder_index_.emplace(rules_.device_names ? std::move(key) : path, plan_.folders.size());
+    folder_index_.emplace(folds ? std::move(key) : path, plan_.folders.size());
     plan_.folders.push_back({std::move(path), whole_chain, !inside});
     return plan_.folders.size() - 1;
 }
@@ -207,7 +208,7 @@ std::string PlanBuilder::sibling(std::string_view folder, std::size_t n) const {
 
 std::string PlanBuilder::folder_key(std::string_view relative) const {
     const std::string made = made_name(relative);
-    return rules_.device_names ? devices::device_name_key(made) : made;
+    return devices::name_key(rules_, made);
 }
 
 std::size_t PlanBuilder::index_of(const PlannedEntry& entry) const {

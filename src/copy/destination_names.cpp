@@ -1,6 +1,7 @@
 #include "copy/destination_names.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -31,11 +32,11 @@ DestinationNames::DestinationNames(std::string target, const devices::TargetRule
     : target_(std::move(target)), rules_(rules) {}
 
 std::string DestinationNames::key_of(std::string_view path) const {
-    return rules_.device_names ? devices::device_name_key(path) : std::string(path);
+    return devices::name_key(rules_, path);
 }
 
 std::string_view DestinationNames::key_view(const std::string& path, std::string& folded) const {
-    if (!rules_.device_names) return path;
+    if (!devices::compares_without_case(rules_)) return path;
     folded = devices::device_name_key(path);
     return folded;
 }
@@ -52,11 +53,11 @@ const std::unordered_set<std::string>& DestinationNames::listing(const std::stri
     if (const auto it = listings_.find(key); it != listings_.end()) return it->second;
     std::unordered_set<std::string> names;
     if (!below_target) {
-        names = names_in(folder, rules_.device_names);
+        names = names_in(folder, devices::compares_without_case(rules_));
     } else if (held_before(folder.substr(0, slash), std::string_view(folder).substr(slash + 1))) {
         // Only a folder its parent holds is read: a pass that makes thousands
         // of new folders asks the disk about none of them.
-        names = names_in(folder, rules_.device_names);
+        names = names_in(folder, devices::compares_without_case(rules_));
     }
     return listings_.emplace(key, std::move(names)).first->second;
 }
@@ -74,8 +75,19 @@ bool DestinationNames::held_before(const std::string& folder, std::string_view n
     return !last_listing_->empty() && last_listing_->contains(key_of(name));
 }
 
-bool DestinationNames::holds_copy_of(const PlannedEntry& entry, const std::string& destination) const {
-    return already_there(entry.source, entry.recipe, destination, rules_.time_precision);
+DestinationNames::Held DestinationNames::held_file(const PlannedEntry& entry, const std::string& destination) const {
+    struct ::stat held {};
+    struct ::stat source {};
+    if (::lstat(destination.c_str(), &held) != 0) return Held::Other;  // gone meanwhile: a copy may take it
+    // A link that leads to the source is the source too; one that leads elsewhere is no copy of ours.
+    const bool link = S_ISLNK(held.st_mode);
+    if (link && ::stat(destination.c_str(), &held) != 0) return Held::Foreign;
+    if (destination == entry.source ||
+        (::stat(entry.source.c_str(), &source) == 0 && source.st_dev == held.st_dev && source.st_ino == held.st_ino))
+        return Held::Source;
+    if (link || !S_ISREG(held.st_mode)) return Held::Foreign;
+    return already_there(entry.source, entry.recipe, destination, rules_.time_precision) ? Held::Copy
+                                                                                         : Held::Other;
 }
 
 void DestinationNames::hold(const std::string& path, PathOwner owner) {
@@ -100,16 +112,22 @@ ReservedName DestinationNames::reserve(const std::string& folder, std::string_vi
     if (const std::optional<PathOwner> owner = owners_.find(wanted_key)) {
         if (!owner->beside && entries[owner->entry].source == source)
             return {std::move(wanted), PlannedAction::Repeat};
-        return beside(folder, name, entry, entries, wanted_key);
+        return *beside(folder, name, entry, entries, wanted_key);
     }
     PlannedAction action = PlannedAction::Copy;
     if (held_before(folder, name)) {
-        if (holds_copy_of(entries[entry], wanted)) {
+        const Held held = held_file(entries[entry], wanted);
+        if (held == Held::Source) {
+            action = PlannedAction::OwnCopy;
+        } else if (held == Held::Copy) {
             action = PlannedAction::AlreadyThere;
-        } else if (rules_.replace_changed) {
+        } else if (auto found = beside(folder, name, entry, entries, wanted_key, true)) {
+            // An earlier pass put this source's copy beside a file of its name: that copy serves.
+            return std::move(*found);
+        } else if (rules_.replace_changed && held == Held::Other) {
             action = PlannedAction::Replace;
         } else if (rules_.overwrite) {
-            return beside(folder, name, entry, entries, wanted_key);
+            return *beside(folder, name, entry, entries, wanted_key);
         } else {
             action = PlannedAction::Differs;
         }
@@ -118,8 +136,9 @@ ReservedName DestinationNames::reserve(const std::string& folder, std::string_vi
     return {std::move(wanted), action};
 }
 
-ReservedName DestinationNames::beside(const std::string& folder, std::string_view name, std::size_t entry,
-                                      std::span<const PlannedEntry> entries, std::string_view wanted_key) {
+std::optional<ReservedName> DestinationNames::beside(const std::string& folder, std::string_view name,
+                                                     std::size_t entry, std::span<const PlannedEntry> entries,
+                                                     std::string_view wanted_key, bool only_found) {
     const std::string& source = entries[entry].source;
     // A folder holding this many songs of one name has something wrong with it;
     // the copy then meets the file there and is reported as not made.
@@ -132,18 +151,25 @@ ReservedName DestinationNames::beside(const std::string& folder, std::string_vie
         if (const std::optional<PathOwner> owner = owners_.find(key)) {
             // Listed again: it went beside before.
             if (!owner->beside && entries[owner->entry].source == source)
-                return {std::move(path), PlannedAction::Repeat};
+                return ReservedName{std::move(path), PlannedAction::Repeat};
             continue;
         }
         const bool held = held_before(folder, candidate);
-        // Free, or an earlier pass put this source's copy beside already.
-        if (held && !holds_copy_of(entries[entry], path)) continue;
+        // Names are handed out in turn: past the first free one no earlier copy lies.
+        if (!held && only_found) return std::nullopt;
+        // Free, or an earlier pass put this source's copy beside already (or it is the source).
+        const Held there = held ? held_file(entries[entry], path) : Held::Other;
+        if (held && there != Held::Copy && there != Held::Source) continue;
         owners_.insert(key, {entry, false});
         // The name wanted sends this source to its copy when it is listed again.
         owners_.insert(wanted_key, {entry, true});
-        return {std::move(path), held ? PlannedAction::AlreadyThere : PlannedAction::Copy};
+        const PlannedAction action = !held                ? PlannedAction::Copy
+                                     : there == Held::Copy ? PlannedAction::AlreadyThere
+                                                           : PlannedAction::OwnCopy;
+        return ReservedName{std::move(path), action};
     }
-    return {path_in(folder, name), PlannedAction::Copy};
+    if (only_found) return std::nullopt;
+    return ReservedName{path_in(folder, name), PlannedAction::Copy};
 }
 
 }  // namespace copy

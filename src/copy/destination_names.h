@@ -65,11 +65,21 @@ private:
     const std::unordered_set<std::string>& listing(const std::string& folder);
     bool held_before(const std::string& folder, std::string_view name);
     bool target_holds_nothing();
-    ReservedName beside(const std::string& folder, std::string_view name, std::size_t entry,
-                        std::span<const PlannedEntry> entries, std::string_view wanted_key);
+    // The copy goes beside the wanted name under the first "stem (n).ext"
+    // free of what the pass gives and the target holds, or where an earlier
+    // pass put this source's copy; with `only_found`, only the latter.
+    std::optional<ReservedName> beside(const std::string& folder, std::string_view name, std::size_t entry,
+                                       std::span<const PlannedEntry> entries, std::string_view wanted_key,
+                                       bool only_found = false);
 
-    // Whether the file of that name the target holds is the entry's copy.
-    bool holds_copy_of(const PlannedEntry& entry, const std::string& destination) const;
+    // What the file the target holds at `destination` is to the entry.
+    enum class Held {
+        Source,  // the source itself (the target is the song's own folder)
+        Copy,    // its copy by the entry's recipe
+        Other,   // another regular file
+        Foreign, // a link to another file, a folder, anything else: never replaced
+    };
+    Held held_file(const PlannedEntry& entry, const std::string& destination) const;
 
     std::string target_;
     devices::TargetRules rules_;

@@ -9,7 +9,8 @@ std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::Targ
     std::vector<std::string> songs;
     for (const PlannedEntry& entry : first.entries) {
         // A copy made with a gain before differs from one made without: it is measured too.
-        if (leaves_a_file(entry.action) || entry.action == PlannedAction::Differs)
+        const bool own = entry.action == PlannedAction::OwnCopy;  // never written: no gain to give
+        if ((leaves_a_file(entry.action) && !own) || entry.action == PlannedAction::Differs)
             songs.push_back(entry.source);
     }
     bool broken = false;

@@ -9,6 +9,7 @@ enum class PlannedAction {
     Differs,       // the target holds a different file there: it stays, the entry is skipped (and told)
     Replace,       // the target holds a different file there: a fresh copy replaces it
     Repeat,        // the same source was planned to that destination before: that copy serves this line too
+    OwnCopy,       // the destination is the source's own file (the target is its folder): never touched
     LineOnly,      // nothing is copied, only its line is written (a playlist of the list itself)
     Refused,       // nothing at all is done for it
 };
@@ -16,7 +17,7 @@ enum class PlannedAction {
 // Whether the entry's destination holds its copy once the pass is done.
 constexpr bool leaves_a_file(PlannedAction action) {
     return action == PlannedAction::Copy || action == PlannedAction::AlreadyThere ||
-           action == PlannedAction::Replace;
+           action == PlannedAction::Replace || action == PlannedAction::OwnCopy;
 }
 
 // Whether the pass writes the entry's copy.

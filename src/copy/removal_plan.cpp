@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "copy/target_paths.h"
+#include "devices/target_rules.h"
 #include "platform/folder_entries.h"
 #include "texts/text_format.h"
 
@@ -20,74 +22,69 @@ std::size_t depth(const std::string& relative) {
     return static_cast<std::size_t>(std::distance(fs::path(relative).begin(), fs::path(relative).end()));
 }
 
-// What the pass writes (relative to the target) and every folder above it.
+// What the pass uses (relative to the target, each as the target's name key)
+// and every folder above it.
 struct PlannedPaths {
     std::set<std::string> files;
     std::set<std::string> parents;  // the folders the files lie in
     std::set<std::string> folders;  // those and every folder above them; "" is the target itself
 
-    void add_file(const std::string& relative) {
-        files.insert(relative);
-        parents.insert(parent_of(relative));
-        add_folder(parent_of(relative));
+    void add_file(std::string key) {
+        files.insert(key);
+        parents.insert(parent_of(key));
+        add_folder(parent_of(key));
     }
-    void add_folder(std::string relative) {
-        while (folders.insert(relative).second && !relative.empty()) relative = parent_of(relative);
+    void add_folder(std::string key) {
+        while (folders.insert(key).second && !key.empty()) key = parent_of(key);
     }
 };
 
-PlannedPaths planned_paths(const CopyPlan& plan) {
-    PlannedPaths planned;
-    for (const PlannedEntry& entry : plan.entries) {
-        if (entry.destination.empty()) continue;
-        if (const auto relative = relative_to_target(plan.target, entry.destination))
-            planned.add_file(*relative);
-    }
-    if (plan.playlist) {
-        if (const auto relative = relative_to_target(plan.target, plan.playlist->path.string()))
-            planned.add_file(*relative);
-    }
-    for (const PlannedFolder& folder : plan.folders) {
-        if (const auto relative = relative_to_target(plan.target, folder.path)) planned.add_folder(*relative);
-    }
-    return planned;
-}
-
 class RemovalPlanner {
 public:
-    RemovalPlanner(const CopyPlan& plan, const TargetRecord& record)
-        : target_(plan.target),
-          planned_(planned_paths(plan)),
-          record_(record),
-          songs_left_in_(planned_.parents) {}
+    RemovalPlanner(const CopyPlan& plan, const TargetRecord& record) : plan_(plan), record_(record) {
+        const auto add = [this](const std::string& path, void (PlannedPaths::*to)(std::string)) {
+            if (const auto relative = relative_to_target(plan_.target, path)) (planned_.*to)(key(*relative));
+        };
+        for (const PlannedEntry& entry : plan.entries) {
+            sources_.insert(entry.source);
+            if (!entry.destination.empty()) add(entry.destination, &PlannedPaths::add_file);
+        }
+        if (plan.playlist) add(plan.playlist->path.string(), &PlannedPaths::add_file);
+        for (const PlannedFolder& folder : plan.folders) add(folder.path, &PlannedPaths::add_folder);
+        songs_left_in_ = planned_.parents;
+    }
 
     Removals plan() {
-        // Songs first: what they leave decides the art and the folders.
+        // Songs first: what they leave decides the art and the folders. A song
+        // goes when its source left the list, and never from a place the plan uses.
         for (const MadeFile& file : record_) {
-            if (file.kind == MadeKind::Song) weigh(file, planned_.files.count(file.path) == 0);
+            if (file.kind == MadeKind::Song && !names_its_source(plan_.target, file))
+                weigh(file, sources_.count(file.source) == 0 && planned_.files.count(key(file.path)) == 0);
         }
         for (const MadeFile& file : record_) {
-            if (file.kind == MadeKind::AlbumArt && planned_.files.count(file.path) == 0)
-                weigh(file, songs_left_in_.count(parent_of(file.path)) == 0);
+            if (file.kind == MadeKind::AlbumArt && planned_.files.count(key(file.path)) == 0)
+                weigh(file, songs_left_in_.count(parent_of(key(file.path))) == 0);
         }
         std::vector<const MadeFile*> folders;
         for (const MadeFile& file : record_) {
-            if (file.kind == MadeKind::Folder && planned_.folders.count(file.path) == 0)
+            if (file.kind == MadeKind::Folder && planned_.folders.count(key(file.path)) == 0)
                 folders.push_back(&file);
         }
         std::stable_sort(folders.begin(), folders.end(), [](const MadeFile* a, const MadeFile* b) {
             return depth(a->path) > depth(b->path);
         });
         for (const MadeFile* folder : folders) {
-            if (state_of(target_, *folder) == MadeState::Ours && emptied(folder->path)) remove(*folder);
+            if (state_of(plan_.target, *folder) == MadeState::Ours && emptied(folder->path)) remove(*folder);
         }
         return std::move(removals_);
     }
 
 private:
+    std::string key(const std::string& relative) const { return devices::name_key(plan_.rules, relative); }
+
     // A file no longer wanted goes when it is still as made; a changed one stays and is told.
     void weigh(const MadeFile& file, bool unwanted) {
-        const MadeState state = state_of(target_, file);
+        const MadeState state = state_of(plan_.target, file);
         if (state == MadeState::Gone) return;
         if (unwanted && state == MadeState::Ours) {
             remove(file);
@@ -95,25 +92,26 @@ private:
             return;
         }
         if (unwanted) removals_.kept_changed.push_back(file);
-        if (file.kind == MadeKind::Song) songs_left_in_.insert(parent_of(file.path));
+        if (file.kind == MadeKind::Song) songs_left_in_.insert(parent_of(key(file.path)));
     }
 
     void remove(const MadeFile& file) {
         removals_.files.push_back(file);
-        removed_.insert(file.path);
+        removed_.insert(key(file.path));
     }
 
     // Whether nothing but what is removed lies in `folder`.
     bool emptied(const std::string& folder) const {
-        const std::vector<std::string> names = platform::listed_entries(fs::path(target_) / folder);
+        const std::vector<std::string> names = platform::listed_entries(fs::path(plan_.target) / folder);
         return std::all_of(names.begin(), names.end(), [&](const std::string& name) {
-            return removed_.count((fs::path(folder) / name).string()) != 0;
+            return removed_.count(key((fs::path(folder) / name).string())) != 0;
         });
     }
 
-    const std::string& target_;
-    const PlannedPaths planned_;
+    const CopyPlan& plan_;
     const TargetRecord& record_;
+    PlannedPaths planned_;
+    std::unordered_set<std::string> sources_;  // the sources the pass copies
     Removals removals_;
     std::set<std::string> removed_;
     std::set<std::string> songs_left_in_;  // folders that keep a song a pass made or this one makes

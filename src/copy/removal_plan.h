@@ -1,8 +1,9 @@
 #pragma once
 // What a pass that keeps the target in step with the list removes: the songs
-// a pass made there that this one plans nothing for, still as they were
-// made; their album art once no song of ours is left beside it; the folders
-// a pass made once they are empty. Nothing else.
+// a pass made there whose source left the list, still as they were made and
+// at no place this pass uses (names compared as the target compares them);
+// their album art once no song of ours is left beside it; the folders a pass
+// made once they are empty. Nothing else.
 
 #include "copy/copy_plan.h"
 #include "copy/target_record.h"

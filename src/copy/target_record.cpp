@@ -9,8 +9,11 @@
 #include <set>
 #include <utility>
 
+#include "copy/target_paths.h"
 #include "copy/work_folder.h"
+#include "devices/device_names.h"
 #include "platform/inside_folder.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
 
@@ -54,6 +57,10 @@ std::int64_t nanoseconds(const struct ::timespec& time) {
 // Fields end in NUL, which no path and no number holds; five make an entry.
 constexpr std::size_t fields_per_entry = 5;
 
+// Far more than the record of the largest library takes (some 200 bytes a
+// song): a larger file is no record of ours, and is not read into memory.
+constexpr std::size_t longest_record = std::size_t{256} << 20;
+
 }  // namespace
 
 std::size_t Removals::songs() const {
@@ -61,10 +68,27 @@ std::size_t Removals::songs() const {
         files.begin(), files.end(), [](const MadeFile& file) { return file.kind == MadeKind::Song; }));
 }
 
+// Where the record lies, relative to the target.
+std::filesystem::path record_path() {
+    return std::filesystem::path(work_folder_name) / std::string(record_file_name);
+}
+
+// Why the record cannot be written or read there: a link or anything but a
+// real folder in place of the work folder, or anything but a file (a link
+// above all, which could lead anywhere) in place of the record.
+std::error_code record_place_error(const std::string& target) {
+    const auto folder = platform::status_inside(target, std::filesystem::path(work_folder_name));
+    if (!folder || !S_ISDIR(folder->st_mode)) return std::make_error_code(std::errc::not_a_directory);
+    const auto file = platform::status_inside(target, record_path());
+    if (file && !S_ISREG(file->st_mode)) return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return {};
+}
+
 TargetRecord read_target_record(const std::string& target) {
     TargetRecord record;
+    if (record_place_error(target)) return record;
     const std::optional<std::string> text =
-        platform::read_whole_file(work_folder_of(target) / std::string(record_file_name));
+        platform::read_whole_file(path_in(target, record_path().string()), platform::Links::Refuse, longest_record);
     if (!text || !text->starts_with(record_header)) return record;
     std::vector<std::string_view> fields;
     std::string_view rest = std::string_view(*text).substr(record_header.size());
@@ -82,7 +106,8 @@ TargetRecord read_target_record(const std::string& target) {
 }
 
 std::error_code write_target_record(const std::string& target, const TargetRecord& record) {
-    const std::filesystem::path file = work_folder_of(target) / std::string(record_file_name);
+    if (const std::error_code error = record_place_error(target)) return error;
+    const std::filesystem::path file = path_in(target, record_path().string());
     // Nothing of ours there: no record, so that the work folder can go.
     if (record.empty())
         return ::unlink(file.c_str()) == 0 || errno == ENOENT
@@ -133,14 +158,25 @@ std::optional<MadeFile> made_file(const std::string& target, MadeKind kind, cons
     return MadeFile{kind, relative, status->st_size, nanoseconds(status->st_mtim), std::move(source)};
 }
 
+bool names_its_source(const std::string& target, const MadeFile& file) {
+    return !file.source.empty() && std::filesystem::path(path_in(target, file.path)).lexically_normal() ==
+                                       std::filesystem::path(file.source).lexically_normal();
+}
+
 TargetRecord next_record(const std::string& target, const TargetRecord& earlier,
-                         const std::vector<MadeFile>& made, const std::vector<std::string>& removed) {
-    std::set<std::string> replaced(removed.begin(), removed.end());
-    for (const MadeFile& file : made) replaced.insert(file.path);
+                         const std::vector<MadeFile>& made, const std::vector<std::string>& removed,
+                         bool fold_case) {
+    const auto key = [fold_case](const std::string& path) {
+        return fold_case ? devices::device_name_key(path) : path;
+    };
+    std::set<std::string> replaced;
+    for (const std::string& path : removed) replaced.insert(key(path));
+    for (const MadeFile& file : made) replaced.insert(key(file.path));
     TargetRecord record;
     for (const MadeFile& file : earlier) {
         // A changed file stays in the record, so that it is told again when it leaves the list.
-        if (replaced.count(file.path) == 0 && state_of(target, file) != MadeState::Gone)
+        if (replaced.count(key(file.path)) == 0 && !names_its_source(target, file) &&
+            state_of(target, file) != MadeState::Gone)
             record.push_back(file);
     }
     record.insert(record.end(), made.begin(), made.end());

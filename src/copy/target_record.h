@@ -66,9 +66,14 @@ MadeState state_of(const MadeFile& file, const std::optional<struct ::stat>& sta
 std::optional<MadeFile> made_file(const std::string& target, MadeKind kind, const std::string& relative,
                                   std::string source);
 
+// Whether the record names a song's own file as its copy (a pass onto the
+// song's own folder by an older version): such a file is never ours.
+bool names_its_source(const std::string& target, const MadeFile& file);
+
 // The record after a pass: what it `made`, and what earlier passes made that
-// is still there and that the pass neither `removed` nor made anew.
+// is still there and that the pass neither `removed` nor made anew; paths
+// compared without letter case with `fold_case`.
 TargetRecord next_record(const std::string& target, const TargetRecord& earlier, const std::vector<MadeFile>& made,
-                         const std::vector<std::string>& removed);
+                         const std::vector<std::string>& removed, bool fold_case);
 
 }  // namespace copy

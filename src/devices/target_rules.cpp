@@ -1,5 +1,6 @@
 #include "devices/target_rules.h"
 
+#include "devices/device_names.h"
 #include "platform/file_system_type.h"
 
 namespace devices {
@@ -29,10 +30,15 @@ TargetRules target_rules(NamesChoice names, const std::string& target, bool over
         names == NamesChoice::Device || (names == NamesChoice::Auto && platform::is_device_file_system(type));
     TargetRules rules;
     rules.device_names = device;
+    rules.folds_case = platform::is_device_file_system(type);
     rules.overwrite = overwrite;
     rules.time_precision = time_precision_of(type);
     rules.entry_order = entry_order_of(type, [&target] { return platform::fuse_volume_format(target); });
     return rules;
+}
+
+std::string name_key(const TargetRules& rules, std::string_view name) {
+    return compares_without_case(rules) ? device_name_key(name) : std::string(name);
 }
 
 TargetRules target_rules(NamesChoice names, const std::string& target, bool overwrite) {

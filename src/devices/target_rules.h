@@ -46,6 +46,9 @@ enum class EntryOrder {
 
 struct TargetRules {
     bool device_names = false;  // every name the pass makes is one a stick holds
+    // The target's file system holds one name in any letter case (FAT, exFAT,
+    // NTFS), also when the pass keeps the names it makes as they are.
+    bool folds_case = false;
     bool overwrite = false;     // "If audio present overwriting": a file there stays, the copy goes beside
     bool replace_changed =
         false;                 // "Replace changed files on the target": a different file there is replaced
@@ -69,6 +72,16 @@ struct TargetRules {
     // changes in the list's order.
     EntryOrder entry_order = EntryOrder::Unkept;
 };
+
+// Whether two names that differ only in letter case name one file on the
+// target, or must, as its names are made for a stick.
+constexpr bool compares_without_case(const TargetRules& rules) {
+    return rules.device_names || rules.folds_case;
+}
+
+// The form in which names count as the same on the target: folded where it
+// compares without case, else the name as it is.
+std::string name_key(const TargetRules& rules, std::string_view name);
 
 // The entry order of a file system of `type`; a FUSE mount is asked what it
 // is through `volume_format` ("exfat", "ntfs" or "" when unknown: then exFAT,

@@ -100,7 +100,7 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
                                ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"verified\":0,\"mismatched\":[],\"error_list\":" +
                                strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"relaid\":[],\"removed\":[]," +
-                               "\"kept_changed\":[],\"removal_failures\":[],\"converted\":[],\"from_cache\":0,"
+                               "\"kept_changed\":[],\"removal_failures\":[],\"relay_failures\":[],\"record_error\":null,\"converted\":[],\"from_cache\":0,"
                                "\"messages\":" + strings(c.messages) + "}\n")
             << c.args[0];
     }
