@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -549,6 +551,27 @@ TEST_F(MainWindowCopyTest, SongsThatLeftTheListGoOnlyWhenTheUserSaysYes) {
         EXPECT_TRUE(fs::exists(stick("Folder.jpg"))) << "the art of the song still there";
         expect_idle_after("Copy is finished");
     }
+}
+
+// A copy edited on the stick stays when its song leaves the list, and the end says which.
+TEST_F(MainWindowCopyTest, ACopyChangedOnTheStickIsKeptAndNamedAtTheEnd) {
+    open_window({song("Pop/a.mp3"), song("Pop/b.mp3")});
+    dialogs_.folders = {stick()};
+    trigger("Copyfilesfromplaylist1");
+    std::ofstream(stick("a.mp3"), std::ios::app) << " edited";
+    dialogs_ = {};
+    open_window({song("Pop/c.mp3")});
+    trigger("Removefromthetargetwhatleftthelist1");
+    dialogs_.folders = {stick()};
+    dialogs_.answers = {seams::MessageAnswer::Yes};
+    trigger("Copyfilesfromplaylist1");
+    EXPECT_EQ(dialogs_.texts(),
+              (std::vector<std::string>{
+                  "1 songs on the target are no longer in the list. Remove them?", "Copy is finished",
+                  "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
+                  "a.mp3"}));
+    EXPECT_EQ(read_file(stick("a.mp3")), "audio of Pop/a.mp3 edited");
+    EXPECT_FALSE(fs::exists(stick("b.mp3")));
 }
 
 TEST_F(MainWindowCopyTest, CopiesThatNeedMoreThanTheFreeSpaceAskWhetherToCopyWhatFits) {

@@ -442,6 +442,10 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
     report.entries.push_back({0, "/c.mp3", "/t/c.mp3", EntryOutcome::Failed, "Input/output error"});
     report.error_list_error = "/t/error.txt: Read-only file system";
     report.flush_error = "Writing to the target failed: Input/output error";
+    report.kept_changed = {"Pop/edited.mp3"};
+    report.removal_failures = {"Pop/old.mp3: Read-only file system"};
+    report.relay_failures = {"/t/Pop: No space left on device"};
+    report.record_error = "/t/.trackferry/made: Read-only file system";
     copy::show_copy_end(report, dialogs, app.path());
     EXPECT_EQ(
         dialogs.texts(),
@@ -450,7 +454,16 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
             "Copy is finished", "2 file must be copy in the root folder, see error.txt",
             "The playlist was not written: /t/list.m3u: Read-only file system",
             "1 file left out of the playlist (a line break in its name would split its line):\r\n/a\nb.mp3",
-            "1 file could not be copied:\r\n/c.mp3: Input/output error"}));
+            "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
+            "Pop/edited.mp3",
+            "1 file could not be copied:\r\n/c.mp3: Input/output error",
+            "1 folder could not be put in the list's order (the next copy to the target does it):\r\n"
+            "/t/Pop: No space left on device",
+            "1 file that left the list could not be removed from the target:\r\n"
+            "Pop/old.mp3: Read-only file system",
+            "The target's record of the copies made there could not be written (/t/.trackferry/made: "
+            "Read-only file system): a later copy that removes what left the list leaves this pass's copies "
+            "alone."}));
     EXPECT_EQ(dialogs.shown[2].caption, "Description");
     EXPECT_EQ(dialogs.shown[3].kind, "message");
     EXPECT_EQ(dialogs.shown[4].icon, seams::MessageIcon::Error);
