@@ -226,7 +226,7 @@ void check(const copy::CopyPlan& plan, const std::string& target) {
     }
     for (const copy::PlannedFolder& folder : plan.folders)
         if (!folder.refused) check_names(folder.path, inside, rules);
-    check_destinations(given, rules.device_names);
+    check_destinations(given, devices::compares_without_case(rules));
 
     std::size_t fullest = 0;
     for (const auto& [folder, files] : files_in) fullest = std::max(fullest, files);
@@ -251,7 +251,7 @@ void check(const copy::CopyPlan& plan, const std::string& target) {
         if (place.action != copy::PlannedAction::Repeat) in_target.emplace_back(place.destination, source);
         if (plan.playlist && place.line) check_line(*place.line, plan, place.destination);
     }
-    check_destinations(in_target, rules.device_names);
+    check_destinations(in_target, devices::compares_without_case(rules));
 }
 
 }  // namespace
