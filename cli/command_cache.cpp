@@ -15,7 +15,11 @@ int run_cache(const std::vector<std::string>& args, std::ostream& out, std::ostr
         throw CommandFailure("no cache folder: neither XDG_CACHE_HOME nor HOME is set");
     if (parsed.has("--clear")) {
         if (const std::error_code error = cache.clear()) {
-            err << "trackferry: " << cache.folder().string() << ": " << error.message() << "\n";
+            err << "trackferry: " << cache.folder().string() << ": "
+                << (error == std::errc::too_many_symbolic_link_levels
+                        ? "it or the folder holding it is a symbolic link; nothing was removed"
+                        : error.message())
+                << "\n";
             return exit_failed;
         }
     }
@@ -41,9 +45,13 @@ const Command cache_command{"cache", "show or clear the converted copies kept fo
                             "copies used longest ago go once the folder holds more than 4 GiB.\n"
                             "Prints the folder, the number of converted copies and their bytes; with\n"
                             "--json one object: folder, files, bytes, limit. --clear removes every\n"
-                            "converted copy first (the next copies convert again).\n"
-                            "Exit code 3 when there is no cache folder or it cannot be cleared, 2 for bad\n"
-                            "arguments.\n",
+                            "converted copy first (the next copies convert again): only the cache's own\n"
+                            "files (16 hex digits, .mp3 or .made), never another file put there, and\n"
+                            "nothing when the folder or the one holding it is a symbolic link.\n"
+                            "A converted copy is used only while it has the size and the length recorded\n"
+                            "when it was made; a damaged one is converted again.\n"
+                            "Exit code 3 when there is no cache folder or it cannot be cleared (also when\n"
+                            "it is a link), 2 for bad arguments.\n",
                             run_cache};
 const RegisterCommand registered{cache_command};
 

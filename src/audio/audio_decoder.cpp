@@ -171,14 +171,6 @@ bool AudioDecoder::read(std::vector<float>& samples) {
     return true;
 }
 
-bool decodes(const std::filesystem::path& file) {
-    AudioDecoder decoder(file);
-    std::vector<float> samples;
-    while (decoder.read(samples)) {
-    }
-    return decoder.error().empty();
-}
-
 bool AudioDecoder::convert_frame(std::vector<float>& samples, bool flushing) {
     const int in_count = flushing ? 0 : av_->frame->nb_samples;
     const int room = swr_get_out_samples(av_->resampler, in_count);

@@ -59,7 +59,4 @@ private:
     bool decoder_done_ = false;
 };
 
-// Whether the whole of `file` decodes without an error.
-bool decodes(const std::filesystem::path& file);
-
 }  // namespace audio

@@ -1,6 +1,5 @@
 #include "audio/conversion_cache.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,7 +12,9 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "audio/cache_entry.h"
 #include "audio/mp3_conversion.h"
+#include "platform/inside_folder.h"
 #include "platform/safe_file_writer.h"
 #include "platform/user_files.h"
 
@@ -21,8 +22,6 @@ namespace audio {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view entry_extension = ".mp3";
 
 // FNV-1a: a stable name for a key, the same in every run and on every machine.
 std::uint64_t hash_of(std::string_view text) {
@@ -44,22 +43,60 @@ std::string settings_key(const devices::Conversion& conversion) {
 }
 
 struct CachedFile {
-    fs::path path;
+    std::string name;
     std::uint64_t size = 0;
-    std::int64_t used = 0;  // the entry's own modification time: when it was last used
+    std::int64_t used = 0;  // the file's own modification time: when an entry was last used
 };
 
-std::vector<CachedFile> entries_in(const fs::path& folder) {
+// The cache's own files in `folder`: regular files of its name forms. A
+// person's file put there, or a link, is none of them.
+std::vector<CachedFile> own_files(const fs::path& folder) {
     std::vector<CachedFile> files;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().extension() != entry_extension) continue;
+        const std::string name = it->path().filename().string();
         struct ::stat status {};
-        if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-        files.push_back({it->path(), static_cast<std::uint64_t>(status.st_size),
+        if (!is_cache_file_name(name) || ::lstat(it->path().c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        files.push_back({name, static_cast<std::uint64_t>(status.st_size),
                          static_cast<std::int64_t>(status.st_mtim.tv_sec)});
     }
     return files;
+}
+
+// Files are removed from two folders up, one name at a time: neither the
+// cache's folder nor the one holding it (the program's own cache folder) is
+// followed when it is a link, which could lead into a person's music.
+struct Reach {
+    fs::path root;
+    fs::path folder;  // relative to root
+};
+
+Reach reach_of(const fs::path& folder) {
+    const fs::path absolute = fs::absolute(folder);
+    const fs::path holder = absolute.parent_path();
+    return {holder.parent_path(), holder.filename() / absolute.filename()};
+}
+
+// Nothing when the folder is a folder of its own; too_many_symbolic_link_levels
+// when it or the one holding it is a link, no_such_file_or_directory when
+// there is none.
+std::error_code own_folder_check(const fs::path& folder) {
+    const Reach reach = reach_of(folder);
+    const std::optional<struct ::stat> status = platform::status_inside(reach.root, reach.folder);
+    if (status && S_ISDIR(status->st_mode)) return {};
+    std::error_code ec;
+    if ((status && S_ISLNK(status->st_mode)) || fs::is_symlink(reach.root / reach.folder.parent_path(), ec))
+        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return std::make_error_code(status ? std::errc::not_a_directory : std::errc::no_such_file_or_directory);
+}
+
+// Removes the cache's file `name`, when it is still a regular file.
+std::error_code remove_own_file(const fs::path& folder, const std::string& name) {
+    const Reach reach = reach_of(folder);
+    return platform::remove_inside(reach.root, reach.folder / name,
+                                   [](const struct ::stat& status) { return S_ISREG(status.st_mode); });
 }
 
 }  // namespace
@@ -81,18 +118,15 @@ std::optional<fs::path> ConversionCache::entry_of(const fs::path& source,
                             std::to_string(status.st_size) + '\0' + std::to_string(status.st_mtim.tv_sec) +
                             '.' + std::to_string(status.st_mtim.tv_nsec) + '\0' + settings_key(conversion) +
                             (gain_db == 0 ? std::string() : "|" + std::to_string(gain_db));
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash_of(key)));
-    return folder_ / (std::string(name) + std::string(entry_extension));
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash_of(key)));
+    return folder_ / entry_name(hex);
 }
 
 std::optional<fs::path> ConversionCache::find(const fs::path& source, const devices::Conversion& conversion,
                                               double gain_db) const {
-    const std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
-    struct ::stat status {};
-    if (!entry || ::lstat(entry->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    // Used now: it stays longest when the cache is trimmed.
-    ::utimensat(AT_FDCWD, entry->c_str(), nullptr, 0);
+    std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
+    if (!entry || !use_if_sound(*entry)) return std::nullopt;
     return entry;
 }
 
@@ -112,7 +146,7 @@ std::optional<ConversionCache::Entry> ConversionCache::get(const fs::path& sourc
     try {
         std::error_code ec;
         fs::create_directories(folder_, ec);
-        platform::write_file_safely(*entry, song->bytes, platform::WriteMode::Replace, folder_);
+        write_entry(*entry, *song, folder_);
     } catch (const std::system_error& failure) {
         error = failure.what();
         return std::nullopt;
@@ -123,7 +157,8 @@ std::optional<ConversionCache::Entry> ConversionCache::get(const fs::path& sourc
 
 ConversionCache::Figures ConversionCache::figures() const {
     Figures figures;
-    for (const CachedFile& file : entries_in(folder_)) {
+    for (const CachedFile& file : own_files(folder_)) {
+        if (!is_entry_name(file.name)) continue;
         ++figures.files;
         figures.bytes += file.size;
     }
@@ -131,25 +166,29 @@ ConversionCache::Figures ConversionCache::figures() const {
 }
 
 void ConversionCache::trim() const {
-    std::vector<CachedFile> files = entries_in(folder_);
+    if (own_folder_check(folder_)) return;
+    std::vector<CachedFile> entries = own_files(folder_);
+    std::erase_if(entries, [](const CachedFile& file) { return !is_entry_name(file.name); });
     std::uint64_t total = 0;
-    for (const CachedFile& file : files) total += file.size;
+    for (const CachedFile& entry : entries) total += entry.size;
     if (total <= limit_) return;
-    std::sort(files.begin(), files.end(),
+    std::sort(entries.begin(), entries.end(),
               [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; });
-    for (const CachedFile& file : files) {
+    for (const CachedFile& entry : entries) {
         if (total <= limit_) break;
-        std::error_code ec;
-        if (fs::remove(file.path, ec)) total -= file.size;
+        if (remove_own_file(folder_, entry.name)) continue;
+        total -= entry.size;
+        remove_own_file(folder_, record_of(entry.name).string());
     }
 }
 
 std::error_code ConversionCache::clear() const {
+    if (const std::error_code refused = own_folder_check(folder_))
+        return refused == std::errc::no_such_file_or_directory ? std::error_code() : refused;
     std::error_code first;
-    for (const CachedFile& file : entries_in(folder_)) {
-        std::error_code ec;
-        fs::remove(file.path, ec);
-        if (ec && !first) first = ec;
+    for (const CachedFile& file : own_files(folder_)) {
+        const std::error_code ec = remove_own_file(folder_, file.name);
+        if (ec && ec != std::errc::no_such_file_or_directory && !first) first = ec;
     }
     platform::remove_stale_temporary_files(folder_);
     return first;

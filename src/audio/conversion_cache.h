@@ -5,6 +5,10 @@
 // (path, size, modification time), the conversion's settings, the encoder's
 // and decoder's versions and the gain put on the samples; the entries
 // used longest ago go first once the folder holds more than its limit.
+// An entry is used only while it matches the record written with it (see
+// cache_entry.h): a damaged one counts as missing and is converted anew.
+// Only the cache's own files are ever removed, and none when the folder or
+// the one holding it is a link.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +37,7 @@ public:
                                                   const devices::Conversion& conversion,
                                                   double gain_db = 0) const;
 
-    // The cached copy, when there is one; it counts as used now.
+    // The cached copy, when there is one and it is whole; it counts as used now.
     std::optional<std::filesystem::path> find(const std::filesystem::path& source,
                                               const devices::Conversion& conversion,
                                               double gain_db = 0) const;
@@ -55,9 +59,11 @@ public:
         std::uint64_t bytes = 0;
     };
     Figures figures() const;
-    // Removes the entries used longest ago until the rest fit in the limit.
+    // Removes the entries used longest ago until the rest fit in the limit
+    // (nothing when the folder or the one holding it is a link).
     void trim() const;
-    // Removes every entry.
+    // Removes every entry and record; too_many_symbolic_link_levels, and
+    // nothing removed, when the folder or the one holding it is a link.
     std::error_code clear() const;
 
 private:

@@ -69,6 +69,7 @@ std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
     }
     std::string mp3;
     std::vector<float> samples;
+    std::size_t frames = 0;
     while (decoder.read(samples)) {
         if (!keep_going()) {
             error = "break";
@@ -76,11 +77,12 @@ std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
         }
         if (gain_db != 0)
             for (float& sample : samples) sample *= factor;
-        if (!encoder.encode(samples.data(), samples.size() / static_cast<std::size_t>(decoder.channels()),
-                            mp3)) {
+        const std::size_t count = samples.size() / static_cast<std::size_t>(decoder.channels());
+        if (!encoder.encode(samples.data(), count, mp3)) {
             error = "the MP3 encoder failed";
             return std::nullopt;
         }
+        frames += count;
     }
     if (!decoder.error().empty()) {
         error = decoder.error();
@@ -94,6 +96,7 @@ std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
     tags::RenderedTag rendered = tags::render_id3v2(tag, 3, conversion.tags.render);
     ConvertedSong song;
     song.dropped_pictures = rendered.dropped_pictures;
+    song.seconds = static_cast<double>(frames) / decoder.sample_rate();
     song.bytes = std::move(rendered.bytes);
     song.bytes += mp3;
     if (conversion.tags.form == tags::TagForm::Id3v23WithId3v1) song.bytes += tags::id3v1_from(tag);

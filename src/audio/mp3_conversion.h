@@ -14,6 +14,7 @@ namespace audio {
 struct ConvertedSong {
     std::string bytes;         // the whole file: ID3v2 tag, frames, ID3v1 tag as the tag form says
     int dropped_pictures = 0;  // covers that could not be made baseline JPEGs
+    double seconds = 0;        // of the samples decoded and encoded
 };
 
 // Nothing, with `error` saying why, when the source cannot be decoded or the

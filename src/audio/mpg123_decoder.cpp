@@ -4,17 +4,68 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/regular_file.h"
 
 namespace audio {
 
-Mpg123Decoder::FileCloser::~FileCloser() {
-    if (descriptor >= 0) ::close(descriptor);
-}
+// The file, read through a buffer of ours: libmpg123 asks for a frame header
+// and then for its frame, thousands of small reads for one song, each a
+// system call when it reads the descriptor itself.
+struct Mpg123Decoder::Input {
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
+    int descriptor = -1;
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(buffer_size);
+    std::size_t next = 0;    // the first byte in buffer not handed out yet
+    std::size_t filled = 0;  // bytes in buffer
+    off_t end = 0;           // the file offset just past them
+
+    ~Input() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+
+    static mpg123_ssize_t read(void* handle, void* out, std::size_t size) {
+        Input& input = *static_cast<Input*>(handle);
+        if (input.next == input.filled) {
+            ssize_t got = 0;
+            do {
+                got = ::read(input.descriptor, input.buffer.data(), input.buffer.size());
+            } while (got < 0 && errno == EINTR);
+            if (got <= 0) return got;
+            input.next = 0;
+            input.filled = static_cast<std::size_t>(got);
+            input.end += got;
+        }
+        const std::size_t count = std::min(size, input.filled - input.next);
+        std::memcpy(out, input.buffer.data() + input.next, count);
+        input.next += count;
+        return static_cast<mpg123_ssize_t>(count);
+    }
+
+    static off_t seek(void* handle, off_t offset, int whence) {
+        Input& input = *static_cast<Input*>(handle);
+        const off_t start = input.end - static_cast<off_t>(input.filled);
+        const off_t at = start + static_cast<off_t>(input.next);
+        const off_t target = whence == SEEK_SET ? offset : whence == SEEK_CUR ? at + offset : -1;
+        // Most seeks go back or ahead within what the buffer holds.
+        if (target >= start && target <= input.end) {
+            input.next = static_cast<std::size_t>(target - start);
+            return target;
+        }
+        const off_t sought = target >= 0 ? ::lseek(input.descriptor, target, SEEK_SET)
+                                         : ::lseek(input.descriptor, offset, whence);
+        if (sought < 0) return sought;
+        input.next = input.filled = 0;
+        input.end = sought;
+        return sought;
+    }
+};
 
 void Mpg123Decoder::HandleDeleter::operator()(mpg123_handle_struct* handle) const {
     mpg123_close(handle);
@@ -26,8 +77,9 @@ Mpg123Decoder::Mpg123Decoder(const std::string& path) {
     // blocking also covers one that takes the name after the check.
     if (const std::error_code error = platform::regular_file_check(path))
         throw FileOpenError("Cannot open file " + path + ": " + error.message());
-    file_.descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file_.descriptor < 0) throw FileOpenError("Cannot open file " + path + ": " + std::strerror(errno));
+    input_ = std::make_unique<Input>();
+    input_->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (input_->descriptor < 0) throw FileOpenError("Cannot open file " + path + ": " + std::strerror(errno));
 
     int error = MPG123_OK;
     handle_.reset(mpg123_new(nullptr, &error));
@@ -42,7 +94,9 @@ Mpg123Decoder::Mpg123Decoder(const std::string& path) {
     for (std::size_t i = 0; i < rate_count; ++i)
         mpg123_format(handle_.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_open_fd(handle_.get(), file_.descriptor) != MPG123_OK) fail("cannot read " + path);
+    if (mpg123_replace_reader_handle(handle_.get(), Input::read, Input::seek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle_.get(), input_.get()) != MPG123_OK)
+        fail("cannot read " + path);
     int channels = 0;
     int encoding = 0;
     const int got = mpg123_getformat(handle_.get(), &format_.rate, &channels, &encoding);
@@ -57,8 +111,17 @@ Mpg123Decoder::Mpg123Decoder(const std::string& path) {
     if (samples > 0) estimated_samples_ = samples;
 }
 
+Mpg123Decoder::~Mpg123Decoder() = default;
+
 void Mpg123Decoder::fail(const std::string& what) const {
     throw DecodeError("mpg123: " + what + ": " + mpg123_strerror(handle_.get()));
+}
+
+std::int64_t Mpg123Decoder::scanned_samples() {
+    if (mpg123_scan(handle_.get()) != MPG123_OK) fail("scanning");
+    const off_t samples = mpg123_length(handle_.get());
+    if (samples < 0) fail("scanning");
+    return samples;
 }
 
 std::size_t Mpg123Decoder::block_size() const {

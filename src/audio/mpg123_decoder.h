@@ -35,6 +35,7 @@ public:
     // Opens the file and reads up to its first frame. Throws FileOpenError
     // when the file cannot be opened, DecodeError when no frame is found.
     explicit Mpg123Decoder(const std::string& path);
+    ~Mpg123Decoder();
     Mpg123Decoder(const Mpg123Decoder&) = delete;
     Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
 
@@ -45,6 +46,12 @@ public:
     // Playing time in samples per channel, estimated from the first frame
     // (or the encoder's own count when the file carries one).
     std::int64_t estimated_samples() const { return estimated_samples_; }
+    // The playing time in samples per channel as the frames the file holds
+    // give it: every frame header is read (nothing is decoded), and the
+    // encoder's delay and padding are taken off where its own frame gives
+    // them. A cut file counts what is left, whatever its Xing frame claims.
+    // Throws DecodeError when the file cannot be scanned.
+    std::int64_t scanned_samples();
     // Bytes one decoded frame takes at most: the natural block to decode into.
     std::size_t block_size() const;
 
@@ -55,15 +62,12 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what) const;
 
-    struct FileCloser {
-        int descriptor = -1;
-        ~FileCloser();
-    };
+    struct Input;
     struct HandleDeleter {
         void operator()(mpg123_handle_struct* handle) const;
     };
 
-    FileCloser file_;
+    std::unique_ptr<Input> input_;  // outlives the handle, which reads from it
     std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle_;
     WaveFormat format_;
     std::int32_t bitrate_ = 0;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <span>
 
-#include "audio/audio_decoder.h"
 #include "audio/conversion_cache.h"
 #include "audio/global_gain.h"
+#include "audio/song_length.h"
 #include "platform/file_copy.h"
 #include "platform/regular_file.h"
 #include "seams/error_reporter.h"
@@ -99,6 +99,16 @@ bool readable_mp3(const std::string& file) {
     return summary.Valid && summary.Format == "MP3";
 }
 
+// A converted copy with no whole cache entry to compare with: every frame
+// decodes, and it plays as long as its song.
+platform::ReadBackOutcome same_length_as(const std::string& source, const std::string& copy) {
+    const std::optional<double> copy_seconds = audio::mp3_seconds(copy, audio::Mp3Count::DecodedSamples);
+    const std::optional<double> song_seconds = copy_seconds ? audio::decoded_seconds(source) : std::nullopt;
+    return song_seconds && audio::same_length(*copy_seconds, *song_seconds)
+               ? platform::ReadBackOutcome::Same
+               : platform::ReadBackOutcome::Differs;
+}
+
 }  // namespace
 
 std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recipe, std::error_code& error) {
@@ -135,8 +145,9 @@ bool already_there(const std::string& source, const Recipe& recipe, const std::s
     if (std::chrono::abs(copy->modified - original->modified) >= time_precision) return false;
     if (std::holds_alternative<WholeFile>(recipe)) return copy->size == original->size;
     if (const auto* converted = std::get_if<Converted>(&recipe)) {
+        // Only a cache entry found whole is compared with: a cut one would have a good copy replaced.
         const auto cached = cached_conversion(source, *converted);
-        return cached ? platform::file_stamp(*cached)->size == copy->size : readable_mp3(destination);
+        return cached ? platform::size_of_file(*cached) == copy->size : readable_mp3(destination);
     }
     if (const auto* gained = std::get_if<Gained>(&recipe)) return gained_size(source, *gained) == copy->size;
     // Only a copy of the right time is worth working out.
@@ -150,10 +161,7 @@ platform::ReadBackResult verify_copy(const std::string& source, const Recipe& re
                                      const platform::CopyReader& reader) {
     std::error_code error;
     const std::optional<MadeCopy> meant = made_copy(source, recipe, error);
-    if (!meant && std::holds_alternative<Converted>(recipe)) {
-        const bool decodes = audio::decodes(destination);
-        return {decodes ? platform::ReadBackOutcome::Same : platform::ReadBackOutcome::Differs, {}};
-    }
+    if (!meant && std::holds_alternative<Converted>(recipe)) return {same_length_as(source, destination), {}};
     if (!meant) return {platform::ReadBackOutcome::Failed, error};
     return platform::compare_copy(meant->bytes, destination, progress, reader);
 }

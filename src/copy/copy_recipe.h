@@ -64,13 +64,14 @@ std::optional<MadeCopy> made_copy(const std::string& source, const Recipe& recip
 // Whether the file at `destination` is `source`'s copy by `recipe`: copies
 // keep their source's time (compared as finely as the target keeps times)
 // and have the size the recipe gives them; a converted copy whose conversion
-// is no longer cached is taken when it is a readable MP3.
+// is no longer cached (or not whole) is taken when it is a readable MP3.
 bool already_there(const std::string& source, const Recipe& recipe, const std::string& destination,
                    std::chrono::nanoseconds time_precision);
 
 // Reads the copy at `destination` back from its medium and compares it with
 // what `recipe` makes of `source` now (the same source gives the same bytes);
-// a converted copy whose conversion is no longer cached must decode.
+// a converted copy whose conversion is no longer cached (or not whole) must
+// decode and play as long as its source (within audio::length_tolerance_seconds).
 platform::ReadBackResult verify_copy(const std::string& source, const Recipe& recipe,
                                      const std::string& destination, const platform::CopyProgress& progress,
                                      const platform::CopyReader& reader = platform::read_at);

@@ -31,6 +31,7 @@
 #include "fake_seams.h"
 #include "ffmpeg_songs.h"
 #include "platform/file_copy.h"
+#include "platform/safe_file_writer.h"
 #include "temp_dir.h"
 #include "texts/readable_size.h"
 
@@ -646,7 +647,8 @@ TEST_F(MainWindowCopyTest, SongsTheDeviceCannotPlayAreConvertedAndABreakStopsThe
     EXPECT_TRUE(fs::exists(stick("short.mp3")));
     EXPECT_FALSE(fs::exists(stick("long.mp3")));
     for (const auto& entry : fs::directory_iterator(cache / "zumarotrackferry/converted"))
-        EXPECT_EQ(entry.path().extension(), ".mp3") << "no temporary file left: " << entry.path();
+        EXPECT_FALSE(platform::is_temporary_name(entry.path().filename().string()))
+            << "no temporary file left: " << entry.path();
     expect_idle_after("Break copy");
     unsetenv("XDG_CACHE_HOME");
 }

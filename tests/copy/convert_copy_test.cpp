@@ -10,6 +10,7 @@
 #include "background_program.h"
 #include "ffmpeg_songs.h"
 #include "platform/file_copy.h"
+#include "platform/safe_file_writer.h"
 #include "program_run.h"
 #include "sound_files.h"
 #include "temp_dir.h"
@@ -143,7 +144,59 @@ TEST_F(ConvertCopyTest, AKillDuringTheConversionsIsMadeGoodByTheNextRun) {
     ASSERT_EQ(again.exit_code, 0) << again.out << again.err;
     for (int n = 0; n < 8; ++n) EXPECT_TRUE(fs::exists(dir_ / ("stick/long " + std::to_string(n) + ".mp3"))) << n;
     for (const auto& entry : fs::directory_iterator(dir_ / "cache/zumarotrackferry/converted"))
-        EXPECT_EQ(entry.path().extension(), ".mp3") << "no temporary file left: " << entry.path();
+        EXPECT_FALSE(platform::is_temporary_name(entry.path().filename().string()))
+            << "no temporary file left: " << entry.path();
+}
+
+// A cache entry cut short or emptied never reaches a stick: a good copy
+// stays, and one without a whole entry to compare with is read back by its length.
+TEST_F(ConvertCopyTest, ADamagedCacheEntryNeverReachesTheStick) {
+    ASSERT_EQ(copy("stick", {flac_}).exit_code, 0);
+    const std::string copied = on("stick", "01 Tone.mp3");
+    const std::string good = read_file(copied);
+    fs::path entry;
+    for (const auto& file : fs::directory_iterator(dir_ / "cache/zumarotrackferry/converted"))
+        if (file.path().extension() == ".mp3") entry = file.path();
+    const auto cut = [](const fs::path& file, std::uintmax_t size) {
+        const auto time = fs::last_write_time(file);
+        fs::resize_file(file, size);
+        fs::last_write_time(file, time);
+    };
+
+    // With --update a cut entry replaces nothing: the good copy is there already.
+    cut(entry, fs::file_size(entry) / 2);
+    const auto update = copy("stick", {"--update", "--verify", flac_});
+    EXPECT_EQ(update.exit_code, 0) << update.out;
+    EXPECT_NE(update.out.find(R"("copied":[],)"), std::string::npos) << update.out;
+    EXPECT_NE(update.out.find(R"("verified":1,"mismatched":[])"), std::string::npos) << update.out;
+    EXPECT_TRUE(read_file(copied) == good) << "the good copy stays";
+
+    // Emptied, it is converted anew for another stick, and replaced.
+    cut(entry, 0);
+    const auto other = copy("other stick", {"--verify", flac_});
+    EXPECT_NE(other.out.find(R"("from_cache":0)"), std::string::npos) << "converted anew: " << other.out;
+    EXPECT_NE(other.out.find(R"("verified":1,"mismatched":[])"), std::string::npos) << other.out;
+    EXPECT_TRUE(read_file(on("other stick", "01 Tone.mp3")) == good);
+    EXPECT_TRUE(read_file(entry) == good) << "the entry replaced";
+
+    // With no whole entry to compare with, a cut copy on the stick is not verified.
+    cut(entry, fs::file_size(entry) / 2);
+    cut(copied, good.size() / 2);
+    const auto verify = copy("stick", {"--verify", flac_});
+    EXPECT_NE(verify.exit_code, 0);
+    EXPECT_NE(verify.out.find(R"("verified":0,"mismatched":[{"source":")" + flac_), std::string::npos)
+        << verify.out;
+}
+
+TEST_F(ConvertCopyTest, ClearingLeavesALinkedCacheFolderAlone) {
+    const fs::path entry = dir_.write("elsewhere/0123456789abcdef.mp3", "looks like an entry");
+    fs::create_directories(dir_ / "cache/zumarotrackferry");
+    fs::create_directory_symlink(dir_ / "elsewhere", dir_ / "cache/zumarotrackferry/converted");
+    const auto cleared = trackferry({"cache", "--clear"});
+    EXPECT_EQ(cleared.exit_code, 3);
+    EXPECT_EQ(cleared.err, "trackferry: " + (dir_ / "cache/zumarotrackferry/converted").string() +
+                               ": it or the folder holding it is a symbolic link; nothing was removed\n");
+    EXPECT_EQ(read_file(entry), "looks like an entry");
 }
 
 }  // namespace
