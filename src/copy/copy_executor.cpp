@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "audio/conversion_cache.h"
 #include "copy/album_art.h"
 #include "copy/conversion_stage.h"
 #include "copy/relay.h"
@@ -205,11 +206,12 @@ private:
             taken_over_.insert(destination.string());
             return;
         }
-        const platform::ReadBackResult same =
-            verify_copy(entry.source, entry.recipe, destination, [this](std::int64_t done, std::int64_t total) {
-                display_.show_progress(done, total);
-                return !display_.break_requested();
-            });
+        const auto progress = [this](std::int64_t done, std::int64_t total) {
+            display_.show_progress(done, total);
+            return !display_.break_requested();
+        };
+        const platform::ReadBackResult same = verify_copy(entry.source, entry.recipe, destination, progress,
+                                                          platform::read_at, platform::ReadFrom::Anywhere);
         switch (same.outcome) {
             case platform::ReadBackOutcome::Same:
                 taken_over_.insert(destination.string());
@@ -225,7 +227,7 @@ private:
                 break;
         }
         if (plan_.rules.replace_changed) {
-            copy_file(entry.source, entry.recipe, destination, true, result);
+            replace_copy(entry.source, entry.recipe, destination, result);
         } else {
             result.outcome = EntryOutcome::Differs;
             result.reason = "differs";
@@ -410,6 +412,26 @@ private:
         }
     }
 
+    // A fresh copy over the file at `destination`, which stays until the new
+    // one is whole. A converted song not converted by this pass (its copy was
+    // there) is converted now when the cache holds no whole conversion of it.
+    void replace_copy(const std::string& source, const Recipe& recipe, const fs::path& destination,
+                      EntryReport& result) {
+        if (const auto* converted = std::get_if<Converted>(&recipe)) {
+            std::string error;
+            const auto go_on = [this] { return !display_.break_requested(); };
+            if (!audio::ConversionCache(audio::ConversionCache::default_folder())
+                     .get(source, converted->conversion, converted->gain_db, go_on, error)) {
+                const bool broken = display_.break_requested();
+                result.outcome = broken ? EntryOutcome::Cancelled : EntryOutcome::Failed;
+                result.reason = broken ? "break" : error;
+                report_.broken = report_.broken || broken;
+                return;
+            }
+        }
+        copy_file(source, recipe, destination, true, result);
+    }
+
     // The size of the copy `bytes` make; unknown when its file cannot be asked.
     static std::optional<std::int64_t> copy_size(const platform::CopySource& bytes) {
         const std::optional<std::int64_t> file_size = platform::size_of_file(bytes.file);
@@ -518,7 +540,7 @@ private:
         report_.verify.mismatched.clear();
         for (const VerifyPair& pair : still) {
             EntryReport result;
-            copy_file(pair.source, pair.recipe, pair.destination, true, result);
+            replace_copy(pair.source, pair.recipe, pair.destination, result);
             if (result.outcome == EntryOutcome::Cancelled) break;
             if (result.outcome != EntryOutcome::Replaced) {
                 report_.verify.mismatched.push_back(pair);

@@ -158,12 +158,12 @@ bool already_there(const std::string& source, const Recipe& recipe, const std::s
 
 platform::ReadBackResult verify_copy(const std::string& source, const Recipe& recipe,
                                      const std::string& destination, const platform::CopyProgress& progress,
-                                     const platform::CopyReader& reader) {
+                                     const platform::CopyReader& reader, platform::ReadFrom from) {
     std::error_code error;
     const std::optional<MadeCopy> meant = made_copy(source, recipe, error);
     if (!meant && std::holds_alternative<Converted>(recipe)) return {same_length_as(source, destination), {}};
     if (!meant) return {platform::ReadBackOutcome::Failed, error};
-    return platform::compare_copy(meant->bytes, destination, progress, reader);
+    return platform::compare_copy(meant->bytes, destination, progress, reader, from);
 }
 
 std::string recipe_change_text(const Recipe& recipe) {

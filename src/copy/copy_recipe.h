@@ -72,9 +72,11 @@ bool already_there(const std::string& source, const Recipe& recipe, const std::s
 // what `recipe` makes of `source` now (the same source gives the same bytes);
 // a converted copy whose conversion is no longer cached (or not whole) must
 // decode and play as long as its source (within audio::length_tolerance_seconds).
+// With ReadFrom::Anywhere the copy is compared as the system holds it.
 platform::ReadBackResult verify_copy(const std::string& source, const Recipe& recipe,
                                      const std::string& destination, const platform::CopyProgress& progress,
-                                     const platform::CopyReader& reader = platform::read_at);
+                                     const platform::CopyReader& reader = platform::read_at,
+                                     platform::ReadFrom from = platform::ReadFrom::Medium);
 
 // How copies made by `recipe` differ from their sources, as a profile change
 // says it; empty when they do not.

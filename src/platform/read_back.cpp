@@ -75,7 +75,7 @@ ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::in
 }
 
 ReadBackResult compare_copy(const CopySource& source, const std::filesystem::path& copy,
-                            const CopyProgress& progress, const CopyReader& reader) {
+                            const CopyProgress& progress, const CopyReader& reader, ReadFrom from) {
     if (source.malformed())
         return {ReadBackOutcome::Failed, std::make_error_code(std::errc::invalid_argument)};
     const RegularFile original(source.file);
@@ -96,7 +96,7 @@ ReadBackResult compare_copy(const CopySource& source, const std::filesystem::pat
         result.outcome = ReadBackOutcome::Cancelled;
         return result;
     }
-    if (const std::error_code error = drop_cached_pages(on_medium)) {
+    if (const std::error_code error = from == ReadFrom::Medium ? drop_cached_pages(on_medium) : std::error_code()) {
         result.error = error;
         return result;
     }

@@ -35,13 +35,19 @@ using CopyReader = std::function<ssize_t(const RegularFile& copy, void* buffer, 
 // The real reader: pread(2) of the file.
 ssize_t read_at(const RegularFile& file, void* buffer, std::size_t size, std::int64_t offset);
 
+// Where a copy's bytes are read from: its medium, after a flush and with its
+// cached pages dropped (what finding a failing stick needs), or wherever the
+// system holds them (enough to know that a file holds those bytes).
+enum class ReadFrom { Medium, Anywhere };
+
 // Compares the copy on its medium with what `source` describes, in chunks of
 // copy_chunk_size, calling `progress` when the size is known (compared = 0)
 // and after every chunk; returning false cancels. Copies of another size
 // differ without being read, and so does a copy whose source no longer holds
 // its range. Either file missing, unreadable or no regular file (a pipe, a
-// device) fails, as does a copy that cannot be flushed.
+// device) fails, as does a copy that cannot be flushed (read from its medium).
 ReadBackResult compare_copy(const CopySource& source, const std::filesystem::path& copy,
-                            const CopyProgress& progress, const CopyReader& reader = read_at);
+                            const CopyProgress& progress, const CopyReader& reader = read_at,
+                            ReadFrom from = ReadFrom::Medium);
 
 }  // namespace platform

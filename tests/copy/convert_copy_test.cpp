@@ -179,13 +179,19 @@ TEST_F(ConvertCopyTest, ADamagedCacheEntryNeverReachesTheStick) {
     EXPECT_TRUE(read_file(on("other stick", "01 Tone.mp3")) == good);
     EXPECT_TRUE(read_file(entry) == good) << "the entry replaced";
 
-    // With no whole entry to compare with, a cut copy on the stick is not verified.
+    // With no whole entry to compare with, a cut copy on the stick is no copy
+    // of the song: it is kept and told, and with --update converted anew.
     cut(entry, fs::file_size(entry) / 2);
     cut(copied, good.size() / 2);
     const auto verify = copy("stick", {"--verify", flac_});
     EXPECT_NE(verify.exit_code, 0);
-    EXPECT_NE(verify.out.find(R"("verified":0,"mismatched":[{"source":")" + flac_), std::string::npos)
-        << verify.out;
+    EXPECT_NE(verify.out.find(R"("verified":0,"mismatched":[])"), std::string::npos) << verify.out;
+    EXPECT_NE(verify.out.find(R"(01 Tone.mp3","reason":"differs"})"), std::string::npos) << verify.out;
+    EXPECT_EQ(read_file(copied).size(), good.size() / 2) << "kept as it is";
+    const auto renewed = copy("stick", {"--update", "--verify", flac_});
+    EXPECT_EQ(renewed.exit_code, 0) << renewed.out;
+    EXPECT_NE(renewed.out.find(R"("verified":1,"mismatched":[])"), std::string::npos) << renewed.out;
+    EXPECT_TRUE(read_file(copied) == good);
 }
 
 TEST_F(ConvertCopyTest, ClearingLeavesALinkedCacheFolderAlone) {
