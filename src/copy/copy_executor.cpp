@@ -217,9 +217,7 @@ private:
                 taken_over_.insert(destination.string());
                 return;
             case platform::ReadBackOutcome::Cancelled:
-                result.outcome = EntryOutcome::Cancelled;
-                result.reason = "break";
-                report_.broken = true;
+                broken(result);
                 return;
             case platform::ReadBackOutcome::Failed:
                 return;  // it serves, as the plan found, but is not taken for ours
@@ -323,8 +321,7 @@ private:
                 break;
         }
         if (report_.broken) {
-            result.outcome = EntryOutcome::Cancelled;
-            result.reason = "break";
+            broken(result);
             return;
         }
         if (entry.counter) display_.show_counter(entry.position + 1, plan_.list_size);
@@ -401,15 +398,20 @@ private:
                 result.reason = "exists";
                 break;
             case platform::CopyOutcome::Cancelled:
-                result.outcome = EntryOutcome::Cancelled;
-                result.reason = "break";
-                report_.broken = true;
+                broken(result);
                 break;
             case platform::CopyOutcome::Failed:
                 result.outcome = EntryOutcome::Failed;
                 result.reason = copied.error.message();
                 break;
         }
+    }
+
+    // The user broke the pass at this entry.
+    void broken(EntryReport& result) {
+        result.outcome = EntryOutcome::Cancelled;
+        result.reason = "break";
+        report_.broken = true;
     }
 
     // A fresh copy over the file at `destination`, which stays until the new
@@ -422,10 +424,12 @@ private:
             const auto go_on = [this] { return !display_.break_requested(); };
             if (!audio::ConversionCache(audio::ConversionCache::default_folder())
                      .get(source, converted->conversion, converted->gain_db, go_on, error)) {
-                const bool broken = display_.break_requested();
-                result.outcome = broken ? EntryOutcome::Cancelled : EntryOutcome::Failed;
-                result.reason = broken ? "break" : error;
-                report_.broken = report_.broken || broken;
+                if (display_.break_requested()) {
+                    broken(result);
+                } else {
+                    result.outcome = EntryOutcome::Failed;
+                    result.reason = error;
+                }
                 return;
             }
         }
