@@ -405,8 +405,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     // A re-lay that a killed pass left is finished before the target is looked at.
     if (!target.empty() && !parsed.has("--dry-run")) {
-        if (const std::error_code error = copy::finish_interrupted_relay(target))
-            throw CommandFailure(copy::interrupted_relay_text(error));
+        if (const std::optional<std::string> refusal = copy::finish_interrupted_relay(target))
+            throw CommandFailure(*refusal);
     }
     playlists::TCharToEntityTranslator translator;
     copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);

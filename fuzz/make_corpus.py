@@ -318,6 +318,31 @@ def target_record_seeds():
     seed(t, "no_header", entry(b"song", b"10", b"10", b"a.mp3", b""))
 
 
+def relay_journal_seeds():
+    # The journal of a re-lay in the scratch target of fuzz/copy/relay_journal_fuzz.cpp:
+    # a mark, "root" or "rebuild", the folder, the fillers (counted in version 1,
+    # counted and named in version 2), then the folder's names, NUL-separated.
+    t = "fuzz_relay_journal"
+    def journal(*fields):
+        return b"\0".join(f.encode() if isinstance(f, str) else f for f in fields)
+    v1, v2 = "trackferry relay 1", "trackferry relay 2"
+    root = ["a.mp3", "b.mp3", "TF000001.TMP", "tf000002.tmp", "empty.txt", "Album", "link"]
+    seed(t, "root_finished", journal(v2, "root", "", "2", "TF000003.TMP", "TF000004.TMP", *root))
+    seed(t, "album_rebuilt", journal(v2, "rebuild", "Album", "0", "02.mp3", "01.mp3"))
+    seed(t, "old_version_counted_fillers", journal(v1, "root", "", "3", *root))
+    seed(t, "old_version_misses_persons_filler_name", journal(v1, "root", "", "2", "a.mp3", "b.mp3", "Album"))
+    seed(t, "folder_climbs_out", journal(v2, "rebuild", "..", "0", "stick", "outside"))
+    seed(t, "folder_beside_target", journal(v2, "rebuild", "../outside", "0", "keep.mp3", "inner"))
+    seed(t, "absolute_folder", journal(v2, "rebuild", "/tmp", "0", "keep.mp3"))
+    seed(t, "link_on_the_way", journal(v2, "rebuild", "link/inner", "0", "deep.mp3"))
+    seed(t, "work_folder_rebuilt", journal(v2, "rebuild", ".trackferry", "0", "relay", "made"))
+    seed(t, "name_with_slash", journal(v2, "root", "", "0", "a.mp3", "../outside/keep.mp3"))
+    seed(t, "persons_file_as_filler", journal(v2, "root", "", "1", "a.mp3", "b.mp3"))
+    seed(t, "huge_filler_count", journal(v1, "root", "", "1000000000000", "a.mp3"))
+    seed(t, "filler_count_past_64_bits", journal(v1, "root", "", "99999999999999999999999", "a.mp3"))
+    seed(t, "zero_filled", bytes(512))
+
+
 def global_gain_seeds():
     # The first byte is the steps (as a signed byte), the rest the audio.
     t = "fuzz_global_gain"
@@ -625,6 +650,7 @@ if __name__ == "__main__":
     mpeg_search_seeds()
     global_gain_seeds()
     target_record_seeds()
+    relay_journal_seeds()
     cover_picture_seeds()
     device_copy_seeds()
     copy_plan_seeds()

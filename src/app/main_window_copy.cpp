@@ -174,7 +174,7 @@ void TForm1::copy_and_finish(const std::string& target, const devices::TargetRul
     std::optional<copy::CopyPlan> plan;
     std::vector<std::string> problems;
     copy::SpaceFigures space;
-    std::error_code unfinished;
+    std::optional<std::string> unfinished;
     const bool mirror = Removefromthetargetwhatleftthelist1->isChecked();
     std::atomic<bool> stop{false};
     run_beside_window(
@@ -195,7 +195,7 @@ void TForm1::copy_and_finish(const std::string& target, const devices::TargetRul
         },
         &stop);
     if (unfinished) {
-        environment_.dialogs.show_error(copy::interrupted_relay_text(unfinished));
+        environment_.dialogs.show_error(*unfinished);
         return;
     }
     if (break_flag_ || !plan) {  // broken while it was planned: nothing has been written

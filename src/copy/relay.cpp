@@ -1,20 +1,22 @@
 #include "copy/relay.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <unordered_set>
 
+#include "copy/relay_error.h"
+#include "copy/relay_fillers.h"
+#include "copy/relay_journal.h"
+#include "copy/relay_places.h"
+#include "copy/relay_refusals.h"
+#include "copy/relay_slots.h"
 #include "copy/target_paths.h"
 #include "copy/work_folder.h"
-#include "devices/device_names.h"
 #include "platform/folder_entries.h"
+#include "platform/inside_folder.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
 
@@ -23,57 +25,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view journal_name = "relay.journal";
-constexpr std::string_view journal_mark = "trackferry relay 1";
-// Where a folder inside the target is rebuilt, beside it.
-constexpr std::string_view rebuilt_name = ".trackferry-relay";
-// Where the target's own entries wait, inside the work folder.
-constexpr std::string_view holding_name = "relay";
-
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
-// What a re-lay is about to do, written before it moves anything. Fields are
-// separated by zero bytes, which no name holds.
-struct Journal {
-    bool root = false;
-    std::string folder;        // relative to the target; empty for the target itself
-    std::size_t fillers = 0;   // gap fillers the target's re-lay makes
-    std::vector<std::string> order;
-
-    std::string text() const {
-        std::string text(journal_mark);
-        for (const std::string& field :
-             std::initializer_list<std::string>{root ? "root" : "rebuild", folder, std::to_string(fillers)})
-            text += '\0' + field;
-        for (const std::string& name : order) text += '\0' + name;
-        return text;
-    }
-
-    static std::optional<Journal> read(std::string_view text) {
-        std::vector<std::string> fields;
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find('\0', start), text.size());
-            fields.emplace_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        if (fields.size() < 4 || fields[0] != journal_mark || (fields[1] != "root" && fields[1] != "rebuild"))
-            return std::nullopt;
-        Journal journal;
-        journal.root = fields[1] == "root";
-        journal.folder = fields[2];
-        journal.fillers = std::strtoull(fields[3].c_str(), nullptr, 10);
-        journal.order.assign(fields.begin() + 4, fields.end());
-        return journal;
-    }
-};
-
-fs::path journal_path(const std::string& target) {
-    return work_folder_of(target) / journal_name;
+std::error_code last_error() {
+    return {errno, std::generic_category()};
 }
 
-std::error_code write_journal(const std::string& target, const Journal& journal) {
+// What lies at `path` itself, a link not followed. Every path a re-lay
+// touches lies in a folder already found to be a real one.
+std::optional<mode_t> kind_at(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    return status.st_mode & S_IFMT;
+}
+
+bool is_folder(const fs::path& path) {
+    return kind_at(path) == S_IFDIR;
+}
+
+std::error_code write_journal(const std::string& target, const RelayJournal& journal) {
     try {
-        platform::write_file_safely(journal_path(target), journal.text(), platform::WriteMode::Replace);
+        // Flushed, file and folder, before the first entry moves.
+        platform::write_file_safely(relay_journal_of(target), journal.text(), platform::WriteMode::Replace);
     } catch (const std::system_error& error) {
         return error.code();
     }
@@ -81,8 +52,16 @@ std::error_code write_journal(const std::string& target, const Journal& journal)
 }
 
 std::error_code remove_journal(const std::string& target) {
-    if (::unlink(journal_path(target).c_str()) != 0 && errno != ENOENT) return last_error();
+    if (::unlink(relay_journal_of(target).c_str()) != 0 && errno != ENOENT) return last_error();
     return {};
+}
+
+// Makes the folder entries wait in, or finds the one an earlier run made:
+// a folder, never a link to one.
+std::error_code make_waiting_folder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0777) == 0) return {};
+    if (errno != EEXIST) return last_error();
+    return is_folder(folder) ? std::error_code() : std::make_error_code(std::errc::not_a_directory);
 }
 
 // Moves `name` from `from` into `to`; an entry already gone is no failure.
@@ -91,101 +70,163 @@ std::error_code move(const fs::path& from, const fs::path& to, const std::string
     return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
 }
 
+// Going on, a re-lay stops at the first failure; undoing, it moves back
+// whatever it can.
+enum class OnFailure { Stop, CarryOn };
+
 // Moves the names of `order` that `from` holds into `to` in that order, then
-// whatever else `from` holds; `keep` stays.
+// whatever else `from` holds; `keep` stays. Returns the first failure.
 std::error_code move_all(const fs::path& from, const fs::path& to, const std::vector<std::string>& order,
-                         const std::unordered_set<std::string>& keep = {}) {
-    for (const std::string& name : order) {
-        if (keep.contains(name)) continue;
-        if (const std::error_code error = move(from, to, name)) return error;
-    }
-    for (const std::string& name : platform::listed_entries(from)) {
-        if (keep.contains(name)) continue;
-        if (const std::error_code error = move(from, to, name)) return error;
-    }
-    return {};
+                         const std::unordered_set<std::string>& keep, OnFailure on_failure) {
+    std::error_code first;
+    const auto moved_on = [&](const std::string& name) {
+        if (keep.contains(name)) return true;
+        const std::error_code error = move(from, to, name);
+        if (error && !first) first = error;
+        return !error || on_failure == OnFailure::CarryOn;
+    };
+    for (const std::string& name : order)
+        if (!moved_on(name)) return first;
+    for (const std::string& name : platform::listed_entries(from))
+        if (!moved_on(name)) return first;
+    return first;
 }
 
-// Directory slots a name takes on the medium, and the fewest any name takes:
-// exFAT writes two entries and one for each 15 characters; FAT a short entry
-// and one long-name entry for each 13 characters (none for a plain
-// upper-case 8.3 name, such as the fillers').
-std::size_t slots_of(std::string_view name, devices::EntryOrder medium) {
-    const std::size_t units = devices::utf16_length(name);
-    if (medium == devices::EntryOrder::Fat) return 1 + (units + 12) / 13;
-    return 2 + (units + 14) / 15;
-}
-std::size_t fewest_slots(devices::EntryOrder medium) {
-    return medium == devices::EntryOrder::Fat ? 1 : 3;
-}
-
-// The names of the target's gap fillers: plain 8.3 names, which take the
-// fewest slots, none of them a name the re-lay moves back.
-std::vector<std::string> filler_names(const Journal& journal) {
-    const std::unordered_set<std::string> taken(journal.order.begin(), journal.order.end());
-    std::vector<std::string> names;
-    for (std::size_t n = 1; names.size() < journal.fillers; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "TF%06zu.TMP", n);
-        if (!taken.contains(name)) names.emplace_back(name);
-    }
-    return names;
+// The target's re-lay after `failure`: the fillers go first, so that the
+// root has its slots again, then every entry comes back.
+std::error_code undo_target_relay(const std::string& target, const RelayJournal& journal,
+                                  const std::vector<std::string>& made, std::error_code failure) {
+    remove_fillers(target, journal.fillers, made, journal.order);
+    const fs::path holding = holding_folder_of(target);
+    if (is_folder(holding) &&
+        (move_all(holding, target, journal.order, {}, OnFailure::CarryOn) || ::rmdir(holding.c_str()) != 0))
+        return RelayError::EntriesWaitInWorkFolder;
+    remove_journal(target);
+    return failure;
 }
 
 // The target's re-lay, from wherever an earlier run of it stopped: every entry
 // waits in the work folder, the gaps in front of the work folder's own entry
 // are filled, the entries come back in order, the fillers go.
-std::error_code relay_target(const std::string& target, const Journal& journal) {
-    const fs::path work = work_folder_of(target);
-    const fs::path holding = work / holding_name;
-    if (::mkdir(holding.c_str(), 0777) != 0 && errno != EEXIST) return last_error();
-    const std::vector<std::string> fillers = filler_names(journal);
-    std::unordered_set<std::string> keep(fillers.begin(), fillers.end());
+std::error_code relay_target(const std::string& target, const RelayJournal& journal) {
+    const fs::path holding = holding_folder_of(target);
+    std::unordered_set<std::string> keep(journal.fillers.begin(), journal.fillers.end());
     keep.insert(std::string(work_folder_name));
-    if (const std::error_code error = move_all(target, holding, journal.order, keep)) return error;
+    std::error_code error = make_waiting_folder(holding);
+    if (!error) error = move_all(target, holding, journal.order, keep, OnFailure::Stop);
     // Each filler takes the first free run that fits: those that find no gap
     // in front of the work folder land behind it, where they do no harm.
-    for (const std::string& filler : fillers) {
-        const int fd = ::open(path_in(target, filler).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return last_error();
-        if (fd >= 0) ::close(fd);
-    }
-    if (const std::error_code error = move_all(holding, target, journal.order)) return error;
-    for (const std::string& filler : fillers) ::unlink(path_in(target, filler).c_str());
+    std::vector<std::string> made;
+    if (!error) error = make_fillers(target, journal.fillers, made);
+    if (!error) error = move_all(holding, target, journal.order, {}, OnFailure::Stop);
+    if (error) return undo_target_relay(target, journal, made, error);
+    remove_fillers(target, journal.fillers, made, journal.order);
     if (::rmdir(holding.c_str()) != 0) return last_error();
     return remove_journal(target);
 }
 
-// A folder inside the target, rebuilt beside it from wherever an earlier run stopped.
-std::error_code rebuild_folder(const std::string& target, const Journal& journal) {
+// A folder's rebuild after `failure`: its entries go back into it (made
+// again when it is gone), and the rebuilt folder goes.
+std::error_code undo_rebuild(const std::string& target, const RelayJournal& journal,
+                             std::error_code failure) {
     const fs::path folder = path_in(target, journal.folder);
-    const fs::path rebuilt = folder.parent_path() / rebuilt_name;
-    std::error_code ec;
-    if (fs::is_directory(folder, ec)) {
-        if (::mkdir(rebuilt.c_str(), 0777) != 0 && errno != EEXIST) return last_error();
-        if (const std::error_code error = move_all(folder, rebuilt, journal.order)) return error;
-        if (::rmdir(folder.c_str()) != 0) return last_error();
+    const fs::path rebuilt = folder.parent_path() / rebuilt_folder_name;
+    if (is_folder(rebuilt)) {
+        if (!is_folder(folder) && ::mkdir(folder.c_str(), 0777) != 0) return RelayError::EntriesWaitBeside;
+        if (move_all(rebuilt, folder, journal.order, {}, OnFailure::CarryOn) || ::rmdir(rebuilt.c_str()) != 0)
+            return RelayError::EntriesWaitBeside;
     }
-    if (fs::is_directory(rebuilt, ec)) {
-        if (const std::error_code error = platform::rename_without_replacing(rebuilt, folder)) return error;
+    remove_journal(target);
+    return failure;
+}
+
+// A folder inside the target, rebuilt beside it from wherever an earlier run stopped.
+std::error_code rebuild_folder(const std::string& target, const RelayJournal& journal) {
+    const fs::path folder = path_in(target, journal.folder);
+    const fs::path rebuilt = folder.parent_path() / rebuilt_folder_name;
+    std::error_code error;
+    if (is_folder(folder)) {
+        error = make_waiting_folder(rebuilt);
+        if (!error) error = move_all(folder, rebuilt, journal.order, {}, OnFailure::Stop);
+        if (!error && ::rmdir(folder.c_str()) != 0) error = last_error();
     }
+    if (!error && is_folder(rebuilt)) error = platform::rename_without_replacing(rebuilt, folder);
+    if (error) return undo_rebuild(target, journal, error);
     return remove_journal(target);
 }
 
-std::error_code carry_on(const std::string& target, const Journal& journal) {
+std::error_code carry_on(const std::string& target, const RelayJournal& journal) {
     return journal.root ? relay_target(target, journal) : rebuild_folder(target, journal);
+}
+
+// `folder` relative to the target, with or without a "/" at its end; empty
+// for the target itself.
+fs::path relative_folder(const std::string& target, const std::string& folder) {
+    const fs::path relative =
+        fs::path(folder).lexically_normal().lexically_relative(fs::path(target).lexically_normal());
+    if (relative == ".") return {};
+    return relative.has_filename() ? relative : relative.parent_path();
 }
 
 std::vector<std::string> entries_of(const std::string& target, const std::string& folder) {
     std::vector<std::string> names = platform::listed_entries(folder);
-    if (fs::path(folder).lexically_normal() == fs::path(target).lexically_normal())
-        std::erase(names, std::string(work_folder_name));
+    if (relative_folder(target, folder).empty()) std::erase(names, std::string(work_folder_name));
     return names;
+}
+
+// The journal of a new re-lay of `folder`: its entries in order and, for
+// the target, fillers none of whose names the target holds.
+RelayJournal new_journal(const std::string& target, const std::string& folder,
+                         const std::vector<std::string>& ours, devices::EntryOrder medium) {
+    RelayJournal journal;
+    journal.order = relay_order(ours, entries_of(target, folder));
+    journal.folder = relative_folder(target, folder).string();
+    journal.root = journal.folder.empty();
+    if (!journal.root) return journal;
+    std::vector<std::string> present = journal.order;
+    present.emplace_back(work_folder_name);
+    journal.fillers = filler_names(fillers_needed(journal.order, medium), present, LetterCase::Ignored);
+    return journal;
+}
+
+// Whether the re-lay can start: a folder's is a real folder inside the
+// target with no rebuilt folder beside it, and the medium has room for the
+// entries the re-lay makes.
+std::error_code can_start(const std::string& target, const RelayJournal& journal,
+                          devices::EntryOrder medium) {
+    const std::size_t slots = slots_of(journal.order, medium);
+    const std::size_t journal_bytes = journal.text().size();
+    // The holding folder takes every entry; the root may grow by the fillers
+    // that find no gap and by the entries coming back behind them.
+    if (journal.root)
+        return room_for_relay(target, journal_bytes, slots,
+                              slots + journal.fillers.size() * fewest_slots(medium));
+    const auto status = platform::status_inside(target, journal.folder);
+    if (!status || !S_ISDIR(status->st_mode)) return std::make_error_code(std::errc::not_a_directory);
+    const fs::path folder = path_in(target, journal.folder);
+    if (kind_at(folder.parent_path() / rebuilt_folder_name)) return RelayError::Unfinished;
+    // The rebuilt folder takes every entry, and its own entry may make the parent grow.
+    return room_for_relay(target, journal_bytes, slots, slots_of(rebuilt_folder_name, medium));
+}
+
+// Entries left waiting in the work folder without a journal (one set aside
+// as untrustworthy) go back into the target, none replacing anything.
+std::optional<std::string> put_back_waiting_entries(const std::string& target) {
+    const fs::path holding = holding_folder_of(target);
+    if (!is_folder(holding)) return std::nullopt;
+    std::vector<std::pair<std::string, std::error_code>> kept;
+    for (const std::string& name : platform::listed_entries(holding)) {
+        if (const std::error_code error = move(holding, target, name)) kept.emplace_back(name, error);
+    }
+    if (!kept.empty()) return entries_kept_waiting_text(target, kept);
+    ::rmdir(holding.c_str());
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<std::string> relay_order(const std::vector<std::string>& ours, const std::vector<std::string>& present) {
+std::vector<std::string> relay_order(const std::vector<std::string>& ours,
+                                     const std::vector<std::string>& present) {
     const std::unordered_set<std::string> held(present.begin(), present.end());
     std::unordered_set<std::string> placed;
     std::vector<std::string> order;
@@ -202,34 +243,38 @@ bool holds_entries(const std::string& target, const std::string& folder) {
 
 std::error_code relay_folder(const std::string& target, const std::string& folder,
                              const std::vector<std::string>& ours, devices::EntryOrder medium) {
-    Journal journal;
-    journal.order = relay_order(ours, entries_of(target, folder));
-    const fs::path relative = fs::path(folder).lexically_normal().lexically_relative(fs::path(target).lexically_normal());
-    journal.root = relative.empty() || relative == ".";
-    if (journal.root) {
-        std::size_t slots = 0;
-        for (const std::string& name : journal.order) slots += slots_of(name, medium);
-        const std::size_t fewest = fewest_slots(medium);
-        journal.fillers = (slots + fewest - 1) / fewest;
-    } else {
-        journal.folder = relative.string();
-    }
+    if (!has_real_work_folder(target)) return work_folder_refused_error();
+    // An empty holding folder is a leftover; one with entries waits for the next pass.
+    ::rmdir(holding_folder_of(target).c_str());
+    if (kind_at(relay_journal_of(target)) || kind_at(holding_folder_of(target)))
+        return RelayError::Unfinished;
+    const RelayJournal journal = new_journal(target, folder, ours, medium);
+    if (const std::error_code error = can_start(target, journal, medium)) return error;
     if (const std::error_code error = write_journal(target, journal)) return error;
     return carry_on(target, journal);
 }
 
-std::error_code finish_interrupted_relay(const std::string& target) {
-    const auto text = platform::read_whole_file(journal_path(target));
-    if (!text) return {};
-    const std::optional<Journal> journal = Journal::read(*text);
-    // A journal no pass of ours could have written leaves everything as it is.
-    if (!journal) return std::make_error_code(std::errc::bad_message);
-    return carry_on(target, *journal);
-}
-
-std::string interrupted_relay_text(std::error_code error) {
-    return "An earlier copy left the target's folders half in order, and they cannot be finished: " +
-           error.message();
+std::optional<std::string> finish_interrupted_relay(const std::string& target) {
+    const auto work = platform::status_inside(target, work_folder_name);
+    if (!work) return std::nullopt;
+    if (!S_ISDIR(work->st_mode)) return work_folder_refusal_text(target);
+    const fs::path journal_file = relay_journal_of(target);
+    if (const std::optional<mode_t> kind = kind_at(journal_file)) {
+        std::optional<RelayJournal> journal;
+        if (kind == S_IFREG) {
+            const auto text =
+                platform::read_whole_file(journal_file, platform::Links::Refuse, most_journal_bytes);
+            if (text) journal = parse_relay_journal(*text);
+        }
+        if (!journal || !fits_target(*journal, target)) {
+            const bool set_aside = ::rename(journal_file.c_str(), set_aside_journal_of(target).c_str()) == 0;
+            return untrusted_journal_text(target, set_aside);
+        }
+        // Undone, a re-lay that failed left every entry where it was: the copy can start.
+        if (const std::error_code error = carry_on(target, *journal); error && kind_at(journal_file))
+            return unfinished_relay_text(target, error);
+    }
+    return put_back_waiting_entries(target);
 }
 
 }  // namespace copy

@@ -1,9 +1,14 @@
 // The order songs stand in on a real exFAT stick (a loop device mounted
 // through FUSE), read from the medium itself: car stereos play a folder in
-// that order, so it must be the list's, whatever the copy did before.
+// that order, so it must be the list's, whatever the copy did before; and
+// what the medium does to a re-lay (names compared without letter case, a
+// full medium) loses and hides nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -12,7 +17,11 @@
 #include <vector>
 
 #include "background_program.h"
+#include "copy/relay.h"
+#include "copy/relay_error.h"
+#include "copy/work_folder.h"
 #include "exfat_stick.h"
+#include "file_tree.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -167,6 +176,64 @@ TEST_F(StickOrderTest, AKillDuringTheCopiesOrTheReLayIsMadeGoodByTheNextRun) {
         EXPECT_EQ(on_medium(), names_of(step.entries));
         EXPECT_EQ(in_work_folder(), Names{"made"});
     }
+}
+
+// A file of the person's whose name differs from a gap filler's in letter
+// case alone, which exFAT takes for the same name: every re-lay of the root
+// works around it, and it stays as it was.
+TEST_F(StickOrderTest, APersonsFileNamedLikeAFillerStaysAndEveryReLayOfTheRootWorks) {
+    const auto all = songs(30);
+    std::ofstream(stick_ / "tf000001.tmp") << "mine";
+    for (const std::size_t left_out : {10u, 5u, 0u}) {
+        SCOPED_TRACE(std::to_string(left_out) + " songs in the middle left out");
+        std::vector<std::string> list = all;
+        list.erase(list.begin() + 10, list.begin() + 10 + static_cast<std::ptrdiff_t>(left_out));
+        const auto run = copy(list, {"all"});
+        ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("\"relaid\":[\"" + stick_.path().string() + "\"]"), std::string::npos)
+            << run.out;
+        Names expected = names_of(list);
+        expected.push_back("tf000001.tmp");
+        EXPECT_EQ(on_medium(), expected);
+        EXPECT_EQ(testing_support::read_file(stick_ / "tf000001.tmp"), "mine");
+        EXPECT_EQ(in_work_folder(), Names{"made"});
+    }
+}
+
+// A stick too full for the folder entries a re-lay makes (one cluster left,
+// which the work folder's holding folder would take and then outgrow): the
+// re-lay of the root and of a folder does not start, and says so; every
+// file stays as it was, where it was.
+TEST_F(StickOrderTest, AReLayOnANearlyFullStickFailsAndHidesNothing) {
+    const Names names = names_of(songs(60));
+    for (const std::string& name : names) {
+        std::filesystem::copy_file(dir_ / ("Music/" + name), stick_ / name);
+        std::filesystem::create_directories(stick_ / "Album");
+        std::filesystem::copy_file(dir_ / ("Music/" + name), stick_ / ("Album/" + name));
+    }
+    ASSERT_FALSE(copy::open_work_folder(stick_.path().string()));
+    const int fd = ::open((stick_ / "big.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    const std::string chunk(1 << 20, 'b');
+    off_t size = 0;
+    for (ssize_t n; (n = ::write(fd, chunk.data(), chunk.size())) > 0;) size += n;
+    struct statvfs medium {};
+    ASSERT_EQ(::fstatvfs(fd, &medium), 0);
+    ASSERT_EQ(::ftruncate(fd, size - static_cast<off_t>(medium.f_bsize)), 0);
+    ::close(fd);
+    const Names root_order = on_medium();
+    const auto before = testing_support::files_below(stick_.path());
+
+    Names reversed(names.rbegin(), names.rend());
+    for (const std::string folder : {"", "Album"}) {
+        SCOPED_TRACE(folder.empty() ? "the root" : "a folder");
+        EXPECT_EQ(copy::relay_folder(stick_.path().string(), (stick_ / folder).string(), reversed,
+                                     devices::EntryOrder::Exfat),
+                  copy::RelayError::NoRoom);
+    }
+    EXPECT_EQ(testing_support::files_below(stick_.path()), before);
+    EXPECT_EQ(on_medium(), root_order);
+    EXPECT_TRUE(in_work_folder().empty()) << "no journal, no entry waiting";
 }
 
 }  // namespace
