@@ -74,7 +74,7 @@ std::string left_out_text(const std::vector<std::string>& left_out, const device
 }
 
 std::string relay_failures_text(const CopyReport& report) {
-    return counted_list("%d folder could not be put in the list's order (the next copy to the target does it):",
+    return counted_list("%d folder could not be put in the list's order:",
                         report.relay_failures);
 }
 

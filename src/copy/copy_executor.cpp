@@ -56,8 +56,11 @@ public:
 
     CopyReport run() {
         const bool ordered = plan_.rules.entry_order != devices::EntryOrder::Unkept;
+        const std::error_code work = plan_.target.empty() ? std::error_code() : open_work_folder(plan_.target);
+        // A link or a file under the work folder's name: nothing at all is written to that target.
+        if (work == work_folder_refused_error()) throw std::system_error(work, work_folder_of(plan_.target).string());
         // Without its work folder (a target that cannot take one) the pass still copies, with no record.
-        const bool with_work_folder = !plan_.target.empty() && !open_work_folder(plan_.target);
+        const bool with_work_folder = !plan_.target.empty() && !work;
         keeps_record_ = with_work_folder;
         if (ordered && with_work_folder) {
             temporary_folder_ = work_folder_of(plan_.target);

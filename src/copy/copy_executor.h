@@ -83,7 +83,8 @@ struct CopyReport {
 inline constexpr std::string_view own_copy_reason = "is its own copy";
 
 // Throws std::system_error (with the system's text) when a playlist the pass
-// needs cannot be created; nothing has been made or copied then.
+// needs cannot be created, or when a link or a file stands under the target's
+// work folder name; nothing has been made or copied then.
 CopyReport carry_out(const CopyPlan& plan, CopyDisplay& display);
 
 }  // namespace copy

@@ -457,7 +457,7 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
             "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
             "Pop/edited.mp3",
             "1 file could not be copied:\r\n/c.mp3: Input/output error",
-            "1 folder could not be put in the list's order (the next copy to the target does it):\r\n"
+            "1 folder could not be put in the list's order:\r\n"
             "/t/Pop: No space left on device",
             "1 file that left the list could not be removed from the target:\r\n"
             "Pop/old.mp3: Read-only file system",

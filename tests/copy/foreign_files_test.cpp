@@ -5,8 +5,11 @@
 // journal names. Each case is a small target, a few runs of trackferry, and
 // one check: every file that is not ours is still at its place, byte for
 // byte, and nothing waits hidden in the work folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -103,6 +106,39 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
+// A journal of a re-lay as a stick may carry one: fields joined by zero bytes.
+std::string journal(const std::vector<std::string>& fields) {
+    std::string text;
+    for (const std::string& field : fields) text += (text.empty() ? "" : std::string(1, '\0')) + field;
+    return text;
+}
+
+// A target holding the person's own songs at its root and in a folder, and a
+// journal that is to re-lay them.
+void holding_a_journal(Fixture& f, const std::string& text) {
+    for (const char* name : {"x.mp3", "y.mp3", "TF000001.TMP", "Album/01.mp3"})
+        f.mine(name, std::string("the person's ") + name);
+    f.theirs(f.dir().write("outside/keep.mp3", "beside the target"));
+    f.dir().write("stick/.trackferry/relay.journal", text);
+    f.song("a.flac", "A");
+}
+
+// Fills the stick with one file of the person's until only `clusters` clusters are left.
+void fill_leaving(Fixture& f, int clusters) {
+    const fs::path big = f.target() / "big.bin";
+    struct ::statvfs medium {};
+    ::statvfs(f.target().c_str(), &medium);
+    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Large writes first; one that does not fit whole fails whole, so the last room takes clusters.
+    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{medium.f_bsize}}) {
+        const std::string chunk(size, 'b');
+        while (::write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(size)) {}
+    }
+    ::close(fd);
+    fs::resize_file(big, fs::file_size(big) - static_cast<std::uintmax_t>(clusters) * medium.f_bsize);
+    f.theirs(big);
+}
+
 const std::vector<std::string> copy_all = {"copy", "all", "--json", "--target", "{T}"};
 const std::vector<std::string> by_album = {"copy", "by-album", "--json", "--target", "{T}"};
 
@@ -182,6 +218,74 @@ const Case cases[] = {
          fs::create_symlink(outside, f.target() / ".trackferry/made");
      },
      {{with(copy_all, {"{D}/Music/a.flac"}), 3, {"made: "}}}},
+    {"the work folder as a link to a folder outside the target",
+     Medium::Folder,
+     [](Fixture& f) {
+         f.song("a.flac", "A");
+         f.theirs(f.dir().write("outside/keep.txt", "mine"));
+         fs::create_directory_symlink(f.dir() / "outside", f.target() / ".trackferry");
+     },
+     {{with(copy_all, {"{D}/Music/a.flac"}), 3, {"{T}/.trackferry should be this program's work folder"}}}},
+    {"a journal that climbs out of the target, then a copy",
+     Medium::Folder,
+     [](Fixture& f) {
+         holding_a_journal(f, journal({"trackferry relay 2", "rebuild", "../outside", "0", "keep.mp3"}));
+     },
+     {{with(copy_all, {"{D}/Music/a.flac"}), 3, {"relay.journal.bad"}},
+      {with(copy_all, {"{D}/Music/a.flac"}), 0}}},
+    {"a zero-filled journal, then a copy",
+     Medium::Folder,
+     [](Fixture& f) { holding_a_journal(f, std::string(4096, '\0')); },
+     {{with(copy_all, {"{D}/Music/a.flac"}), 3, {"relay.journal.bad"}},
+      {with(copy_all, {"{D}/Music/a.flac"}), 0}}},
+    {"a journal asking for a trillion fillers, then a copy",
+     Medium::Folder,
+     [](Fixture& f) {
+         holding_a_journal(f, journal({"trackferry relay 1", "root", "", "1000000000000", "x.mp3"}));
+     },
+     {{with(copy_all, {"{D}/Music/a.flac"}), 3, {"relay.journal.bad"}},
+      {with(copy_all, {"{D}/Music/a.flac"}), 0}}},
+    {"a root journal that misses the person's TF000001.TMP",
+     Medium::Folder,
+     [](Fixture& f) {
+         holding_a_journal(f, journal({"trackferry relay 1", "root", "", "2", "x.mp3", "y.mp3", "Album"}));
+     },
+     {{with(copy_all, {"{D}/Music/a.flac"}), 0}}},
+    {"a nearly full exFAT stick whose root is re-laid",
+     Medium::Exfat,
+     [](Fixture& f) {
+         for (int n = 0; n < 60; ++n) f.mine("song " + std::to_string(n) + ".mp3", "the person's song");
+         f.dir().write("Music/new.mp3", "a new song");
+     },
+     {{with(copy_all, {"{D}/Music/new.mp3"}), 3, {R"("relay_failures":[")"}, [](Fixture& f) {
+           // Room for the new song, not for the entries the root's re-lay would make.
+           fs::create_directory(f.target() / ".trackferry");
+           fill_leaving(f, 2);
+       }}}},
+    {"a cache entry emptied after a copy for an old MP3 player",
+     Medium::Folder,
+     [](Fixture& f) {
+         fs::create_directories(f.dir() / "Music");
+         testing_support::make_ffmpeg_song(f.dir(), {"Music/t.flac", "flac", 2});
+     },
+     {{with(copy_all, {"--profile", "Old MP3 player", "{D}/Music/t.flac"}), 0},
+      {with(copy_all, {"--profile", "Old MP3 player", "--update", "--verify", "{D}/Music/t.flac"}),
+       0,
+       {R"("verified":1,"mismatched":[])"},
+       [](Fixture& f) {
+           f.theirs(f.target() / "t.mp3");  // the good copy is to stay as it is
+           for (const auto& entry : fs::directory_iterator(f.dir() / "cache/zumarotrackferry/converted"))
+               if (entry.path().extension() == ".mp3") fs::resize_file(entry.path(), 0);
+       }}}},
+    {"the cache cleared with a file of the person's and a link in it",
+     Medium::Folder,
+     [](Fixture& f) {
+         const fs::path cache = f.dir() / "cache/zumarotrackferry/converted";
+         f.theirs(f.dir().write("cache/zumarotrackferry/converted/mine.mp3", "the person's own"));
+         f.theirs(f.dir().write("outside/0123456789abcdef.mp3", "named like an entry"));
+         fs::create_symlink(f.dir() / "outside/0123456789abcdef.mp3", cache / "fedcba9876543210.mp3");
+     },
+     {{{"cache", "--clear"}, 0}}},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
