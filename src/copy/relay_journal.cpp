@@ -15,6 +15,7 @@
 #include "devices/device_names.h"
 #include "platform/folder_entries.h"
 #include "platform/inside_folder.h"
+#include "platform/text_fields.h"
 
 namespace copy {
 namespace {
@@ -24,16 +25,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view mark = "trackferry relay 2";
 // The previous version wrote how many fillers it made, not their names.
 constexpr std::string_view previous_mark = "trackferry relay 1";
-
-std::vector<std::string_view> fields_of(std::string_view text) {
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\0', start), text.size());
-        fields.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
-}
 
 std::optional<std::size_t> number_of(std::string_view field) {
     std::size_t number = 0;
@@ -113,7 +104,7 @@ std::string RelayJournal::text() const {
 }
 
 std::optional<RelayJournal> parse_relay_journal(std::string_view text) {
-    const std::vector<std::string_view> fields = fields_of(text);
+    const std::vector<std::string_view> fields = platform::fields_of(text, '\0');
     if (fields.size() < 4 || (fields[0] != mark && fields[0] != previous_mark) ||
         (fields[1] != "root" && fields[1] != "rebuild"))
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "platform/text_fields.h"
 
 namespace platform {
 namespace {
@@ -23,16 +24,6 @@ fs::path nearest_existing(const fs::path& path) {
     if (ec) return {};
     while (!fs::exists(existing, ec) && existing.has_relative_path()) existing = existing.parent_path();
     return existing;
-}
-
-std::vector<std::string_view> fields_of(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0; start <= line.size();) {
-        const std::size_t end = std::min(line.find(' ', start), line.size());
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
 }
 
 bool is_octal_digit(char c) {
@@ -75,7 +66,7 @@ Mount mount_in(std::string_view mountinfo, const fs::path& canonical_path) {
     std::size_t longest = 0;
     while (!mountinfo.empty()) {
         const std::size_t end = std::min(mountinfo.find('\n'), mountinfo.size());
-        const std::vector<std::string_view> fields = fields_of(mountinfo.substr(0, end));
+        const std::vector<std::string_view> fields = fields_of(mountinfo.substr(0, end), ' ');
         mountinfo.remove_prefix(std::min(end + 1, mountinfo.size()));
         if (fields.size() <= first_optional_field) continue;
         const auto separator = std::find(fields.begin() + first_optional_field, fields.end(), "-");
