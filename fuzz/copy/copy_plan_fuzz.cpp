@@ -239,12 +239,12 @@ void check(const copy::CopyPlan& plan, const std::string& target) {
     }
 
     // Every folder that could fail fails: its entries go into the target, apart from every other copy there.
-    const std::vector<copy::Place> instead = copy::places_in_target(plan, foldered);
+    const std::vector<copy::Placement> instead = copy::places_in_target(plan, foldered);
     std::vector<std::pair<std::string, std::string>> in_target;
     for (const auto& [destination, source] : given)
         if (destination.rfind('/') + 1 == inside.size()) in_target.emplace_back(destination, source);
     for (std::size_t k = 0; k < instead.size(); ++k) {
-        const copy::Place& place = instead[k];
+        const copy::Placement& place = instead[k];
         const std::string& source = plan.entries[foldered[k]].source;
         check_names(place.destination, inside, rules);
         if (place.destination.find('/', inside.size()) != std::string::npos) std::abort();

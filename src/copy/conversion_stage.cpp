@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds display_interval{40};
 
 }  // namespace
 
-ConversionStage::ConversionStage(const CopyPlan& plan, const std::vector<Place>& placed) : plan_(plan) {
+ConversionStage::ConversionStage(const CopyPlan& plan, const std::vector<Placement>& placed) : plan_(plan) {
     for (std::size_t i = 0; i < plan.entries.size(); ++i) {
         if (std::holds_alternative<Converted>(plan.entries[i].recipe) && writes_a_copy(placed[i].action)) {
             order_.push_back(i);

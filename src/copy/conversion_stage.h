@@ -20,7 +20,7 @@ namespace copy {
 class ConversionStage {
 public:
     // Starts converting the entries whose copy is converted and made by the pass (`placed`).
-    ConversionStage(const CopyPlan& plan, const std::vector<Place>& placed);
+    ConversionStage(const CopyPlan& plan, const std::vector<Placement>& placed);
     // Stops what is still converting and waits for it.
     ~ConversionStage();
     ConversionStage(const ConversionStage&) = delete;

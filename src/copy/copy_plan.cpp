@@ -233,9 +233,7 @@ PlannedEntry& PlanBuilder::add_line(std::size_t position, std::string source, st
 }
 
 void PlanBuilder::reserve(PlannedEntry& entry, const std::string& folder, std::string_view name) {
-    ReservedName reserved = names_.reserve(folder, name, index_of(entry), plan_.entries);
-    entry.action = reserved.action;
-    entry.destination = std::move(reserved.path);
+    static_cast<Placement&>(entry) = names_.reserve(folder, name, index_of(entry), plan_.entries);
     if (wanted_name(entry) != name) entry.name = name;
     if (plan_.playlist) entry.line = plan_.lines.line(relative_to_target(entry.destination));
 }
@@ -244,7 +242,7 @@ std::string_view PlanBuilder::relative_to_target(std::string_view path) const {
     return path.substr(path_in(plan_.target, "").size());
 }
 
-std::vector<Place> places_in_target(const CopyPlan& plan, const std::vector<std::size_t>& entries) {
+std::vector<Placement> places_in_target(const CopyPlan& plan, const std::vector<std::size_t>& entries) {
     DestinationNames names(plan.target, plan.rules);
     // The names the plan gave in the target stay theirs, and so do those it
     // wanted there when a different file sent the copy beside.
@@ -258,10 +256,9 @@ std::vector<Place> places_in_target(const CopyPlan& plan, const std::vector<std:
         names.hold(entry.destination, {i, false});
         if (!entry.name.empty()) names.hold(path_in(plan.target, entry.name), {i, true});
     }
-    std::vector<Place> places;
+    std::vector<Placement> places;
     for (const std::size_t i : entries) {
-        ReservedName reserved = names.reserve(plan.target, wanted_name(plan.entries[i]), i, plan.entries);
-        Place& place = places.emplace_back(Place{reserved.action, std::move(reserved.path), std::nullopt});
+        Placement& place = places.emplace_back(names.reserve(plan.target, wanted_name(plan.entries[i]), i, plan.entries));
         if (plan.playlist)
             place.line = plan.lines.line(std::string_view(place.destination).substr(inside.size()));
     }

@@ -49,15 +49,13 @@ struct PlannedFolder {
     bool operator==(const PlannedFolder&) const = default;
 };
 
-struct PlannedEntry {
+// An entry of the list as the pass plans it: where it goes (its placement;
+// an entry without a playlist line is copied, but left out of the playlist),
+// and how its copy is made.
+struct PlannedEntry : Placement {
     std::size_t position = 0;  // in the list, from 0
     std::string source;
     Recipe recipe;  // how its copy is made
-    PlannedAction action = PlannedAction::Copy;
-    std::string destination;  // the file it goes to (empty for LineOnly and Refused)
-    // Its playlist line: none when it would not fit on one line (a line break
-    // in a name); the entry is then copied, but left out of the playlist.
-    std::optional<std::string> line;
     // Its folder (index in CopyPlan::folders), made before anything is copied.
     // When that fails the entry goes into the target instead (see
     // places_in_target) and is listed in error.txt; for a refused folder
@@ -126,17 +124,10 @@ struct CopyPlan {
     Removals removals;
 };
 
-// Where an entry goes: the action, the file, the playlist line.
-struct Place {
-    PlannedAction action = PlannedAction::Copy;
-    std::string destination;
-    std::optional<std::string> line;
-};
-
 // Where the entries at `entries` (positions in plan.entries, in order) go
 // when their folders could not be made: into the target, each under a name
 // that no other entry of the plan is given, found as the plan finds names.
-std::vector<Place> places_in_target(const CopyPlan& plan, const std::vector<std::size_t>& entries);
+std::vector<Placement> places_in_target(const CopyPlan& plan, const std::vector<std::size_t>& entries);
 
 // Fills a plan: maps every name it makes to one the target holds, reserves
 // every destination it hands out, and plans a folder that several entries

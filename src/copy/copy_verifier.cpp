@@ -37,4 +37,29 @@ VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& di
     return report;
 }
 
+VerifyReport verify_and_remake(const std::vector<VerifyPair>& pairs, CopyDisplay& display, const Remaking& remaking) {
+    VerifyReport report = verify_copies(pairs, display);
+    if (report.broken || report.mismatched.empty()) return report;
+    std::vector<VerifyPair> fresh;
+    const std::vector<VerifyPair> differing = std::move(report.mismatched);
+    report.mismatched.clear();
+    for (const VerifyPair& pair : differing) {
+        // After a break the rest is only told.
+        report.broken = report.broken || display.break_requested();
+        if (!report.broken && remaking.copy(pair)) {
+            fresh.push_back(pair);
+        } else {
+            report.mismatched.push_back(pair);
+        }
+    }
+    if (fresh.empty()) return report;
+    remaking.settle(fresh);
+    const VerifyReport again = verify_copies(fresh, display);
+    report.verified += again.verified;
+    report.mismatched.insert(report.mismatched.end(), again.mismatched.begin(), again.mismatched.end());
+    report.failed.insert(report.failed.end(), again.failed.begin(), again.failed.end());
+    report.broken = report.broken || again.broken;
+    return report;
+}
+
 }  // namespace copy

@@ -5,6 +5,7 @@
 // data is found out while the sources are still at hand.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,19 @@ struct VerifyReport {
 // to make is remembered), so no pass keeps every copy in memory.
 VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display,
                            const platform::CopyReader& reader = platform::read_at);
+
+// What verifying needs of its pass to make a copy again that read back
+// different: a fresh copy for the pair (true when it was made; the bad one
+// stays until then), and, once the fresh copies are made, the target settled
+// (their folders put in order again, the data flushed, cached pages dropped)
+// before they are read back in turn.
+struct Remaking {
+    std::function<bool(const VerifyPair&)> copy;
+    std::function<void(const std::vector<VerifyPair>&)> settle;
+};
+
+// verify_copies, then every copy that read back different made again by
+// `remaking` and read back once more: what still differs stays mismatched.
+VerifyReport verify_and_remake(const std::vector<VerifyPair>& pairs, CopyDisplay& display, const Remaking& remaking);
 
 }  // namespace copy

@@ -103,7 +103,7 @@ bool DestinationNames::gives_to(const std::string& folder, std::string_view name
     return owner && !owner->beside && entries[owner->entry].source == source;
 }
 
-ReservedName DestinationNames::reserve(const std::string& folder, std::string_view name, std::size_t entry,
+Placement DestinationNames::reserve(const std::string& folder, std::string_view name, std::size_t entry,
                                        std::span<const PlannedEntry> entries) {
     std::string wanted = path_in(folder, name);
     std::string folded;
@@ -111,7 +111,7 @@ ReservedName DestinationNames::reserve(const std::string& folder, std::string_vi
     const std::string& source = entries[entry].source;
     if (const std::optional<PathOwner> owner = owners_.find(wanted_key)) {
         if (!owner->beside && entries[owner->entry].source == source)
-            return {std::move(wanted), PlannedAction::Repeat};
+            return {PlannedAction::Repeat, std::move(wanted)};
         return *beside(folder, name, entry, entries, wanted_key);
     }
     PlannedAction action = PlannedAction::Copy;
@@ -133,10 +133,10 @@ ReservedName DestinationNames::reserve(const std::string& folder, std::string_vi
         }
     }
     owners_.insert(wanted_key, {entry, false});
-    return {std::move(wanted), action};
+    return {action, std::move(wanted)};
 }
 
-std::optional<ReservedName> DestinationNames::beside(const std::string& folder, std::string_view name,
+std::optional<Placement> DestinationNames::beside(const std::string& folder, std::string_view name,
                                                      std::size_t entry, std::span<const PlannedEntry> entries,
                                                      std::string_view wanted_key, bool only_found) {
     const std::string& source = entries[entry].source;
@@ -151,7 +151,7 @@ std::optional<ReservedName> DestinationNames::beside(const std::string& folder, 
         if (const std::optional<PathOwner> owner = owners_.find(key)) {
             // Listed again: it went beside before.
             if (!owner->beside && entries[owner->entry].source == source)
-                return ReservedName{std::move(path), PlannedAction::Repeat};
+                return Placement{PlannedAction::Repeat, std::move(path)};
             continue;
         }
         const bool held = held_before(folder, candidate);
@@ -166,10 +166,10 @@ std::optional<ReservedName> DestinationNames::beside(const std::string& folder, 
         const PlannedAction action = !held                ? PlannedAction::Copy
                                      : there == Held::Copy ? PlannedAction::AlreadyThere
                                                            : PlannedAction::OwnCopy;
-        return ReservedName{std::move(path), action};
+        return Placement{action, std::move(path)};
     }
     if (only_found) return std::nullopt;
-    return ReservedName{path_in(folder, name), PlannedAction::Copy};
+    return Placement{PlannedAction::Copy, path_in(folder, name)};
 }
 
 }  // namespace copy

@@ -19,14 +19,6 @@ namespace copy {
 
 struct PlannedEntry;
 
-struct ReservedName {
-    std::string path;
-    // Copy when nothing is there; AlreadyThere, Differs or Replace for a file
-    // the target holds under it; Repeat when this pass gives it to the same
-    // source already.
-    PlannedAction action = PlannedAction::Copy;
-};
-
 class DestinationNames {
 public:
     // With device names the target compares names without regard to letter
@@ -43,10 +35,12 @@ public:
     void expect(std::size_t count) { owners_.reserve(count); }
 
     // Reserves folder/`name` for entries[`entry`]'s source (whose copy its
-    // recipe makes). A name that this pass gives to a different source makes
+    // recipe makes): Copy when nothing is there; AlreadyThere, OwnCopy,
+    // Differs or Replace for a file the target holds under it; Repeat when
+    // this pass gives it to the same source already. No line is made here. A name that this pass gives to a different source makes
     // the copy go beside under the first "stem (n).ext" free of what the pass
     // gives and what the target holds.
-    ReservedName reserve(const std::string& folder, std::string_view name, std::size_t entry,
+    Placement reserve(const std::string& folder, std::string_view name, std::size_t entry,
                          std::span<const PlannedEntry> entries);
 
     // Gives `path` to the entry `owner` names, as a reservation did before.
@@ -68,7 +62,7 @@ private:
     // The copy goes beside the wanted name under the first "stem (n).ext"
     // free of what the pass gives and the target holds, or where an earlier
     // pass put this source's copy; with `only_found`, only the latter.
-    std::optional<ReservedName> beside(const std::string& folder, std::string_view name, std::size_t entry,
+    std::optional<Placement> beside(const std::string& folder, std::string_view name, std::size_t entry,
                                        std::span<const PlannedEntry> entries, std::string_view wanted_key,
                                        bool only_found = false);
 

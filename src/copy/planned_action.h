@@ -1,6 +1,9 @@
 #pragma once
 // What a pass does for one entry, decided when the entry's name is reserved.
 
+#include <optional>
+#include <string>
+
 namespace copy {
 
 enum class PlannedAction {
@@ -12,6 +15,17 @@ enum class PlannedAction {
     OwnCopy,       // the destination is the source's own file (the target is its folder): never touched
     LineOnly,      // nothing is copied, only its line is written (a playlist of the list itself)
     Refused,       // nothing at all is done for it
+};
+
+// Where an entry goes: what happens to it, the file it goes to (empty for
+// LineOnly and Refused), and the playlist line that names that file (none
+// when the pass writes no playlist, or the line would not fit on one line).
+struct Placement {
+    PlannedAction action = PlannedAction::Copy;
+    std::string destination;
+    std::optional<std::string> line;
+
+    bool operator==(const Placement&) const = default;
 };
 
 // Whether the entry's destination holds its copy once the pass is done.

@@ -5,22 +5,9 @@
 #include <vector>
 
 #include "platform/inside_folder.h"
+#include "platform/text_fields.h"
 
 namespace copy {
-namespace {
-
-// The parts of `text` between `separator`s, empty ones included.
-std::vector<std::string_view> parts_of(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at - start));
-        if (at == std::string_view::npos) return parts;
-        start = at + 1;
-    }
-}
-
-}  // namespace
 
 std::string path_in(std::string_view folder, std::string_view relative) {
     std::string path(folder);
@@ -39,14 +26,14 @@ std::optional<std::string> relative_to_target(const std::string& target, const s
 
 bool stays_inside(std::string_view relative_folder) {
     if (relative_folder.empty() || relative_folder.find('\0') != std::string_view::npos) return false;
-    const auto parts = parts_of(relative_folder, '/');
+    const auto parts = platform::fields_of(relative_folder, '/');
     return std::none_of(parts.begin(), parts.end(),
                         [](std::string_view part) { return part.empty() || part == ".."; });
 }
 
 std::string tag_folder(std::string_view value) {
     std::string folder;
-    const auto parts = parts_of(value, '\\');
+    const auto parts = platform::fields_of(value, '\\');
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::string part(parts[i]);
         std::replace(part.begin(), part.end(), '/', '_');
@@ -55,14 +42,6 @@ std::string tag_folder(std::string_view value) {
         folder += part;
     }
     return folder;
-}
-
-std::string way_back(std::string_view relative_folder) {
-    std::string way;
-    for (const std::string_view part : parts_of(relative_folder, '/')) {
-        if (!part.empty() && part != ".") way += "../";
-    }
-    return way;
 }
 
 bool is_file_name(std::string_view name) {

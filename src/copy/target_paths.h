@@ -28,10 +28,6 @@ bool stays_inside(std::string_view relative_folder);
 // they are, so that stays_inside refuses the folder.
 std::string tag_folder(std::string_view value);
 
-// "../" for each level of a folder inside the target ("." parts count
-// none): the way from that folder back to the target.
-std::string way_back(std::string_view relative_folder);
-
 // Whether a file name can be given to a copy: not empty, not "." or "..", no
 // zero byte.
 bool is_file_name(std::string_view name);

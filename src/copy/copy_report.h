@@ -1,0 +1,78 @@
+#pragma once
+// What a pass did, entry by entry and as a whole: the executor fills it, the
+// front ends show it (the window's messages, the console's text and JSON).
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "copy/copy_verifier.h"
+#include "devices/target_rules.h"
+
+namespace copy {
+
+enum class EntryOutcome {
+    Copied,
+    Replaced,   // copied over a different file of its name, which stayed whole until the copy was complete
+    Exists,     // skipped: the file there serves (this source's copy, made before or by this pass)
+    OwnCopy,    // skipped: the destination is the source's own file, which stays as it is
+    Differs,    // skipped: a different file of its name is there, and stays
+    Cancelled,  // skipped: the user broke the copy
+    Refused,    // skipped: nothing could be done for it
+    Failed,
+};
+
+struct EntryReport {
+    std::size_t position = 0;  // in the list
+    std::string source;
+    std::string destination;  // where it went, or was to go
+    EntryOutcome outcome = EntryOutcome::Failed;
+    std::string reason;  // why it was skipped or failed
+    // Pictures left out of a copy made for a device: they could not be made
+    // baseline JPEGs (a PNG cover, a damaged picture).
+    int dropped_pictures = 0;
+    std::size_t entry = 0;  // in the plan
+    // A copy converted for the device: the format it came from, and whether
+    // the conversion was in the cache already.
+    std::optional<double> gain_db = {};  // the loudness change the copy got
+    bool converted = false;
+    std::string converted_from = {};
+    bool from_cache = false;
+};
+
+struct CopyReport {
+    std::optional<std::string> playlist;  // the playlist written
+    std::string playlist_error;           // why a playlist the pass could do without was not written
+    std::vector<EntryReport> entries;     // one per entry that was to be copied
+    std::vector<std::string> error_list;  // sources whose folder could not be made
+    std::string error_list_error;         // why error.txt could not be written
+    // Sources left out of the playlist, as their line would not fit on one line (their copy is made all the
+    // same).
+    std::vector<std::string> left_out_of_playlist;
+    // How the playlist was written: in Windows-1252 or with "\", a line may
+    // also be left out for a character it cannot hold.
+    devices::PlaylistForm playlist_form;
+    bool short_of_space = false;  // a file was larger than the space left on the target
+    bool broken = false;          // the user broke the copy
+    std::string flush_error;      // the data may not have reached the medium
+    VerifyReport verify;          // what reading the copies back found, when the plan asked for it
+    // Folders put in the list's order on a medium that keeps entries where
+    // they are made, and those that could not be ("folder: reason"; the next
+    // pass finishes them).
+    std::vector<std::string> relaid;
+    std::vector<std::string> relay_failures;
+    // Files and folders removed as they left the list, those a pass made
+    // that were changed since and stay, and those that could not be removed
+    // ("path: reason"); paths relative to the target.
+    std::vector<std::string> removed;
+    std::vector<std::string> kept_changed;
+    std::vector<std::string> removal_failures;
+    std::string record_error;  // why the record of what passes made here could not be written
+};
+
+// Why an entry's copy was not made where its destination is its source's own file.
+inline constexpr std::string_view own_copy_reason = "is its own copy";
+
+}  // namespace copy

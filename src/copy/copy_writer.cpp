@@ -1,0 +1,100 @@
+#include "copy/copy_writer.h"
+
+#include "audio/conversion_cache.h"
+#include "platform/file_copy.h"
+
+namespace copy {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The size of the copy `bytes` make; unknown when its file cannot be asked.
+std::optional<std::int64_t> copy_size(const platform::CopySource& bytes) {
+    const std::optional<std::int64_t> file_size = platform::size_of_file(bytes.file);
+    if (!file_size) return std::nullopt;
+    return bytes.size(*file_size);
+}
+
+// `size`: the copy's; unknown sizes pass, as does a target whose space cannot be asked.
+bool fits(std::optional<std::int64_t> size, const fs::path& folder) {
+    const auto free = platform::free_space(folder);
+    return !size || !free || *size <= *free;
+}
+
+}  // namespace
+
+CopyWriter::CopyWriter(const CopyPlan& plan, CopyDisplay& display, CopyReport& report,
+                       fs::path temporary_folder)
+    : plan_(plan), display_(display), report_(report), temporary_folder_(std::move(temporary_folder)) {}
+
+void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs::path& destination,
+                       bool replacing, EntryReport& result) {
+    std::error_code error;
+    const std::optional<MadeCopy> made = made_copy(source, recipe, error);
+    if (!made) {
+        result.outcome = EntryOutcome::Failed;
+        result.reason = error.message();
+        return;
+    }
+    if (!fits(copy_size(made->bytes), destination.parent_path())) {
+        if (plan_.copy_what_fits) {
+            result.outcome = EntryOutcome::Failed;
+            result.reason = "does not fit on the target";
+            return;
+        }
+        report_.short_of_space = true;  // told once: every later file meets the same full target
+    }
+    const auto progress = [this](std::int64_t copied, std::int64_t total) {
+        display_.show_progress(copied, total);
+        return !display_.break_requested();
+    };
+    // The plan gave this name to this copy alone; a file that appeared
+    // there meanwhile still stays.
+    const platform::CopyResult copied =
+        platform::copy_file(made->bytes, destination, replacing ? platform::WriteMode::Replace : platform::WriteMode::New,
+                            progress, temporary_folder_);
+    switch (copied.outcome) {
+        case platform::CopyOutcome::Copied:
+            result.outcome = replacing ? EntryOutcome::Replaced : EntryOutcome::Copied;
+            result.dropped_pictures = made->dropped_pictures;
+            break;
+        case platform::CopyOutcome::Exists:
+            result.outcome = EntryOutcome::Exists;
+            result.reason = "exists";
+            break;
+        case platform::CopyOutcome::Cancelled:
+            broken(result);
+            break;
+        case platform::CopyOutcome::Failed:
+            result.outcome = EntryOutcome::Failed;
+            result.reason = copied.error.message();
+            break;
+    }
+}
+
+void CopyWriter::replace(const std::string& source, const Recipe& recipe, const fs::path& destination,
+                         EntryReport& result) {
+    if (const auto* converted = std::get_if<Converted>(&recipe)) {
+        std::string error;
+        const auto go_on = [this] { return !display_.break_requested(); };
+        if (!audio::ConversionCache(audio::ConversionCache::default_folder())
+                 .get(source, converted->conversion, converted->gain_db, go_on, error)) {
+            if (display_.break_requested()) {
+                broken(result);
+            } else {
+                result.outcome = EntryOutcome::Failed;
+                result.reason = error;
+            }
+            return;
+        }
+    }
+    write(source, recipe, destination, true, result);
+}
+
+void CopyWriter::broken(EntryReport& result) {
+    result.outcome = EntryOutcome::Cancelled;
+    result.reason = "break";
+    report_.broken = true;
+}
+
+}  // namespace copy

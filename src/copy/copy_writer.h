@@ -1,0 +1,45 @@
+#pragma once
+// Making one entry's copy on the target: its bytes by its recipe, a check
+// that they fit, the copy primitive with the pass's progress and break, and
+// the outcome in the entry's report.
+
+#include <filesystem>
+#include <string>
+
+#include "copy/copy_display.h"
+#include "copy/copy_plan.h"
+#include "copy/copy_report.h"
+
+namespace copy {
+
+class CopyWriter {
+public:
+    // Temporary files go into `temporary_folder` (the target's work folder),
+    // or beside their copies when it is empty. `report` takes what holds for
+    // the whole pass: a full target, a break.
+    CopyWriter(const CopyPlan& plan, CopyDisplay& display, CopyReport& report,
+               std::filesystem::path temporary_folder);
+
+    // Makes `source`'s copy by `recipe` at `destination`: a new file, or with
+    // `replacing` one that takes the place of the file there, which stays
+    // whole until the copy is.
+    void write(const std::string& source, const Recipe& recipe, const std::filesystem::path& destination,
+               bool replacing, EntryReport& result);
+
+    // A fresh copy over the file at `destination`. A converted song the pass
+    // did not convert (its copy was there) is converted now when the cache
+    // holds no whole conversion of it.
+    void replace(const std::string& source, const Recipe& recipe, const std::filesystem::path& destination,
+                 EntryReport& result);
+
+    // Marks the entry, and the pass, broken by the user.
+    void broken(EntryReport& result);
+
+private:
+    const CopyPlan& plan_;
+    CopyDisplay& display_;
+    CopyReport& report_;
+    std::filesystem::path temporary_folder_;
+};
+
+}  // namespace copy
