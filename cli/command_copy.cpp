@@ -10,51 +10,24 @@
 #include "command.h"
 #include "console_messages.h"
 #include "copy/copy_end.h"
-#include "copy/copy_executor.h"
+#include "copy/pass.h"
 #include "copy/copy_passes.h"
-#include "copy/plan_limits.h"
-#include "copy/gained_plan.h"
-#include "copy/relay.h"
 #include "copy/relay_plan.h"
-#include "copy/removal_plan.h"
-#include "copy/space_needed.h"
 #include "copy/tag_values.h"
 #include "devices/profile_rules.h"
-#include "interrupt.h"
 #include "json_text.h"
 #include "list_option.h"
 #include "profile_option.h"
 #include "recording_dialogs.h"
+#include "stoppable.h"
 #include "stream_error_reporter.h"
+#include "texts/readable_size.h"
 
 namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
 using playlists::WrittenFormat;
-
-const std::set<std::string> common_options = {"--overwrite", "--update",  "--verify", "--names",
-                                              "--app-dir",   "--dry-run", "--json",   "--list",
-                                              "--profile",   "--copy-anyway", "--loudness"};
-
-// The options each copy command takes besides the common ones.
-const std::map<std::string, std::set<std::string>, std::less<>> command_options = {
-    {"all", {"--target", "--mirror"}},
-    {"with-playlist", {"--target", "--playlist", "--wpl", "--unicode", "--mirror"}},
-    {"playlist-only", {"--playlist", "--wpl", "--unicode"}},
-    {"selected", {"--target", "--playlist", "--select", "--wpl", "--mirror"}},
-    {"by-album", {"--target", "--mirror"}},
-    {"by-artist", {"--target", "--mirror"}},
-    {"by-genre", {"--target", "--mirror"}},
-    {"advanced", {"--target", "--layout", "--playlist", "--number", "--mirror"}},
-    {"numbered", {"--target", "--mirror"}},
-};
-
-class NoDisplay : public copy::SilentCopyDisplay {
-public:
-    // Ctrl-C and SIGTERM break the copy as the window's cancel place does.
-    bool break_requested() override { return interrupted(); }
-};
 
 std::string absolute_path(const std::string& path) {
     std::string result = fs::absolute(path).lexically_normal().string();
@@ -116,14 +89,6 @@ std::vector<std::string> entries_to_copy(const Arguments& parsed, const fs::path
     return *list_option(parsed, app_dir, err);
 }
 
-struct PlanRequest {
-    std::string command;
-    copy::ListSnapshot list;
-    std::string target;
-    const Arguments& parsed;
-    fs::path app_dir;
-};
-
 std::optional<copy::TagField> tag_field(const std::string& command) {
     if (command == "by-album") return copy::TagField::Album;
     if (command == "by-artist") return copy::TagField::Artist;
@@ -144,56 +109,102 @@ devices::LoudnessMode loudness_mode(const std::string& name) {
     throw UsageError("--loudness takes off, track or album");
 }
 
-copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTranslator& translator,
-                         std::ostream& err) {
-    const Arguments& parsed = request.parsed;
-    const std::string& command = request.command;
+const std::map<std::string, copy::PassKind, std::less<>> pass_kinds = {
+    {"all", copy::PassKind::CopyAll},         {"with-playlist", copy::PassKind::WithPlaylist},
+    {"playlist-only", copy::PassKind::PlaylistOnly}, {"selected", copy::PassKind::Selected},
+    {"by-album", copy::PassKind::ByTag},      {"by-artist", copy::PassKind::ByTag},
+    {"by-genre", copy::PassKind::ByTag},      {"advanced", copy::PassKind::Advanced},
+    {"numbered", copy::PassKind::Numbered},
+};
+
+// Every option of the copy commands, once: whether it takes a value, and the
+// commands it goes with (none listed: every command).
+struct CopyOption {
+    std::string_view name;
+    bool takes_value;
+    std::set<std::string_view> commands;
+};
+const CopyOption copy_options[] = {
+    {"--target", true, {"all", "with-playlist", "selected", "by-album", "by-artist", "by-genre", "advanced", "numbered"}},
+    {"--playlist", true, {"with-playlist", "playlist-only", "selected", "advanced"}},
+    {"--select", true, {"selected"}},
+    {"--layout", true, {"advanced"}},
+    {"--wpl", false, {"with-playlist", "playlist-only", "selected"}},
+    {"--unicode", false, {"with-playlist", "playlist-only"}},
+    {"--number", false, {"advanced"}},
+    {"--mirror", false, {"all", "with-playlist", "selected", "by-album", "by-artist", "by-genre", "advanced", "numbered"}},
+    {"--names", true, {}},
+    {"--app-dir", true, {}},
+    {"--list", true, {}},
+    {"--profile", true, {}},
+    {"--loudness", true, {}},
+    {"--overwrite", false, {}},
+    {"--update", false, {}},
+    {"--verify", false, {}},
+    {"--dry-run", false, {}},
+    {"--json", false, {}},
+    {"--copy-anyway", false, {}},
+    {"--copy-what-fits", false, {}},
+};
+
+Arguments parse_copy_arguments(const std::vector<std::string>& args) {
+    std::set<std::string> values;
+    std::set<std::string> flags;
+    for (const CopyOption& known : copy_options) (known.takes_value ? values : flags).emplace(known.name);
+    Arguments parsed = parse_arguments(args, values, flags);
+    if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
+    const std::string& command = parsed.positional.front();
+    if (!pass_kinds.contains(command)) throw UsageError("unknown copy command " + command);
+    std::set<std::string> given(parsed.flags);
+    for (const auto& [name, value] : parsed.options) given.insert(name);
+    for (const CopyOption& known : copy_options) {
+        if (given.contains(std::string(known.name)) && !known.commands.empty() && !known.commands.contains(command))
+            throw UsageError(command + " takes no " + std::string(known.name));
+    }
+    return parsed;
+}
+
+devices::TargetRules rules_of(const Arguments& parsed, const std::string& target, std::ostream& err) {
+    const std::optional<devices::NamesChoice> names =
+        parsed.options.count("--names") ? std::optional(names_choice(option(parsed, "--names"))) : std::nullopt;
+    devices::TargetRules rules =
+        devices::target_rules(profile_option(parsed, err), target, parsed.has("--overwrite"), names);
+    rules.replace_changed = parsed.has("--update");
+    if (parsed.options.count("--loudness")) rules.loudness.mode = loudness_mode(option(parsed, "--loudness"));
+    return rules;
+}
+
+// The pass the arguments ask for; `translator` serves WPL's Unicode form.
+copy::PassRequest pass_request(const std::string& command, copy::ListSnapshot list, const std::string& target,
+                               const Arguments& parsed, const fs::path& app_dir,
+                               playlists::TCharToEntityTranslator& translator, std::ostream& err) {
+    copy::PassRequest request;
+    request.kind = pass_kinds.at(command);
+    request.list = std::move(list);
+    request.target = target;
     const WrittenFormat format = parsed.has("--wpl") ? WrittenFormat::Wpl : WrittenFormat::M3u;
     if (parsed.has("--unicode")) {
         if (format != WrittenFormat::Wpl) throw UsageError("--unicode goes with --wpl");
-        translator.SetDictionaryFile((request.app_dir / "Latin.ini").string());
+        translator.SetDictionaryFile((app_dir / "Latin.ini").string());
+        request.unicode = &translator;
     }
-    const playlists::TCharToEntityTranslator* unicode = parsed.has("--unicode") ? &translator : nullptr;
-    const std::optional<devices::NamesChoice> names =
-        parsed.options.count("--names") ? std::optional(names_choice(option(parsed, "--names")))
-                                        : std::nullopt;
-    devices::TargetRules rules =
-        devices::target_rules(profile_option(parsed, err), request.target, parsed.has("--overwrite"), names);
-    rules.replace_changed = parsed.has("--update");
-    if (parsed.options.count("--loudness")) rules.loudness.mode = loudness_mode(option(parsed, "--loudness"));
-
-    // What the pass needs besides the rules, asked once: the plan may be made twice (see plan_with_gains).
-    std::optional<copy::PlaylistChoice> playlist;
     if (command == "with-playlist" || command == "playlist-only" || command == "selected")
-        playlist = copy::PlaylistChoice{absolute_path(required(parsed, "--playlist", command)), format};
-    std::vector<std::string> values;
-    const std::optional<copy::TagField> field = tag_field(command);
-    if (field) values = tag_values(request.list.entries, *field, err);
-    std::optional<copy::AdvancedChoice> choice;
+        request.playlist = copy::PlaylistChoice{absolute_path(required(parsed, "--playlist", command)), format};
+    if (const std::optional<copy::TagField> field = tag_field(command))
+        request.tag_values = tag_values(request.list.entries, *field, err);
     if (command == "advanced") {
-        choice = copy::AdvancedChoice{request.target, option(parsed, "--playlist"), parsed.has("--number"),
-                                      advanced_layout(option(parsed, "--layout"))};
-        if (!choice->playlist_name.empty() && !copy::is_playlist_name_in_target(choice->playlist_name))
-            throw UsageError(copy::refused_playlist_name_text(choice->playlist_name));
-        if (choice->layout == copy::AdvancedLayout::AlbumFolders)
-            values = tag_values(request.list.entries, copy::TagField::Album, err);
+        request.advanced = copy::AdvancedChoice{target, option(parsed, "--playlist"), parsed.has("--number"),
+                                                advanced_layout(option(parsed, "--layout"))};
+        const std::string& name = request.advanced->playlist_name;
+        if (!name.empty() && !copy::is_playlist_name_in_target(name))
+            throw UsageError(copy::refused_playlist_name_text(name));
+        if (request.advanced->layout == copy::AdvancedLayout::AlbumFolders)
+            request.tag_values = tag_values(request.list.entries, copy::TagField::Album, err);
     }
-
-    const auto plan = [&](const devices::TargetRules& by) {
-        if (command == "all") return copy::plan_copy_all(request.list, request.target, by);
-        if (command == "with-playlist" || command == "playlist-only")
-            return copy::plan_playlist_pass(request.list, request.target, *playlist, command == "playlist-only",
-                                            unicode, by);
-        if (command == "selected") return copy::plan_export_selected(request.list, request.target, *playlist, by);
-        if (field) return copy::plan_tag_copy(request.list, request.target, values, by);
-        if (choice) return copy::plan_advanced_copy(request.list, *choice, values, by);
-        return copy::plan_numbered_copy(request.list, request.target, by);
-    };
-    // Ctrl-C while the songs are measured stops before anything is written.
-    std::optional<copy::CopyPlan> made =
-        copy::plan_with_gains(plan, rules, [](std::size_t, std::size_t) { return !interrupted(); });
-    if (!made) throw CommandFailure("broken while the songs were measured; nothing was copied");
-    return std::move(*made);
+    request.rules = rules_of(parsed, target, err);
+    request.mirror = parsed.has("--mirror");
+    request.verify = parsed.has("--verify");
+    return request;
 }
 
 std::string json_or_null(const std::optional<std::string>& text) {
@@ -236,7 +247,8 @@ std::vector<std::string> paths_of(const std::vector<copy::MadeFile>& files) {
     return paths;
 }
 
-void print_plan(const copy::CopyPlan& plan, const std::string& command, bool json, std::ostream& out) {
+void print_plan(const copy::PreparedPass& prepared, const std::string& command, bool json, std::ostream& out) {
+    const copy::CopyPlan& plan = prepared.plan;
     const std::optional<std::string> playlist =
         plan.playlist ? std::optional(plan.playlist->path.string()) : std::nullopt;
     if (!json) {
@@ -290,8 +302,8 @@ void print_plan(const copy::CopyPlan& plan, const std::string& command, bool jso
             << ",\"destination\":" << json_string(entry.destination)
             << ",\"why\":" << json_string(plan.profile_changes[i].why) << "}";
     }
-    const copy::SpaceFigures space = copy::space_figures(plan);
-    out << "],\"limit_problems\":" << json_array(copy::limit_problems(plan))
+    const copy::SpaceFigures& space = prepared.space;
+    out << "],\"limit_problems\":" << json_array(prepared.limit_problems)
         << ",\"relaid\":" << json_array(copy::folders_to_relay(plan))
         << ",\"removed\":" << json_array(paths_of(plan.removals.files))
         << ",\"kept_changed\":" << json_array(paths_of(plan.removals.kept_changed))
@@ -376,23 +388,33 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
     out << "],\"from_cache\":" << from_cache << ",\"messages\":" << json_array(messages) << "}\n";
 }
 
-int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Arguments parsed = parse_arguments(
-        args, {"--target", "--playlist", "--select", "--layout", "--names", "--app-dir", "--list", "--profile",
-               "--loudness"},
-        {"--wpl", "--unicode", "--number", "--overwrite", "--update", "--verify", "--dry-run", "--json",
-         "--copy-anyway", "--mirror"});
-    if (parsed.positional.empty()) throw UsageError("expected a COMMAND");
-    const std::string command = parsed.positional.front();
-    const auto allowed = command_options.find(command);
-    if (allowed == command_options.end()) throw UsageError("unknown copy command " + command);
-    for (const auto& given : parsed.options)
-        if (!common_options.count(given.first) && !allowed->second.count(given.first))
-            throw UsageError(command + " takes no " + given.first);
-    for (const auto& given : parsed.flags)
-        if (!common_options.count(given) && !allowed->second.count(given))
-            throw UsageError(command + " takes no " + given);
+// Why the console holds a prepared pass back, as the window would ask.
+[[noreturn]] void hold_back(copy::HeldBack why, const copy::PreparedPass& pass, std::ostream& err) {
+    if (why == copy::HeldBack::Limits) {
+        for (const std::string& problem : pass.limit_problems) print_message(err, problem);
+        throw CommandFailure("the target device cannot read all of these copies (--copy-anyway copies them)");
+    }
+    const std::string needed = texts::readable_size(pass.space.needed, ".");
+    const std::string free = texts::readable_size(pass.space.free.value_or(0) + pass.space.freed, ".");
+    throw CommandFailure("the copies need " + needed + ", the target has " + free +
+                         " free (--copy-what-fits copies what fits, the others are told)");
+}
 
+// Every entry must have arrived: a different file kept under its name is not its song.
+bool complete(const copy::CopyReport& report) {
+    const bool failed = std::any_of(report.entries.begin(), report.entries.end(), [](const auto& entry) {
+        return entry.outcome == copy::EntryOutcome::Failed || entry.outcome == copy::EntryOutcome::Differs;
+    });
+    const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty() ||
+                            !report.verify.mismatched.empty() || !report.verify.failed.empty() ||
+                            !report.removal_failures.empty() || !report.relay_failures.empty() ||
+                            !report.record_error.empty();
+    return !failed && !incomplete && !report.broken;
+}
+
+int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Arguments parsed = parse_copy_arguments(args);
+    const std::string command = parsed.positional.front();
     const fs::path app_dir = app_dir_option(parsed);
     std::string target;
     if (command != "playlist-only") {
@@ -402,38 +424,32 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     copy::ListSnapshot list{entries_to_copy(parsed, app_dir, err), {}};
     if (command == "selected")
         list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
-
-    // A re-lay that a killed pass left is finished before the target is looked at.
-    if (!target.empty() && !parsed.has("--dry-run")) {
-        if (const std::optional<std::string> refusal = copy::finish_interrupted_relay(target))
-            throw CommandFailure(*refusal);
-    }
     playlists::TCharToEntityTranslator translator;
-    copy::CopyPlan plan = make_plan({command, list, target, parsed, app_dir}, translator, err);
-    plan.verify = parsed.has("--verify");
-    if (parsed.has("--mirror")) plan.removals = copy::plan_removals(plan, copy::read_target_record(target));
+    const copy::PassRequest request = pass_request(command, list, target, parsed, app_dir, translator, err);
     const bool json = parsed.has("--json");
-    if (parsed.has("--dry-run")) {
-        print_plan(plan, command, json, out);
-        return exit_done;
-    }
 
-    // What the device cannot read is told before the first file moves.
-    if (const std::vector<std::string> problems = copy::limit_problems(plan);
-        !problems.empty() && !parsed.has("--copy-anyway")) {
-        for (const std::string& problem : problems) print_message(err, problem);
-        throw CommandFailure("the target device cannot read all of these copies (--copy-anyway copies them)");
-    }
-
+    copy::SilentCopyDisplay display;
     RecordingDialogs dialogs;
-    NoDisplay display;
     copy::CopyReport report;
     bool stopped = false;
-    // With no entries the window's commands do nothing at all.
-    if (!list.entries.empty()) {
-        break_on_interrupt();
+    run_stoppable([&](std::stop_token stop) {
+        copy::PassContext context{display, stop, parsed.has("--dry-run")};
+        copy::Preparation preparation = copy::prepare_pass(request, context);
+        if (const auto* refused = std::get_if<copy::PassRefused>(&preparation)) throw CommandFailure(refused->why);
+        if (std::holds_alternative<copy::PassStopped>(preparation))
+            throw CommandFailure("broken while the songs were measured; nothing was copied");
+        copy::PreparedPass& prepared = std::get<copy::PreparedPass>(preparation);
+        if (context.dry_run) {
+            print_plan(prepared, command, json, out);
+            return;
+        }
+        const copy::PassAnswers answers{parsed.has("--mirror"), parsed.has("--copy-anyway"),
+                                        parsed.has("--copy-what-fits")};
+        if (const std::optional<copy::HeldBack> why = copy::held_back(prepared, answers)) hold_back(*why, prepared, err);
+        // With no entries the window's commands do nothing at all.
+        if (list.entries.empty()) return;
         try {
-            report = copy::carry_out(plan, display);
+            report = *copy::run_pass(std::move(prepared), answers, context);
             if (command == "playlist-only") {
                 copy::show_left_out_of_playlist(report.left_out_of_playlist, dialogs);
             } else {
@@ -443,18 +459,11 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
             dialogs.show_error(error.what());
             stopped = true;
         }
-    }
+    });
+    if (parsed.has("--dry-run")) return exit_done;
     print_report(report, command, target, dialogs.messages, json, out);
     for (const std::string& message : dialogs.messages) print_message(err, message);
-    // Every entry must have arrived: a different file kept under its name is not its song.
-    const bool failed = std::any_of(report.entries.begin(), report.entries.end(), [](const auto& entry) {
-        return entry.outcome == copy::EntryOutcome::Failed || entry.outcome == copy::EntryOutcome::Differs;
-    });
-    const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty() ||
-                            !report.verify.mismatched.empty() || !report.verify.failed.empty() ||
-                            !report.removal_failures.empty() || !report.relay_failures.empty() ||
-                            !report.record_error.empty();
-    return stopped || failed || incomplete || report.broken ? exit_failed : exit_done;
+    return stopped || !complete(report) ? exit_failed : exit_done;
 }
 
 const Command copy_command{

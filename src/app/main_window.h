@@ -7,8 +7,8 @@
 #include <QSize>
 
 #include <cstdint>
-#include <atomic>
 #include <functional>
+#include <stop_token>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@
 #include "app/app_environment.h"
 #include "app/history_list.h"
 #include "app/options_file.h"
-#include "copy/copy_passes.h"
+#include "copy/pass.h"
 #include "copy/tag_values.h"
 #include "devices/device_profile_file.h"
 #include "playlists/char_to_entity_translator.h"
@@ -256,22 +256,23 @@ private:
                                                                 copy::TagField field);
     // What the copy commands must know of `target` (names, the overwrite and replace options).
     devices::TargetRules target_rules(const std::string& target) const;
-    copy::CopyReport run_copy_plan(const copy::CopyPlan& plan);
+    // Prepares the pass beside the window (a long list takes a while, songs
+    // may be measured, a re-lay an earlier pass left is finished first); the
+    // pass, or nothing once the user was told why not (or broke it off).
+    std::optional<copy::PreparedPass> prepare_beside_window(const copy::PassRequest& request);
+    // Runs the prepared pass beside the window with the user's answers.
+    copy::CopyReport run_prepared(copy::PreparedPass prepared, const copy::PassAnswers& answers);
     // Runs `work` on a worker while the window handles its events, and
-    // returns when it is done (rethrowing what it threw); with `stop`, a break
-    // click meanwhile sets it.
-    void run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop = nullptr);
-    // Plans a pass that copies into `target` (beside the window: a long list
-    // takes a while, and a re-lay an earlier pass left is finished first),
-    // runs it with the verify option and shows its end. Nothing happens when
-    // the user does not want to copy what the target device cannot read, or,
+    // returns when it is done (rethrowing what it threw); a break click
+    // meanwhile asks it to stop.
+    void run_beside_window(const std::function<void(std::stop_token)>& work);
+    // Prepares the pass the request asks for (with the window's options: its
+    // target's rules, removing what left the list, verifying), asks what the
+    // prepared pass asks, runs it and shows its end. Nothing happens when the
+    // user does not want to copy what the target device cannot read, or,
     // when the copies need more than the target has free, what fits.
-    // `make_plan` makes the plan by the target's rules, given the gains the
-    // songs want when the target device asks for loudness-matched copies.
-    void copy_and_finish(const std::string& target, const devices::TargetRules& rules,
-                         const std::function<copy::CopyPlan(const devices::TargetRules&)>& make_plan);
+    void copy_and_finish(copy::PassRequest request);
     void copy_via_tag(copy::TagField field);
-    void show_measure_counter(std::size_t measured, std::size_t total);
     void show_break_caption();
     void settle_copy_controls();
     void finish_copy_command(const copy::CopyReport& report);

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <thread>
@@ -16,10 +15,7 @@
 #include "app/main_window.h"
 #include "copy/advanced_copy_dialog.h"
 #include "copy/copy_end.h"
-#include "copy/copy_executor.h"
-#include "copy/gained_plan.h"
-#include "copy/plan_limits.h"
-#include "copy/relay.h"
+#include "copy/pass.h"
 #include "copy/removal_plan.h"
 #include "copy/space_needed.h"
 #include "copy/target_folder.h"
@@ -49,11 +45,10 @@ QString counter_text(std::string_view pattern, std::size_t n, std::size_t total)
 
 // The copy engine's progress on the window while the pass runs on its worker
 // thread. Only the GUI thread touches the widgets, so every call is handed to
-// it queued: the counter in Label18 and the bar. The break is `stop`, which
-// the waiting handler sets from the window's break flag.
+// it queued: the counter in Label18 and the bar.
 class MainWindowCopyDisplay : public copy::CopyDisplay {
 public:
-    MainWindowCopyDisplay(TForm1& window, const std::atomic<bool>& stop) : window_(window), stop_(stop) {}
+    explicit MainWindowCopyDisplay(TForm1& window) : window_(window) {}
 
     void show_counter(std::size_t position, std::size_t total) override {
         show_in_label18("COPY %d:%d", position, total);
@@ -72,6 +67,9 @@ public:
     void show_convert_counter(std::size_t n, std::size_t total) override {
         show_in_label18("CONVERT %d:%d", n, total);
     }
+    void show_measure_counter(std::size_t n, std::size_t total) override {
+        show_in_label18("MEASURE %d:%d", n, total);
+    }
     // Called every few tens of milliseconds while the flush runs: shown once
     // unless something else was shown since.
     void show_flushing() override {
@@ -82,12 +80,6 @@ public:
             window.ProgressBar1->show();
         });
         flushing_shown_ = true;
-    }
-    bool break_requested() override {
-        if (!stop_) return false;
-        if (!std::exchange(break_shown_, true))
-            on_window([](TForm1& window) { window.ProgressBar1->setValue(0); });
-        return true;
     }
 
 private:
@@ -105,9 +97,7 @@ private:
     }
 
     TForm1& window_;
-    const std::atomic<bool>& stop_;
     bool flushing_shown_ = false;
-    bool break_shown_ = false;
 };
 
 copy::ListSnapshot TForm1::list_snapshot() const {
@@ -169,72 +159,70 @@ devices::TargetRules TForm1::target_rules(const std::string& target) const {
     return rules;
 }
 
-void TForm1::copy_and_finish(const std::string& target, const devices::TargetRules& rules,
-                             const std::function<copy::CopyPlan(const devices::TargetRules&)>& make_plan) {
-    std::optional<copy::CopyPlan> plan;
-    std::vector<std::string> problems;
-    copy::SpaceFigures space;
-    std::optional<std::string> unfinished;
-    const bool mirror = Removefromthetargetwhatleftthelist1->isChecked();
-    std::atomic<bool> stop{false};
-    run_beside_window(
-        [&] {
-            // A re-lay that a killed pass left is finished before the target is looked at.
-            unfinished = copy::finish_interrupted_relay(target);
-            if (unfinished) return;
-            // Songs measured for loudness-matched copies: a click on the song count stops it.
-            plan = copy::plan_with_gains(make_plan, rules,
-                                         [this, &stop](std::size_t measured, std::size_t total) {
-                                             show_measure_counter(measured, total);
-                                             return !stop;
-                                         });
-            if (!plan) return;
-            if (mirror) plan->removals = copy::plan_removals(*plan, copy::read_target_record(target));
-            problems = copy::limit_problems(*plan);
-            space = copy::space_figures(*plan);
-        },
-        &stop);
-    if (unfinished) {
-        environment_.dialogs.show_error(*unfinished);
-        return;
+std::optional<copy::PreparedPass> TForm1::prepare_beside_window(const copy::PassRequest& request) {
+    MainWindowCopyDisplay display(*this);
+    copy::Preparation preparation = copy::PassStopped{};
+    run_beside_window([&](std::stop_token stop) {
+        copy::PassContext context{display, stop};
+        preparation = copy::prepare_pass(request, context);
+    });
+    if (const auto* refused = std::get_if<copy::PassRefused>(&preparation)) {
+        environment_.dialogs.show_error(refused->why);
+        return std::nullopt;
     }
-    if (break_flag_ || !plan) {  // broken while it was planned: nothing has been written
+    if (std::holds_alternative<copy::PassStopped>(preparation)) {  // nothing has been written
         copy::CopyReport broken;
         broken.broken = true;
         finish_copy_command(broken);
-        return;
+        return std::nullopt;
     }
-    plan->verify = Verifycopiesonthetarget1->isChecked();
+    return std::move(std::get<copy::PreparedPass>(preparation));
+}
+
+copy::CopyReport TForm1::run_prepared(copy::PreparedPass prepared, const copy::PassAnswers& answers) {
+    // The pass runs on a worker, so that a slow stick and the final flush
+    // never hold the window up; the handler waits here while the window
+    // handles its events, and returns the report as a plain call would.
+    const copy::CopyPlan plan = prepared.plan;
+    MainWindowCopyDisplay display(*this);
+    copy::CopyReport report;
+    run_beside_window([&](std::stop_token stop) {
+        copy::PassContext context{display, stop};
+        report = *copy::run_pass(std::move(prepared), answers, context);
+    });
+    // Taken once it exists, so that a playlist written to a new name is offered too.
+    if (const auto playlist = copy::recent_playlist(plan, report)) HistoryList1.AddFile(*playlist);
+    return report;
+}
+
+void TForm1::copy_and_finish(copy::PassRequest request) {
+    request.rules = target_rules(request.target);
+    request.mirror = Removefromthetargetwhatleftthelist1->isChecked();
+    request.verify = Verifycopiesonthetarget1->isChecked();
+    std::optional<copy::PreparedPass> prepared = prepare_beside_window(request);
+    if (!prepared) return;
+    copy::PassAnswers answers;
     // Asked first: the answer changes the room the copies find.
-    if (!copy::removals_agreed(environment_.dialogs, plan->removals.songs())) {
-        plan->removals = {};
-        space.freed = 0;
-    }
-    if (!devices::copy_despite_limits(problems, environment_.dialogs)) return;
+    answers.remove = copy::removals_agreed(environment_.dialogs, prepared->plan.removals.songs());
+    answers.despite_limits = devices::copy_despite_limits(prepared->limit_problems, environment_.dialogs);
+    if (!answers.despite_limits) return;
     // Asked once, before anything is copied, instead of a full target told mid-pass.
-    if (copy::needs_more_than_free(space)) {
-        if (!copy::copy_what_fits_agreed(environment_.dialogs, space, number_format().decimal_separator))
-            return;
-        plan->copy_what_fits = true;
+    if (copy::short_of_space(*prepared, answers.remove)) {
+        answers.what_fits = copy::copy_what_fits_agreed(environment_.dialogs, copy::space_after(*prepared, answers.remove),
+                                                        number_format().decimal_separator);
+        if (!answers.what_fits) return;
     }
-    finish_copy_command(run_copy_plan(*plan));
+    finish_copy_command(run_prepared(std::move(*prepared), answers));
 }
 
-void TForm1::show_measure_counter(std::size_t measured, std::size_t total) {
-    // "MEASURE n:total" for the song being measured; called from the worker, shown by the window.
-    const QString counter = counter_text("MEASURE %d:%d", std::min(measured + 1, total), total);
-    QMetaObject::invokeMethod(
-        this, [this, counter] { set_label_text(Label18, counter); }, Qt::QueuedConnection);
-}
-
-void TForm1::run_beside_window(const std::function<void()>& work, std::atomic<bool>* stop) {
+void TForm1::run_beside_window(const std::function<void(std::stop_token)>& work) {
     std::exception_ptr failure;
     bool done = false;
     // Closing the last window ends the program only once the work has stopped.
     const QEventLoopLocker program_stays;
-    std::jthread worker([&] {
+    std::jthread worker([&](std::stop_token stop) {
         try {
-            work();
+            work(stop);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -247,23 +235,10 @@ void TForm1::run_beside_window(const std::function<void()>& work, std::atomic<bo
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // Read between events, never inside a command that runs meanwhile: a
         // folder search borrows the flag for its own stop while it runs.
-        if (stop && break_flag_) *stop = true;
+        if (break_flag_ && worker.request_stop()) ProgressBar1->setValue(0);
     }
     worker.join();
     if (failure) std::rethrow_exception(failure);
-}
-
-copy::CopyReport TForm1::run_copy_plan(const copy::CopyPlan& plan) {
-    // The pass runs on a worker, so that a slow stick and the final flush
-    // never hold the window up; the handler waits here while the window
-    // handles its events, and returns the report as a plain call would.
-    std::atomic<bool> stop{break_flag_};
-    MainWindowCopyDisplay display(*this, stop);
-    copy::CopyReport report;
-    run_beside_window([&] { report = copy::carry_out(plan, display); }, &stop);
-    // Taken once it exists, so that a playlist written to a new name is offered too.
-    if (const auto playlist = copy::recent_playlist(plan, report)) HistoryList1.AddFile(*playlist);
-    return report;
 }
 
 void TForm1::show_break_caption() {
@@ -304,10 +279,7 @@ void TForm1::Copyfilesfromplaylist1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         show_break_caption();
         if (!choose_target()) return;
-        copy_and_finish(target_folder_, target_rules(target_folder_),
-                        [&, target = target_folder_](const devices::TargetRules& rules) {
-                            return copy::plan_copy_all(list, target, rules);
-                        });
+        copy_and_finish({.kind = copy::PassKind::CopyAll, .list = list, .target = target_folder_});
     });
 }
 
@@ -317,11 +289,11 @@ void TForm1::Copy_file_playlist() {
         if (!choose_target()) return;
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
-        const auto* unicode = unicode_form(*playlist);
-        copy_and_finish(target_folder_, target_rules(target_folder_),
-                        [&, target = target_folder_](const devices::TargetRules& rules) {
-                            return copy::plan_playlist_pass(list, target, *playlist, false, unicode, rules);
-                        });
+        copy_and_finish({.kind = copy::PassKind::WithPlaylist,
+                         .list = list,
+                         .target = target_folder_,
+                         .playlist = playlist,
+                         .unicode = unicode_form(*playlist)});
     });
 }
 
@@ -330,10 +302,12 @@ void TForm1::Copy_playlist_only() {
         const auto playlist = choose_playlist(save_dialog_folder_);
         if (!playlist) return;
         show_break_caption();
-        const auto* unicode = unicode_form(*playlist);
+        const copy::PassRequest request{
+            .kind = copy::PassKind::PlaylistOnly, .list = list, .playlist = playlist, .unicode = unicode_form(*playlist)};
+        std::optional<copy::PreparedPass> prepared = prepare_beside_window(request);
+        if (!prepared) return;
         // No end message: nothing is copied.
-        const copy::CopyReport report =
-            run_copy_plan(copy::plan_playlist_pass(list, target_folder_, *playlist, true, unicode, {}));
+        const copy::CopyReport report = run_prepared(std::move(*prepared), {});
         copy::show_left_out_of_playlist(report.left_out_of_playlist, environment_.dialogs);
     });
 }
@@ -343,10 +317,8 @@ void TForm1::Copy_selected_files_only() {
         if (!choose_target()) return;
         const auto playlist = choose_playlist(target_folder_);
         if (!playlist) return;
-        copy_and_finish(target_folder_, target_rules(target_folder_),
-                        [&, target = target_folder_](const devices::TargetRules& rules) {
-                            return copy::plan_export_selected(list, target, *playlist, rules);
-                        });
+        copy_and_finish(
+            {.kind = copy::PassKind::Selected, .list = list, .target = target_folder_, .playlist = playlist});
     });
 }
 
@@ -354,11 +326,11 @@ void TForm1::copy_via_tag(copy::TagField field) {
     run_copy_command([this, field](const copy::ListSnapshot& list) {
         if (!choose_target()) return;
         show_break_caption();
-        if (const auto values = tag_values_for_pass(list.entries, field))
-            copy_and_finish(target_folder_, target_rules(target_folder_),
-                            [&, target = target_folder_](const devices::TargetRules& rules) {
-                                return copy::plan_tag_copy(list, target, *values, rules);
-                            });
+        if (auto values = tag_values_for_pass(list.entries, field))
+            copy_and_finish({.kind = copy::PassKind::ByTag,
+                             .list = list,
+                             .target = target_folder_,
+                             .tag_values = std::move(*values)});
     });
 }
 
@@ -397,18 +369,17 @@ void TForm1::AdvancedCopy1Click() {
             if (!read) return;
             albums = std::move(*read);
         }
-        copy_and_finish(choice.target, target_rules(choice.target), [&](const devices::TargetRules& rules) {
-            return copy::plan_advanced_copy(list, choice, albums, rules);
-        });
+        copy_and_finish({.kind = copy::PassKind::Advanced,
+                         .list = list,
+                         .target = choice.target,
+                         .advanced = choice,
+                         .tag_values = std::move(albums)});
     });
 }
 
 void TForm1::onumberserially1Click() {
     run_copy_command([this](const copy::ListSnapshot& list) {
         if (!choose_target()) return;
-        copy_and_finish(target_folder_, target_rules(target_folder_),
-                        [&, target = target_folder_](const devices::TargetRules& rules) {
-                            return copy::plan_numbered_copy(list, target, rules);
-                        });
+        copy_and_finish({.kind = copy::PassKind::Numbered, .list = list, .target = target_folder_});
     });
 }

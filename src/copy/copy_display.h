@@ -1,7 +1,7 @@
 #pragma once
-// How a running copy shows itself and learns that the user wants it to stop.
-// The window binds it to its progress bar, counter and break label; the
-// console shows nothing.
+// How a running copy shows itself. The window binds it to its progress bar
+// and counter; the console shows nothing. (What stops a pass is the
+// std::stop_token it is given.)
 
 #include <cstddef>
 #include <cstdint>
@@ -20,24 +20,24 @@ public:
     // "CONVERT n:total" while the copy waits for the n-th conversion of the
     // pass; show_progress then counts the conversions done.
     virtual void show_convert_counter(std::size_t n, std::size_t total) = 0;
+    // "MEASURE n:total" while the n-th song of the pass is measured for its
+    // loudness, before the pass is planned.
+    virtual void show_measure_counter(std::size_t n, std::size_t total) = 0;
     // The copies are done and the data is being written to the medium: called
     // when that starts and again every few tens of milliseconds until it ends,
     // so the window can stay painted and usable meanwhile.
     virtual void show_flushing() = 0;
-    // Lets the user act (the window handles its pending events) and says
-    // whether the copy is to break off.
-    virtual bool break_requested() = 0;
 };
 
-// Shows nothing and never breaks: for passes without a window.
+// Shows nothing: for passes without a window.
 class SilentCopyDisplay : public CopyDisplay {
 public:
     void show_counter(std::size_t, std::size_t) override {}
     void show_progress(std::int64_t, std::int64_t) override {}
     void show_verify_counter(std::size_t, std::size_t) override {}
     void show_convert_counter(std::size_t, std::size_t) override {}
+    void show_measure_counter(std::size_t, std::size_t) override {}
     void show_flushing() override {}
-    bool break_requested() override { return false; }
 };
 
 // A progress bar counts in 31 bits: sizes beyond are halved until they fit.

@@ -69,13 +69,14 @@ bool open_work_folder_of(const CopyPlan& plan) {
 
 class PassRunner {
 public:
-    PassRunner(const CopyPlan& plan, CopyDisplay& display, bool with_work_folder)
+    PassRunner(const CopyPlan& plan, CopyDisplay& display, std::stop_token stop, bool with_work_folder)
         : plan_(plan),
           display_(display),
+          stop_(stop),
           temporary_folder_(temporary_folder_of(plan, with_work_folder)),
           album_art_(temporary_folder_),
           record_(plan, with_work_folder),
-          writer_(plan, display, report_, temporary_folder_),
+          writer_(plan, display, stop, report_, temporary_folder_),
           playlist_(plan, temporary_folder_) {}
 
     CopyReport run() {
@@ -168,7 +169,7 @@ private:
             default:
                 break;
         }
-        if (report_.broken) {
+        if (report_.broken || stop_.stop_requested()) {
             writer_.broken(result);
             return;
         }
@@ -212,7 +213,7 @@ private:
         }
         const auto progress = [this](std::int64_t done, std::int64_t total) {
             display_.show_progress(done, total);
-            return !display_.break_requested();
+            return !stop_.stop_requested();
         };
         const platform::ReadBackResult same = verify_copy(entry.source, entry.recipe, destination, progress,
                                                           platform::read_at, platform::ReadFrom::Anywhere);
@@ -243,7 +244,7 @@ private:
         if (n == 0) return std::nullopt;
         display_.show_convert_counter(n, conversions_->count());
         display_.show_progress(static_cast<std::int64_t>(n - 1), static_cast<std::int64_t>(conversions_->count()));
-        return conversions_->wait_for(index, [this] { return !display_.break_requested(); });
+        return conversions_->wait_for(index, [this] { return !stop_.stop_requested(); });
     }
 
     // Every folder that held entries before the pass and got a new or
@@ -314,8 +315,8 @@ private:
                 pairs.push_back({entry.source, entry.destination, plan_.entries[entry.entry].recipe});
         }
         platform::drop_cached_device_pages(plan_.target);
-        report_.verify = plan_.rules.replace_changed ? verify_and_remake(pairs, display_, remaking())
-                                                     : verify_copies(pairs, display_);
+        report_.verify = plan_.rules.replace_changed ? verify_and_remake(pairs, display_, stop_, remaking())
+                                                     : verify_copies(pairs, display_, stop_);
         report_.broken = report_.broken || report_.verify.broken;
     }
 
@@ -344,6 +345,7 @@ private:
 
     const CopyPlan& plan_;
     CopyDisplay& display_;
+    const std::stop_token stop_;
     CopyReport report_;
     const fs::path temporary_folder_;
     AlbumArtCopier album_art_;
@@ -357,9 +359,9 @@ private:
 
 }  // namespace
 
-CopyReport carry_out(const CopyPlan& plan, CopyDisplay& display) {
+CopyReport carry_out(const CopyPlan& plan, CopyDisplay& display, std::stop_token stop) {
     const bool with_work_folder = open_work_folder_of(plan);
-    return PassRunner(plan, display, with_work_folder).run();
+    return PassRunner(plan, display, std::move(stop), with_work_folder).run();
 }
 
 }  // namespace copy

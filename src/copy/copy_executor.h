@@ -8,6 +8,8 @@
 // goes into its report, and the front end shows it, so a pass can run on a
 // worker thread.
 
+#include <stop_token>
+
 #include "copy/copy_display.h"
 #include "copy/copy_plan.h"
 #include "copy/copy_report.h"
@@ -17,6 +19,9 @@ namespace copy {
 // Throws std::system_error (with the system's text) when a playlist the pass
 // needs cannot be created, or when a link or a file stands under the target's
 // work folder name; nothing has been made or copied then.
-CopyReport carry_out(const CopyPlan& plan, CopyDisplay& display);
+// A stop through `stop` breaks the pass as the window's cancel place does:
+// the copy being made is removed, the rest is skipped (reason "break"), and
+// what was done is reported, put in order and recorded.
+CopyReport carry_out(const CopyPlan& plan, CopyDisplay& display, std::stop_token stop = {});
 
 }  // namespace copy

@@ -23,7 +23,7 @@ struct PlaylistChoice {
 // "&Copy files from playlist": every entry flat into the target, with the
 // album art beside it.
 CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target,
-                       const devices::TargetRules& rules);
+                       const PlanSettings& settings);
 
 // "C&opy files && playlist" and, with `playlist_only`, "Copy playlist only":
 // a full M3U or WPL (extension rule, offered to the recent list). Copies go
@@ -33,12 +33,12 @@ CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target,
 CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
                             const PlaylistChoice& playlist, bool playlist_only,
                             const playlists::TCharToEntityTranslator* unicode,
-                            const devices::TargetRules& rules);
+                            const PlanSettings& settings);
 
 // "&Export selected files only": the selected entries flat into the target,
 // with a short M3U or a plain WPL.
 CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target,
-                              const PlaylistChoice& playlist, const devices::TargetRules& rules);
+                              const PlaylistChoice& playlist, const PlanSettings& settings);
 
 // "Copy via Album/Artist/Genre": each entry into target/<its tag value>
 // (one level; the value becomes a folder as tag_folder says, so a "\" in it
@@ -46,7 +46,7 @@ CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& targe
 // empty; target/playlist.m3u points at the copies; entries whose folder cannot
 // be made go flat and into error.txt. `tag_values` holds one value per entry.
 CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
-                       const std::vector<std::string>& tag_values, const devices::TargetRules& rules);
+                       const std::vector<std::string>& tag_values, const PlanSettings& settings);
 
 enum class AdvancedLayout { KeepStructure = 0, Flat = 1, AlbumFolders = 2 };
 
@@ -62,7 +62,7 @@ struct AdvancedChoice {
 // target gets that folder made with every missing level, and its lines lead
 // back from there ("../Pop/a.mp3").
 CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choice,
-                            const std::vector<std::string>& albums, const devices::TargetRules& rules);
+                            const std::vector<std::string>& albums, const PlanSettings& settings);
 
 // Whether Advanced copy's playlist name names a file inside the target:
 // "mix.m3u" and "Playlists/mix.m3u" do; an absolute name, a ".." part or an
@@ -73,6 +73,6 @@ std::string refused_playlist_name_text(std::string_view name);
 
 // "To number serially (NO Playlist)": every entry flat under its numbered name.
 CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target,
-                            const devices::TargetRules& rules);
+                            const PlanSettings& settings);
 
 }  // namespace copy

@@ -47,18 +47,19 @@ std::optional<std::string> PlaylistLines::line(std::string_view relative) const 
     return playlists::written_line(line, format_, unicode_);
 }
 
-PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const devices::TargetRules& rules,
+PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const PlanSettings& settings,
                          std::optional<std::size_t> entry_count)
-    : rules_(rules),
-      maps_names_(rules.device_names || rules.ascii_names || rules.max_name_length > 0),
-      names_(target, rules),
-      tag_recipe_(rules.copy_tags ? Recipe(NewTags{*rules.copy_tags}) : Recipe(WholeFile{})),
+    : rules_(settings.rules),
+      gains_(settings.gains),
+      maps_names_(rules_.device_names || rules_.ascii_names || rules_.max_name_length > 0),
+      names_(target, rules_),
+      tag_recipe_(rules_.copy_tags ? Recipe(NewTags{*rules_.copy_tags}) : Recipe(WholeFile{})),
       tag_recipe_change_(recipe_change_text(tag_recipe_)) {
     names_.expect(entry_count.value_or(list_size));
     plan_.entries.reserve(entry_count.value_or(list_size));
     plan_.target = std::move(target);
     plan_.list_size = list_size;
-    plan_.rules = rules;
+    plan_.rules = rules_;
 }
 
 void PlanBuilder::write_playlist(PlannedPlaylist playlist,
@@ -102,10 +103,7 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     // Tags are made anew only where they are ID3: other formats are copied as
     // they are, or converted when the device does not play them.
     const devices::SongGain* gain = nullptr;
-    if (rules_.gains) {
-        const auto found = rules_.gains->find(entry.source);
-        if (found != rules_.gains->end()) gain = &found->second;
-    }
+    if (const auto found = gains_.find(entry.source); found != gains_.end()) gain = &found->second;
     if (tags::has_mpeg_extension(entry.source)) {
         entry.recipe = tag_recipe_;
         if (gain) {

@@ -129,13 +129,28 @@ struct CopyPlan {
 // that no other entry of the plan is given, found as the plan finds names.
 std::vector<Placement> places_in_target(const CopyPlan& plan, const std::vector<std::size_t>& entries);
 
+// What shapes every copy of a plan besides its layout: the target's rules,
+// the gains measured for its songs (none: the copies are not matched in
+// loudness), and the folder that keeps the converted copies.
+struct PlanSettings {
+    PlanSettings(devices::TargetRules target_rules = {}, devices::GainTable song_gains = {},
+                 std::filesystem::path conversion_folder = {})
+        : rules(std::move(target_rules)),
+          gains(std::move(song_gains)),
+          conversions(std::move(conversion_folder)) {}
+
+    devices::TargetRules rules;
+    devices::GainTable gains;
+    std::filesystem::path conversions;
+};
+
 // Fills a plan: maps every name it makes to one the target holds, reserves
 // every destination it hands out, and plans a folder that several entries
 // share once.
 class PlanBuilder {
 public:
     // `entry_count`: how many entries the pass will add, when not one per entry of the list.
-    PlanBuilder(std::string target, std::size_t list_size, const devices::TargetRules& rules,
+    PlanBuilder(std::string target, std::size_t list_size, const PlanSettings& settings,
                 std::optional<std::size_t> entry_count = std::nullopt);
 
     // The playlist the pass writes; lines lead from its folder to the copies.
@@ -188,6 +203,7 @@ private:
 
     CopyPlan plan_;
     devices::TargetRules rules_;
+    const devices::GainTable& gains_;
     bool maps_names_ = false;
     DestinationNames names_;
     Recipe tag_recipe_;              // how the pass makes the copy of an MP3 file

@@ -2,17 +2,17 @@
 
 namespace copy {
 
-VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display,
+VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display, std::stop_token stop,
                            const platform::CopyReader& reader) {
     VerifyReport report;
-    const auto progress = [&display](std::int64_t compared, std::int64_t total) {
+    const auto progress = [&display, &stop](std::int64_t compared, std::int64_t total) {
         display.show_progress(compared, total);
-        return !display.break_requested();
+        return !stop.stop_requested();
     };
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const VerifyPair& pair = pairs[i];
         // Asked here too: a copy that differs in size or cannot be opened makes no progress call.
-        if (display.break_requested()) {
+        if (stop.stop_requested()) {
             report.broken = true;
             break;
         }
@@ -37,15 +37,16 @@ VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& di
     return report;
 }
 
-VerifyReport verify_and_remake(const std::vector<VerifyPair>& pairs, CopyDisplay& display, const Remaking& remaking) {
-    VerifyReport report = verify_copies(pairs, display);
+VerifyReport verify_and_remake(const std::vector<VerifyPair>& pairs, CopyDisplay& display, std::stop_token stop,
+                               const Remaking& remaking) {
+    VerifyReport report = verify_copies(pairs, display, stop);
     if (report.broken || report.mismatched.empty()) return report;
     std::vector<VerifyPair> fresh;
     const std::vector<VerifyPair> differing = std::move(report.mismatched);
     report.mismatched.clear();
     for (const VerifyPair& pair : differing) {
         // After a break the rest is only told.
-        report.broken = report.broken || display.break_requested();
+        report.broken = report.broken || stop.stop_requested();
         if (!report.broken && remaking.copy(pair)) {
             fresh.push_back(pair);
         } else {
@@ -54,7 +55,7 @@ VerifyReport verify_and_remake(const std::vector<VerifyPair>& pairs, CopyDisplay
     }
     if (fresh.empty()) return report;
     remaking.settle(fresh);
-    const VerifyReport again = verify_copies(fresh, display);
+    const VerifyReport again = verify_copies(fresh, display, stop);
     report.verified += again.verified;
     report.mismatched.insert(report.mismatched.end(), again.mismatched.begin(), again.mismatched.end());
     report.failed.insert(report.failed.end(), again.failed.begin(), again.failed.end());

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ struct VerifyReport {
 // is compared with the bytes its recipe meant it to hold, worked out again
 // from its source (the same source gives the same bytes, and what was costly
 // to make is remembered), so no pass keeps every copy in memory.
-VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display,
+VerifyReport verify_copies(const std::vector<VerifyPair>& pairs, CopyDisplay& display, std::stop_token stop = {},
                            const platform::CopyReader& reader = platform::read_at);
 
 // What verifying needs of its pass to make a copy again that read back
@@ -54,6 +55,7 @@ struct Remaking {
 
 // verify_copies, then every copy that read back different made again by
 // `remaking` and read back once more: what still differs stays mismatched.
-VerifyReport verify_and_remake(const std::vector<VerifyPair>& pairs, CopyDisplay& display, const Remaking& remaking);
+VerifyReport verify_and_remake(const std::vector<VerifyPair>& pairs, CopyDisplay& display, std::stop_token stop,
+                               const Remaking& remaking);
 
 }  // namespace copy

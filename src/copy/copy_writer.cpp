@@ -23,9 +23,13 @@ bool fits(std::optional<std::int64_t> size, const fs::path& folder) {
 
 }  // namespace
 
-CopyWriter::CopyWriter(const CopyPlan& plan, CopyDisplay& display, CopyReport& report,
+CopyWriter::CopyWriter(const CopyPlan& plan, CopyDisplay& display, std::stop_token stop, CopyReport& report,
                        fs::path temporary_folder)
-    : plan_(plan), display_(display), report_(report), temporary_folder_(std::move(temporary_folder)) {}
+    : plan_(plan),
+      display_(display),
+      stop_(std::move(stop)),
+      report_(report),
+      temporary_folder_(std::move(temporary_folder)) {}
 
 void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs::path& destination,
                        bool replacing, EntryReport& result) {
@@ -46,7 +50,7 @@ void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs
     }
     const auto progress = [this](std::int64_t copied, std::int64_t total) {
         display_.show_progress(copied, total);
-        return !display_.break_requested();
+        return !stop_.stop_requested();
     };
     // The plan gave this name to this copy alone; a file that appeared
     // there meanwhile still stays.
@@ -76,10 +80,10 @@ void CopyWriter::replace(const std::string& source, const Recipe& recipe, const 
                          EntryReport& result) {
     if (const auto* converted = std::get_if<Converted>(&recipe)) {
         std::string error;
-        const auto go_on = [this] { return !display_.break_requested(); };
+        const auto go_on = [this] { return !stop_.stop_requested(); };
         if (!audio::ConversionCache(audio::ConversionCache::default_folder())
                  .get(source, converted->conversion, converted->gain_db, go_on, error)) {
-            if (display_.break_requested()) {
+            if (stop_.stop_requested()) {
                 broken(result);
             } else {
                 result.outcome = EntryOutcome::Failed;

@@ -4,6 +4,7 @@
 // the outcome in the entry's report.
 
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 #include "copy/copy_display.h"
@@ -17,7 +18,7 @@ public:
     // Temporary files go into `temporary_folder` (the target's work folder),
     // or beside their copies when it is empty. `report` takes what holds for
     // the whole pass: a full target, a break.
-    CopyWriter(const CopyPlan& plan, CopyDisplay& display, CopyReport& report,
+    CopyWriter(const CopyPlan& plan, CopyDisplay& display, std::stop_token stop, CopyReport& report,
                std::filesystem::path temporary_folder);
 
     // Makes `source`'s copy by `recipe` at `destination`: a new file, or with
@@ -38,6 +39,7 @@ public:
 private:
     const CopyPlan& plan_;
     CopyDisplay& display_;
+    std::stop_token stop_;
     CopyReport& report_;
     std::filesystem::path temporary_folder_;
 };

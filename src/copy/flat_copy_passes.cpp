@@ -8,8 +8,8 @@ using playlists::entry_file_name;
 using playlists::WrittenFormat;
 
 CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target,
-                       const devices::TargetRules& rules) {
-    PlanBuilder builder(target, list.entries.size(), rules);
+                       const PlanSettings& settings) {
+    PlanBuilder builder(target, list.entries.size(), settings);
     for (std::size_t i = 0; i < list.entries.size(); ++i)
         builder.add_copy(i, list.entries[i], entry_file_name(list.entries[i])).album_art = true;
     return builder.finish();
@@ -18,8 +18,8 @@ CopyPlan plan_copy_all(const ListSnapshot& list, const std::string& target,
 CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
                             const PlaylistChoice& playlist, bool playlist_only,
                             const playlists::TCharToEntityTranslator* unicode,
-                            const devices::TargetRules& rules) {
-    PlanBuilder builder(playlist_only ? std::string() : target, list.entries.size(), rules);
+                            const PlanSettings& settings) {
+    PlanBuilder builder(playlist_only ? std::string() : target, list.entries.size(), settings);
     const auto* translator = playlist.format == WrittenFormat::Wpl ? unicode : nullptr;
     builder.write_playlist(
         PlannedPlaylist{
@@ -43,8 +43,8 @@ CopyPlan plan_playlist_pass(const ListSnapshot& list, const std::string& target,
 }
 
 CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& target,
-                              const PlaylistChoice& playlist, const devices::TargetRules& rules) {
-    PlanBuilder builder(target, list.entries.size(), rules, list.selected.size());
+                              const PlaylistChoice& playlist, const PlanSettings& settings) {
+    PlanBuilder builder(target, list.entries.size(), settings, list.selected.size());
     builder.write_playlist(PlannedPlaylist{
         .path = playlists::with_written_extension(playlist.path, playlist.format),
         .format = playlist.format,
@@ -58,8 +58,8 @@ CopyPlan plan_export_selected(const ListSnapshot& list, const std::string& targe
 }
 
 CopyPlan plan_numbered_copy(const ListSnapshot& list, const std::string& target,
-                            const devices::TargetRules& rules) {
-    PlanBuilder builder(target, list.entries.size(), rules);
+                            const PlanSettings& settings) {
+    PlanBuilder builder(target, list.entries.size(), settings);
     const std::size_t count = list.entries.size();
     for (std::size_t i = 0; i < count; ++i)
         builder.add_copy(i, list.entries[i], numbered_name(list.entries[i], i + 1, count)).counter = true;

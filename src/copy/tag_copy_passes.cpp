@@ -9,10 +9,10 @@ namespace copy {
 using playlists::entry_file_name;
 
 CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
-                       const std::vector<std::string>& tag_values, const devices::TargetRules& rules) {
-    PlanBuilder builder(target, list.entries.size(), rules);
+                       const std::vector<std::string>& tag_values, const PlanSettings& settings) {
+    PlanBuilder builder(target, list.entries.size(), settings);
     // The pass names this playlist itself, so it takes the device's extension; a name the user gives stays.
-    builder.write_playlist(PlannedPlaylist{.path = path_in(target, "playlist" + rules.playlist.extension)});
+    builder.write_playlist(PlannedPlaylist{.path = path_in(target, "playlist" + settings.rules.playlist.extension)});
     builder.plan().writes_error_list = true;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const bool in_folder = i < tag_values.size() && !tag_values[i].empty();
@@ -25,9 +25,9 @@ CopyPlan plan_tag_copy(const ListSnapshot& list, const std::string& target,
 }
 
 CopyPlan plan_advanced_copy(const ListSnapshot& list, const AdvancedChoice& choice,
-                            const std::vector<std::string>& albums, const devices::TargetRules& rules) {
+                            const std::vector<std::string>& albums, const PlanSettings& settings) {
     const std::size_t count = list.entries.size();
-    PlanBuilder builder(choice.target, count, rules);
+    PlanBuilder builder(choice.target, count, settings);
     // The front ends refuse a name that leads out of the target; should one
     // come here all the same, no playlist is written.
     const bool with_playlist = is_playlist_name_in_target(choice.playlist_name);

@@ -4,7 +4,6 @@
 // the next one loud unless the copies themselves are matched.
 
 #include <map>
-#include <memory>
 #include <string>
 
 namespace devices {
@@ -30,6 +29,5 @@ struct SongGain {
 
 // By source path; a song that could not be measured has no entry.
 using GainTable = std::map<std::string, SongGain>;
-using SharedGains = std::shared_ptr<const GainTable>;
 
 }  // namespace devices

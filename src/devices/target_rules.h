@@ -63,7 +63,6 @@ struct TargetRules {
     PlayedFormats plays = PlayedFormats::any();
     // Copies matched in loudness, by the gains measured before the plan.
     LoudnessRule loudness{};
-    SharedGains gains{};
     // How finely the target keeps modification times: a copy there counts as
     // its source when the sizes are equal and the times lie closer than this.
     std::chrono::nanoseconds time_precision{1};

@@ -30,11 +30,15 @@ public:
     void show_counter(std::size_t position, std::size_t total) override {
         counters.push_back(std::to_string(position) + ":" + std::to_string(total));
     }
-    void show_progress(std::int64_t, std::int64_t) override { ++progress_calls; }
+    std::stop_source stop;
+
+    void show_progress(std::int64_t, std::int64_t) override {
+        if (++progress_calls > break_after && break_after >= 0) stop.request_stop();
+    }
     void show_verify_counter(std::size_t, std::size_t) override {}
     void show_convert_counter(std::size_t, std::size_t) override {}
+    void show_measure_counter(std::size_t, std::size_t) override {}
     void show_flushing() override { flushing = true; }
-    bool break_requested() override { return break_after >= 0 && progress_calls > break_after; }
 };
 
 class CopyExecutorTest : public testing::Test {
@@ -65,7 +69,7 @@ protected:
         return songs;
     }
 
-    copy::CopyReport run(const copy::CopyPlan& plan) { return copy::carry_out(plan, display_); }
+    copy::CopyReport run(const copy::CopyPlan& plan) { return copy::carry_out(plan, display_, display_.stop.get_token()); }
     devices::TargetRules rules() const { return {.overwrite = overwrite_}; }
 
     testing_support::TempDir music_;

@@ -21,17 +21,24 @@ using testing_support::TempDir;
 class RecordingDisplay : public copy::CopyDisplay {
 public:
     std::vector<std::string> verify_counters;
-    int break_calls = 0;
-    int go_on = -1;  // times break_requested answers "go on" before the user breaks; -1: always
+    std::stop_source stop;
+    int shown = 0;
+    int break_at = -1;  // the user breaks when this many counters and progress calls were shown; -1: never
 
     void show_counter(std::size_t, std::size_t) override { ADD_FAILURE() << "the verify shows no COPY counter"; }
-    void show_progress(std::int64_t, std::int64_t) override {}
+    void show_progress(std::int64_t, std::int64_t) override { count(); }
     void show_verify_counter(std::size_t n, std::size_t total) override {
         verify_counters.push_back(std::to_string(n) + ":" + std::to_string(total));
+        count();
     }
     void show_convert_counter(std::size_t, std::size_t) override {}
+    void show_measure_counter(std::size_t, std::size_t) override {}
     void show_flushing() override {}
-    bool break_requested() override { return go_on >= 0 && ++break_calls > go_on; }
+
+private:
+    void count() {
+        if (++shown == break_at) stop.request_stop();
+    }
 };
 
 std::vector<std::string> destinations(const std::vector<copy::VerifyPair>& pairs) {
@@ -92,34 +99,36 @@ TEST_F(CopyVerifierTest, TheBytesOnTheMediumDecide) {
             static_cast<char*>(buffer)[n - 1] ^= 0x20;
         return n;
     };
-    const copy::VerifyReport report = copy::verify_copies(pairs_, display_, failing_medium);
+    const copy::VerifyReport report = copy::verify_copies(pairs_, display_, {}, failing_medium);
     EXPECT_EQ(report.verified, 2u);
     EXPECT_EQ(destinations(report.mismatched), std::vector<std::string>{bad});
     EXPECT_TRUE(report.failed.empty());
 }
 
 TEST_F(CopyVerifierTest, ABreakLeavesTheRestUnverified) {
-    // The break is asked before each copy, when its size is known and after
-    // each chunk; every copy here is one chunk.
+    // Each copy here is one chunk: its counter, then a progress call when its
+    // size is known and one after the chunk. A break is heeded at the next
+    // of those or before the next copy.
     struct Case {
-        int go_on;
+        int break_at;
         std::size_t verified;
         std::vector<std::string> counters;
     };
     const Case cases[] = {
         {0, 0, {}},                    // before anything was read
-        {1, 0, {"1:3"}},               // when the first copy's size was known
-        {3, 1, {"1:3"}},               // between the first copy and the second
-        {7, 2, {"1:3", "2:3", "3:3"}},  // in the last copy
+        {1, 0, {"1:3"}},               // as the first copy's counter was shown
+        {4, 1, {"1:3", "2:3"}},        // between the first copy and the second
+        {8, 2, {"1:3", "2:3", "3:3"}},  // in the last copy
     };
     for (const Case& c : cases) {
         RecordingDisplay display;
-        display.go_on = c.go_on;
-        const copy::VerifyReport report = copy::verify_copies(pairs_, display);
-        EXPECT_TRUE(report.broken) << c.go_on;
-        EXPECT_EQ(report.verified, c.verified) << c.go_on;
-        EXPECT_TRUE(report.mismatched.empty() && report.failed.empty()) << c.go_on;
-        EXPECT_EQ(display.verify_counters, c.counters) << c.go_on;
+        display.break_at = c.break_at;
+        if (c.break_at == 0) display.stop.request_stop();
+        const copy::VerifyReport report = copy::verify_copies(pairs_, display, display.stop.get_token());
+        EXPECT_TRUE(report.broken) << c.break_at;
+        EXPECT_EQ(report.verified, c.verified) << c.break_at;
+        EXPECT_TRUE(report.mismatched.empty() && report.failed.empty()) << c.break_at;
+        EXPECT_EQ(display.verify_counters, c.counters) << c.break_at;
     }
 }
 
