@@ -522,6 +522,11 @@ const Command copy_command{
     "  --copy-anyway copy also when the device cannot read all the copies (too many\n"
     "                folder levels, files or folders); without it the copy stops\n"
     "                before anything is written, the problems on standard error\n"
+    "  --copy-what-fits\n"
+    "                when the copies need more room than the target has free (after\n"
+    "                --mirror's removals), copy the files that fit and tell the\n"
+    "                others as failed; without it the copy stops before anything is\n"
+    "                written (\"the copies need ..., the target has ... free\")\n"
     "  --unicode     the Unicode form of WPL entries (Latin.ini from --app-dir)\n"
     "  --app-dir DIR where language.lng, HTML.ini and Latin.ini are (default: this\n"
     "                program's folder)\n"
@@ -555,9 +560,12 @@ const Command copy_command{
     "read back different, a file could not be removed, a folder could not be put\n"
     "in order, the record on DIR could not be written, the list or DIR\n"
     "cannot be read or DIR does not exist, or the device cannot read the copies\n"
-    "(without --copy-anyway); 2 for bad arguments. Ctrl-C or SIGTERM\n"
-    "breaks the copy as \"Break copy\" does: the file being copied is removed, the\n"
-    "rest is skipped (reason break), the report is printed and the exit code is 3.\n",
+    "(without --copy-anyway), or the copies do not fit (without --copy-what-fits);\n"
+    "2 for bad arguments. Ctrl-C or SIGTERM at any moment breaks the copy as\n"
+    "\"Break copy\" does: while the songs are measured nothing is written; while\n"
+    "they are converted or copied the file being made is removed, the rest is\n"
+    "skipped (reason break), the folders are put in order and the report is\n"
+    "printed; the exit code is 3.\n",
     run_copy};
 const RegisterCommand registered{copy_command};
 

@@ -9,6 +9,7 @@
 #include "../tags/mpeg_fixtures.h"
 #include "../tags/summary_fixtures.h"
 #include "background_program.h"
+#include "platform/file_copy.h"
 #include "playlists/m3u_reader.h"
 #include "program_run.h"
 #include "temp_dir.h"
@@ -335,6 +336,27 @@ TEST_F(CopyCommandTest, ANameWithALineBreakIsCopiedButLeftOutOfThePlaylist) {
     }
     EXPECT_EQ(read_file(stick("a\nb.mp3")), "two lines");
     EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\n" + music("b.mp3") + "\r\n");
+}
+
+// Copies that need more room than the target has are held back, as the
+// window's "No" does, unless --copy-what-fits says to copy what fits.
+TEST_F(CopyCommandTest, CopiesThatDoNotFitAreHeldBackOrWhatFitsIsCopied) {
+    const auto free = platform::free_space(stick());
+    ASSERT_TRUE(free);
+    // Sparse: it takes no room here, and it does not fit on the target.
+    const std::string huge = dir_.write("Music/Pop/huge.mp3", "").string();
+    fs::resize_file(huge, static_cast<std::uintmax_t>(*free) + (std::uintmax_t{1} << 30));
+    const auto held = copy({"all", "--target", stick(), huge, music("a.mp3")});
+    EXPECT_EQ(held.exit_code, 3);
+    EXPECT_NE(held.err.find("the copies need "), std::string::npos) << held.err;
+    EXPECT_NE(held.err.find("--copy-what-fits"), std::string::npos) << held.err;
+    EXPECT_TRUE(fs::is_empty(stick())) << "nothing written";
+
+    const auto fits = copy({"all", "--copy-what-fits", "--target", stick(), huge, music("a.mp3")});
+    EXPECT_EQ(fits.exit_code, 3) << "one song did not arrive";
+    EXPECT_NE(fits.out.find(R"("failed":[{"source":")" + huge), std::string::npos) << fits.out;
+    EXPECT_NE(fits.out.find(R"("error":"does not fit on the target")"), std::string::npos) << fits.out;
+    EXPECT_EQ(read_file(stick("a.mp3")), read_file(music("a.mp3")));
 }
 
 }  // namespace
