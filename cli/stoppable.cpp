@@ -1,8 +1,7 @@
 #include "stoppable.h"
 
-#include <atomic>
 #include <chrono>
-#include <exception>
+#include <future>
 #include <thread>
 
 #include "interrupt.h"
@@ -11,23 +10,14 @@ namespace cli {
 
 void run_stoppable(const std::function<void(std::stop_token)>& work) {
     break_on_interrupt();
-    std::exception_ptr failure;
-    std::atomic<bool> done = false;
-    std::jthread worker([&](std::stop_token stop) {
-        try {
-            work(stop);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        done = true;
-    });
+    std::packaged_task<void(std::stop_token)> task(work);
+    std::future<void> done = task.get_future();
+    std::jthread worker(std::move(task));
     // A signal handler may only set a flag: it is passed on from here.
-    while (!done) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
         if (interrupted()) worker.request_stop();
     }
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    done.get();  // what the work threw
 }
 
 }  // namespace cli

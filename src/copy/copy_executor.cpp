@@ -104,10 +104,11 @@ public:
         conversions_.reset();  // what a break left converting stops here
         if (plan_.writes_error_list && !report_.error_list.empty()) write_error_list();
         if (!temporary_folder_.empty()) relay_changed_folders();
-        flush();
-        if (plan_.verify && report_.flush_error.empty() && !report_.broken) verify();
+        // Before the flush, which brings it onto the medium with the copies.
         record_.write(report_, album_art_.made());
         if (record_.kept()) close_work_folder(plan_.target);
+        flush();
+        if (plan_.verify && report_.flush_error.empty() && !report_.broken) verify();
         return std::move(report_);
     }
 

@@ -44,7 +44,7 @@ bool is_folder(const fs::path& path) {
 std::error_code write_journal(const std::string& target, const RelayJournal& journal) {
     try {
         // Flushed, file and folder, before the first entry moves.
-        platform::write_file_safely(relay_journal_of(target), journal.text(), platform::WriteMode::Replace);
+        platform::write_file_safely(relay_journal_of(target), journal.text(), platform::WriteMode::Durable);
     } catch (const std::system_error& error) {
         return error.code();
     }

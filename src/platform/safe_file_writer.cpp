@@ -106,10 +106,10 @@ int remove_stale_temporary_files(const fs::path& folder) {
 
 SafeFileWriter::SafeFileWriter(fs::path destination, WriteMode mode, mode_t permissions,
                                const fs::path& temporary_folder)
-    : destination_(mode == WriteMode::Replace ? replaced_file(destination) : std::move(destination)),
+    : destination_(mode != WriteMode::New ? replaced_file(destination) : std::move(destination)),
       mode_(mode) {
     struct stat existing {};
-    if (mode_ == WriteMode::Replace && ::stat(destination_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (mode_ != WriteMode::New && ::stat(destination_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         permissions = existing.st_mode & 07777;
     // Beside the destination a name held by another writer means that file is
     // being written already; in a shared folder it is only a song of the same name.
@@ -127,7 +127,7 @@ SafeFileWriter::SafeFileWriter(fs::path destination, WriteMode mode, mode_t perm
     }
     lock_exclusively(fd_);
     // open(2) applies the umask; a replaced file keeps its own permissions.
-    if (mode_ == WriteMode::Replace && existing.st_mode != 0) ::fchmod(fd_, permissions);
+    if (mode_ != WriteMode::New && existing.st_mode != 0) ::fchmod(fd_, permissions);
 }
 
 SafeFileWriter::~SafeFileWriter() { remove_temporary(); }
@@ -159,9 +159,11 @@ void SafeFileWriter::fail(std::error_code error) {
 
 std::error_code SafeFileWriter::commit() {
     if (!ok()) return error_;
-    // What replaces a file, or is read back as a record of what is under way
-    // (a journal, a cache entry), must be whole on the medium before its name is.
-    const bool flushed = mode_ == WriteMode::Replace;
+    // A file that replaces one must be whole on the medium before it takes
+    // the name; a durable one is on the medium with its name once this returns.
+    struct stat existing {};
+    const bool flushed = mode_ == WriteMode::Durable ||
+                         (mode_ == WriteMode::Replace && ::stat(destination_.c_str(), &existing) == 0);
     if (flushed && ::fsync(fd_) != 0) {
         fail(last_error());
         return error_;
@@ -185,7 +187,7 @@ std::error_code SafeFileWriter::commit() {
         }
     }
     std::error_code renamed;
-    if (mode_ == WriteMode::Replace) {
+    if (mode_ != WriteMode::New) {
         if (::rename(temporary_.c_str(), destination_.c_str()) != 0) renamed = last_error();
     } else {
         renamed = rename_without_replacing(temporary_, destination_);

@@ -27,11 +27,16 @@ enum class WriteMode {
     // the whole file system before they say the data is on the medium.
     New,
     // An existing destination is replaced in one step; the new file is
-    // flushed first and its folder after the rename, so a crash leaves the
-    // old file (or none) or the new one, never neither and never a part, and
-    // the new name is on the medium once the commit returns. A destination
+    // flushed first (and its folder after the rename), so a crash leaves the
+    // old file or the new one, never neither. A new file is left to the
+    // caller's flush of the whole file system, as with New. A destination
     // that is a symbolic link has its target replaced.
     Replace,
+    // As Replace, and flushed, file and folder, also when nothing of its name
+    // existed: the new name is on the medium, whole, once the commit returns.
+    // For what a later run reads to learn what was under way (a journal, a
+    // cache entry).
+    Durable,
 };
 
 class SafeFileWriter {
