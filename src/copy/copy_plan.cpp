@@ -10,7 +10,7 @@
 #include "devices/device_names.h"
 #include "platform/code_pages.h"
 #include "platform/file_system_type.h"
-#include "tags/format_summary.h"
+#include "formats/format_summary.h"
 
 namespace copy {
 
@@ -106,7 +106,7 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
         const auto found = rules_.gains->find(entry.source);
         if (found != rules_.gains->end()) gain = &found->second;
     }
-    if (tags::has_mpeg_extension(entry.source)) {
+    if (formats::has_mpeg_extension(entry.source)) {
         entry.recipe = tag_recipe_;
         if (gain) {
             const int steps = audio::mp3_steps(*gain);
