@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -28,13 +29,18 @@ constexpr std::int64_t longest_tail = 64 * 1024;
 // headers that go on past this many pages belong to a broken stream.
 constexpr int most_header_pages = 4096;
 
-// "OggS" and the stream structure version 0 begin every page.
-constexpr std::string_view capture_pattern("OggS\0", 5);
 constexpr std::uint8_t continued_packet = 0x01;
 constexpr std::int64_t vorbis_id_size = 30;
 constexpr std::int64_t opus_head_size = 19;
 // Opus is decoded at 48 kHz whatever rate its source had.
 constexpr std::uint32_t opus_rate = 48000;
+
+// Whether the bytes from `header` on begin a page: "OggS" and the stream
+// structure version 0. Tried at every byte of the tail searched for the last
+// page, so it compares as plainly as it can.
+bool starts_page(const char* header) {
+    return std::memcmp(header, "OggS", 4) == 0 && header[4] == 0;
+}
 
 struct Page {
     std::int64_t position = 0;
@@ -52,7 +58,7 @@ struct Page {
 // when there is none.
 std::optional<Page> read_page(BoundedBytes& file, std::int64_t position) {
     const auto header = file.load(position, page_header_size);
-    if (!header || !header->starts_with(capture_pattern)) return std::nullopt;
+    if (!header || !starts_page(header->data())) return std::nullopt;
     Page page;
     page.position = position;
     page.flags = static_cast<std::uint8_t>((*header)[5]);
@@ -146,8 +152,9 @@ private:
 std::int64_t last_granule_in(std::string_view tail, std::uint32_t serial) {
     const auto length = static_cast<std::int64_t>(tail.size());
     for (std::int64_t i = length - page_header_size; i >= 0; --i) {
+        if (!starts_page(tail.data() + i)) continue;
         const std::string_view page = tail.substr(static_cast<std::size_t>(i));
-        if (!page.starts_with(capture_pattern) || le32(page, 14) != serial) continue;
+        if (le32(page, 14) != serial) continue;
         const int segments = static_cast<std::uint8_t>(page[26]);
         std::int64_t end = page_header_size + segments;
         if (end > length - i) continue;
