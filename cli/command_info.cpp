@@ -7,10 +7,11 @@
 #include "arguments.h"
 #include "command.h"
 #include "file_problem.h"
+#include "formats/audio_file.h"
 #include "json_text.h"
+#include "platform/ordered_reads.h"
 #include "platform/regular_file.h"
 #include "stream_error_reporter.h"
-#include "tags/parallel_summaries.h"
 
 namespace cli {
 namespace {
@@ -74,7 +75,7 @@ private:
     bool first_ = true;
 };
 
-void print_summary(const tags::TAudioFile& a, std::ostream& out, bool json) {
+void print_summary(const formats::TAudioFile& a, std::ostream& out, bool json) {
     FieldWriter w(out, json);
     w.text("FilePath", a.FilePath);
     w.text("FileName", a.FileName);
@@ -102,7 +103,7 @@ void print_summary(const tags::TAudioFile& a, std::ostream& out, bool json) {
 // What info prints for one FILE: why it cannot be read, or its summary.
 struct FileInfo {
     std::string problem;
-    std::optional<tags::TAudioFile> summary;
+    std::optional<formats::TAudioFile> summary;
 };
 
 int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -113,7 +114,7 @@ int run_info(const std::vector<std::string>& args, std::ostream& out, std::ostre
     int exit_code = exit_done;
     // The files are read on every core and printed in the order given; each is
     // opened once, to check it and to read it.
-    tags::read_in_order<FileInfo>(
+    platform::read_in_order<FileInfo>(
         paths.size(), errors,
         [&](std::size_t i, seams::ErrorReporter& file_errors) {
             const platform::RegularFile file(paths[i]);

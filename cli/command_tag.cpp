@@ -7,10 +7,10 @@
 #include "arguments.h"
 #include "command.h"
 #include "file_problem.h"
+#include "formats/format_summary.h"
 #include "platform/text_file.h"
 #include "stream_error_reporter.h"
 #include "tags/file_tags.h"
-#include "tags/format_summary.h"
 #include "tags/genre_list.h"
 #include "tags/tag_text.h"
 
@@ -145,8 +145,8 @@ int run_set(const std::vector<std::string>& args, std::ostream& err) {
             all_done = false;
             continue;
         }
-        if (tags::has_summary_format(file)) {
-            err << "trackferry tag: " << file << ": " << tags::only_mp3_tags_text << "\n";
+        if (formats::has_summary_format(file)) {
+            err << "trackferry tag: " << file << ": " << formats::only_mp3_tags_text << "\n";
             all_done = false;
             continue;
         }

@@ -8,15 +8,15 @@
 #include "audio/global_gain.h"
 #include "audio/measurement_cache.h"
 #include "seams/error_reporter.h"
-#include "tags/audio_file.h"
-#include "tags/parallel_summaries.h"
+#include "formats/audio_file.h"
+#include "platform/ordered_reads.h"
 
 namespace audio {
 namespace {
 
 std::string album_of(const std::string& song) {
     seams::SilentErrorReporter errors;
-    tags::TAudioFile summary(errors);
+    formats::TAudioFile summary(errors);
     summary.GetAudioInfo(song);
     return summary.Album;
 }
@@ -39,7 +39,7 @@ std::vector<std::optional<Measurement>> measurements(const std::vector<std::stri
     }
     if (missing.empty() || !progress(0, missing.size())) return measured;
     seams::SilentErrorReporter errors;
-    tags::read_in_order<std::optional<Measurement>>(
+    platform::read_in_order<std::optional<Measurement>>(
         missing.size(), errors,
         [&](std::size_t k, seams::ErrorReporter&) {
             std::string error;  // a song that cannot be measured gets no gain

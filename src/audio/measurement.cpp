@@ -8,7 +8,7 @@
 
 #include "audio/audio_decoder.h"
 #include "audio/mpg123_decoder.h"
-#include "tags/format_summary.h"
+#include "formats/format_summary.h"
 
 namespace audio {
 namespace {
@@ -88,7 +88,7 @@ std::optional<Measurement> measure_other(const std::filesystem::path& song, std:
 }  // namespace
 
 std::optional<Measurement> measure(const std::filesystem::path& song, std::string& error) {
-    return tags::has_mpeg_extension(song.string()) ? measure_mpeg(song, error) : measure_other(song, error);
+    return formats::has_mpeg_extension(song.string()) ? measure_mpeg(song, error) : measure_other(song, error);
 }
 
 }  // namespace audio

@@ -1,8 +1,8 @@
 #include "audio/source_format.h"
 
 #include "seams/error_reporter.h"
-#include "tags/audio_file.h"
-#include "tags/format_summary.h"
+#include "formats/audio_file.h"
+#include "formats/format_summary.h"
 
 namespace audio {
 namespace {
@@ -26,10 +26,10 @@ constexpr FormatName format_names[] = {
 }  // namespace
 
 std::optional<UnplayedSong> unplayed_song(const std::string& source, devices::PlayedFormats plays) {
-    if (plays.plays_any() || tags::has_mpeg_extension(source) || !tags::has_summary_format(source))
+    if (plays.plays_any() || formats::has_mpeg_extension(source) || !formats::has_summary_format(source))
         return std::nullopt;
     seams::SilentErrorReporter errors;  // a song that cannot be read is told by its conversion
-    tags::TAudioFile summary(errors);
+    formats::TAudioFile summary(errors);
     summary.GetAudioInfo(source);
     for (const FormatName& known : format_names) {
         if (known.name != summary.Format) continue;

@@ -10,7 +10,7 @@
 #include "devices/device_names.h"
 #include "platform/code_pages.h"
 #include "platform/file_system_type.h"
-#include "tags/format_summary.h"
+#include "formats/format_summary.h"
 
 namespace copy {
 
@@ -104,7 +104,7 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     // they are, or converted when the device does not play them.
     const devices::SongGain* gain = nullptr;
     if (const auto found = gains_.find(entry.source); found != gains_.end()) gain = &found->second;
-    if (tags::has_mpeg_extension(entry.source)) {
+    if (formats::has_mpeg_extension(entry.source)) {
         entry.recipe = tag_recipe_;
         if (gain) {
             const int steps = audio::mp3_steps(*gain);

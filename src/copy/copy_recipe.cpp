@@ -11,7 +11,7 @@
 #include "platform/file_copy.h"
 #include "platform/regular_file.h"
 #include "seams/error_reporter.h"
-#include "tags/audio_file.h"
+#include "formats/audio_file.h"
 
 namespace copy {
 namespace {
@@ -94,7 +94,7 @@ std::optional<std::int64_t> gained_size(const std::string& source, const Gained&
 // A converted copy made before its cache entry went: an MP3 a player reads.
 bool readable_mp3(const std::string& file) {
     seams::SilentErrorReporter errors;
-    tags::TAudioFile summary(errors);
+    formats::TAudioFile summary(errors);
     summary.GetAudioInfo(file);
     return summary.Valid && summary.Format == "MP3";
 }

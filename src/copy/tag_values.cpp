@@ -1,6 +1,6 @@
 #include "copy/tag_values.h"
 
-#include "tags/parallel_summaries.h"
+#include "formats/parallel_summaries.h"
 
 namespace copy {
 
@@ -10,7 +10,7 @@ std::optional<std::vector<std::string>> read_tag_values(const std::vector<std::s
     std::vector<std::string> values;
     values.reserve(entries.size());
     const bool complete =
-        tags::read_summaries(entries, errors, [&](std::size_t, const tags::TAudioFile& audio) {
+        formats::read_summaries(entries, errors, [&](std::size_t, const formats::TAudioFile& audio) {
             if (!keep_going()) return false;
             values.push_back(field == TagField::Album    ? audio.Album
                              : field == TagField::Artist ? audio.Artist

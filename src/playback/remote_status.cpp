@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/audio_file.h"
 #include "playback/track_address.h"
 #include "seams/error_reporter.h"
-#include "tags/audio_file.h"
 
 namespace playback {
 namespace {
@@ -79,7 +79,7 @@ seams::RemoteStatus with_file_bitrate(seams::RemoteStatus status) {
     if (!path.starts_with('/')) return status;  // a file on another host
     // A status line once a second shows no box for a tag it cannot read.
     seams::SilentErrorReporter errors;
-    tags::TAudioFile file(errors);
+    formats::TAudioFile file(errors);
     file.GetAudioInfo(path);
     status.bitrate_kbps = std::max(file.Bitrate, 0);
     return status;

@@ -59,12 +59,12 @@ unsigned __int128 divide_rounded(unsigned __int128 numerator, unsigned __int128 
 TagResult TMpegInfo::LoadFromStream(std::istream& stream) {
     stream.clear();
     const std::int64_t start = stream.tellg();
-    StreamBytes bytes(stream);
+    platform::StreamBytes bytes(stream);
     if (start < 0) throw std::ios_base::failure("the stream has no position");
     return LoadFromBytes(bytes, start);
 }
 
-TagResult TMpegInfo::LoadFromBytes(ByteSource& file, std::int64_t start) {
+TagResult TMpegInfo::LoadFromBytes(platform::ByteSource& file, std::int64_t start) {
     Valid = false;
     FirstHeaderPosition = -1;
     FileSize = file.size();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <istream>
 
-#include "tags/byte_source.h"
+#include "platform/byte_source.h"
 #include "tags/tag_result.h"
 
 namespace tags {
@@ -36,7 +36,7 @@ public:
     TagResult LoadFromStream(std::istream& stream);
     // The same from `start` to the end of `file`, through its buffer: a file
     // whose first frames it holds already is analysed without another read.
-    TagResult LoadFromBytes(ByteSource& file, std::int64_t start);
+    TagResult LoadFromBytes(platform::ByteSource& file, std::int64_t start);
 };
 
 inline constexpr std::array<const char*, 4> ChannelModeTexts{

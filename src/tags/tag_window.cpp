@@ -14,9 +14,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "formats/audio_file.h"
+#include "formats/format_summary.h"
 #include "platform/text_file.h"
-#include "tags/audio_file.h"
-#include "tags/format_summary.h"
 #include "tags/genre_list.h"
 #include "tags/mpeg_details.h"
 #include "tags/qt_console_tool.h"
@@ -292,8 +292,8 @@ std::string Tmp3form1::path_in_edit1() const {
 
 void Tmp3form1::BtnShowInfosClick() {
     const std::string path = path_in_edit1();
-    allow_saving(!tags::has_summary_format(path));
-    if (tags::has_summary_format(path)) return show_read_only(path);
+    allow_saving(!formats::has_summary_format(path));
+    if (formats::has_summary_format(path)) return show_read_only(path);
     const tags::TagResult result = tags_.read(path, tags::FileTags::Audio::Analyse);
     if (result != tags::TagResult::Success) {
         dialogs_.show_error("Cannot open file \"" + path + "\": " + std::string(tags::meaning(result)) + ".");
@@ -311,7 +311,7 @@ void Tmp3form1::allow_saving(bool allowed) {
 }
 
 void Tmp3form1::show_read_only(const std::string& path) {
-    tags::TAudioFile summary(errors_);
+    formats::TAudioFile summary(errors_);
     summary.GetAudioInfo(path);
     Lblv1Artist->setText(text(summary.Artist));
     Lblv1Titel->setText(text(summary.Title));
@@ -320,7 +320,7 @@ void Tmp3form1::show_read_only(const std::string& path) {
     Lblv1Year->setText(text(summary.Year));
     Lblv1Track->clear();
     cbIDv1Genres->setCurrentIndex(cbIDv1Genres->findText(text(summary.Genre)));
-    Memo1->appendPlainText(text(tags::only_mp3_tags_text));
+    Memo1->appendPlainText(text(formats::only_mp3_tags_text));
 }
 
 void Tmp3form1::show_id3v1() {

@@ -1,6 +1,6 @@
 #include "tracklist/entry_information.h"
 
-#include "tags/audio_file.h"
+#include "formats/audio_file.h"
 
 namespace tracklist {
 namespace {
@@ -13,7 +13,7 @@ std::string as_drawn(const std::string& value) {
 
 EntryInformation entry_information(const std::string& entry, seams::ErrorReporter& errors,
                                    const NumberFormat& format) {
-    tags::TAudioFile summary(errors);
+    formats::TAudioFile summary(errors);
     summary.GetAudioInfo(entry);
     return {as_drawn(summary.Album),
             as_drawn(summary.Artist),

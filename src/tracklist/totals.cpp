@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "tags/audio_file.h"
-#include "tags/parallel_summaries.h"
+#include "formats/audio_file.h"
+#include "platform/ordered_reads.h"
 #include "texts/language_catalogue.h"
 #include "texts/text_format.h"
 
@@ -47,10 +47,10 @@ std::optional<ListTotals> compute_totals(const std::vector<std::string>& entries
         std::uint32_t playtime = 0;
     };
     ListTotals totals;
-    const bool complete = tags::read_in_order<Figures>(
+    const bool complete = platform::read_in_order<Figures>(
         entries.size(), errors,
         [&](std::size_t i, seams::ErrorReporter& file_errors) {
-            tags::TAudioFile summary(file_errors);
+            formats::TAudioFile summary(file_errors);
             summary.GetAudioInfo(entries[i]);
             // The summary's size is the directory's whenever it could open
             // the file; only a file it could not open is looked up apart.

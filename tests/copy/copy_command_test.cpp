@@ -7,7 +7,7 @@
 
 #include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
-#include "../tags/summary_fixtures.h"
+#include "../formats/summary_fixtures.h"
 #include "background_program.h"
 #include "platform/file_copy.h"
 #include "playlists/m3u_reader.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../tags/summary_fixtures.h"
+#include "../formats/summary_fixtures.h"
 #include "exfat_stick.h"
 #include "ffmpeg_songs.h"
 #include "program_run.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "../tags/summary_fixtures.h"
+#include "../formats/summary_fixtures.h"
 #include "background_program.h"
 #include "copy/target_record.h"
 #include "exfat_stick.h"

@@ -25,7 +25,7 @@
 #include "id3v2_fixtures.h"
 #include "lame_mp3.h"
 #include "mpeg_fixtures.h"
-#include "summary_fixtures.h"
+#include "../formats/summary_fixtures.h"
 #include "tags/id3v1_tag.h"
 #include "tags/id3v2_tag.h"
 #include "temp_dir.h"
