@@ -321,8 +321,8 @@ TEST_P(ForeignFiles, StayAsTheyWereAndNothingIsHidden) {
         EXPECT_NE(entry.path().filename(), ".trackferry-relay") << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ForeignFiles, testing::ValuesIn(cases), [](const auto& info) {
-    std::string name = info.param.what;
+INSTANTIATE_TEST_SUITE_P(Cases, ForeignFiles, testing::ValuesIn(cases), [](const auto& instance) {
+    std::string name = instance.param.what;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
