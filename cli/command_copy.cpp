@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arguments.h"
+#include "audio/cache_folders.h"
 #include "command.h"
 #include "console_messages.h"
 #include "copy/copy_end.h"
@@ -23,6 +24,7 @@
 #include "interrupt.h"
 #include "json_text.h"
 #include "list_option.h"
+#include "platform/user_files.h"
 #include "profile_option.h"
 #include "recording_dialogs.h"
 #include "stream_error_reporter.h"
@@ -189,9 +191,13 @@ copy::CopyPlan make_plan(const PlanRequest& request, playlists::TCharToEntityTra
         if (choice) return copy::plan_advanced_copy(request.list, *choice, values, by);
         return copy::plan_numbered_copy(request.list, request.target, by);
     };
+    // A dry run measures what it must and keeps nothing.
+    audio::MeasurementCache measurements(
+        audio::cache_folders_in(platform::user_cache_dir()).measurements,
+        parsed.has("--dry-run") ? audio::CacheUse::ReadOnly : audio::CacheUse::ReadWrite);
     // Ctrl-C while the songs are measured stops before anything is written.
-    std::optional<copy::CopyPlan> made =
-        copy::plan_with_gains(plan, rules, [](std::size_t, std::size_t) { return !interrupted(); });
+    std::optional<copy::CopyPlan> made = copy::plan_with_gains(
+        plan, rules, measurements, [](std::size_t, std::size_t) { return !interrupted(); });
     if (!made) throw CommandFailure("broken while the songs were measured; nothing was copied");
     return std::move(*made);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "audio/cache_folders.h"
 #include "copy/advanced_copy_dialog.h"
 #include "copy/copy_end.h"
 #include "copy/copy_executor.h"
@@ -24,6 +25,7 @@
 #include "copy/space_needed.h"
 #include "copy/target_folder.h"
 #include "devices/profile_rules.h"
+#include "platform/user_files.h"
 #include "playlists/playlist_writer.h"
 #include "texts/language_catalogue.h"
 #include "texts/text_format.h"
@@ -183,7 +185,9 @@ void TForm1::copy_and_finish(const std::string& target, const devices::TargetRul
             unfinished = copy::finish_interrupted_relay(target);
             if (unfinished) return;
             // Songs measured for loudness-matched copies: a click on the song count stops it.
-            plan = copy::plan_with_gains(make_plan, rules,
+            audio::MeasurementCache measurements(
+                audio::cache_folders_in(platform::user_cache_dir()).measurements, audio::CacheUse::ReadWrite);
+            plan = copy::plan_with_gains(make_plan, rules, measurements,
                                          [this, &stop](std::size_t measured, std::size_t total) {
                                              show_measure_counter(measured, total);
                                              return !stop;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "audio/conversion_cache.h"
+#include "audio/cache_folders.h"
 #include "platform/safe_file_writer.h"
+#include "platform/user_files.h"
 
 namespace copy {
 namespace {
@@ -22,17 +23,14 @@ ConversionStage::ConversionStage(const CopyPlan& plan, const std::vector<Place>&
     if (order_.empty()) return;
     outcomes_.resize(order_.size());
     // What a killed pass left half written in the cache.
-    platform::remove_stale_temporary_files(audio::ConversionCache::default_folder());
+    platform::remove_stale_temporary_files(audio::cache_folders_in(platform::user_cache_dir()).conversions);
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     for (std::size_t w = 0; w < std::min(cores, order_.size()); ++w)
         workers_.emplace_back([this] { work(); });
 }
 
 ConversionStage::~ConversionStage() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
+    stop_.request_stop();
     workers_.clear();  // joins
 }
 
@@ -42,24 +40,17 @@ std::size_t ConversionStage::number_of(std::size_t entry) const {
 }
 
 void ConversionStage::work() {
-    const audio::ConversionCache cache(audio::ConversionCache::default_folder());
-    const auto go_on = [this] {
-        const std::lock_guard lock(mutex_);
-        return !stop_;
-    };
+    const audio::ConversionCache cache(audio::cache_folders_in(platform::user_cache_dir()).conversions);
     while (true) {
         std::size_t k = 0;
         {
             const std::lock_guard lock(mutex_);
-            if (stop_ || next_ == order_.size()) return;
+            if (stop_.stop_requested() || next_ == order_.size()) return;
             k = next_++;
         }
         const PlannedEntry& entry = plan_.entries[order_[k]];
-        Outcome outcome;
         const Converted& converted = std::get<Converted>(entry.recipe);
-        const auto got =
-            cache.get(entry.source, converted.conversion, converted.gain_db, go_on, outcome.error);
-        if (got) outcome = {true, {}, got->from_cache, got->dropped_pictures};
+        Outcome outcome = cache.get(entry.source, converted.conversion, converted.gain_db, stop_.get_token());
         {
             const std::lock_guard lock(mutex_);
             outcomes_[k] = std::move(outcome);
@@ -77,8 +68,8 @@ ConversionStage::Outcome ConversionStage::wait_for(std::size_t entry, const std:
         const bool going_on = go_on();
         lock.lock();
         if (!going_on) {
-            stop_ = true;
-            return {false, "break", false, 0};
+            stop_.request_stop();
+            return audio::Stopped{};
         }
     }
     return *outcomes_[k];

@@ -9,10 +9,11 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <string>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
+#include "audio/conversion_cache.h"
 #include "copy/copy_plan.h"
 
 namespace copy {
@@ -26,12 +27,8 @@ public:
     ConversionStage(const ConversionStage&) = delete;
     ConversionStage& operator=(const ConversionStage&) = delete;
 
-    struct Outcome {
-        bool converted = false;
-        std::string error;        // why not; "break" when the user broke it
-        bool from_cache = false;  // it was in the cache already
-        int dropped_pictures = 0;
-    };
+    // The conversion's cache entry, why it failed, or stopped.
+    using Outcome = audio::Result<audio::ConversionCache::Entry>;
 
     // The number of the pass's conversions, and the 1-based number of the
     // conversion of plan entry `entry` (0 when it has none).
@@ -52,7 +49,7 @@ private:
     std::condition_variable finished_;
     std::vector<std::optional<Outcome>> outcomes_;  // by index in order_
     std::size_t next_ = 0;
-    bool stop_ = false;
+    std::stop_source stop_;
     std::vector<std::jthread> workers_;
 };
 

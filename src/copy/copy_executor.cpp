@@ -8,9 +8,11 @@
 #include <future>
 #include <memory>
 #include <set>
+#include <stop_token>
 #include <system_error>
 #include <unordered_map>
 
+#include "audio/cache_folders.h"
 #include "audio/conversion_cache.h"
 #include "copy/album_art.h"
 #include "copy/conversion_stage.h"
@@ -25,6 +27,7 @@
 #include "platform/inside_folder.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
+#include "platform/user_files.h"
 
 namespace copy {
 namespace {
@@ -334,11 +337,13 @@ private:
             if (result.outcome == EntryOutcome::Cancelled) return;
         } else {
             const std::optional<ConversionStage::Outcome> conversion = wait_for_conversion(entry);
-            if (conversion && !conversion->converted) {
-                const bool broken = conversion->error == "break";
-                result.outcome = broken ? EntryOutcome::Cancelled : EntryOutcome::Failed;
-                result.reason = conversion->error;
-                report_.broken = report_.broken || broken;
+            if (conversion && conversion->stopped()) {
+                broken(result);
+                return;
+            }
+            if (conversion && !*conversion) {
+                result.outcome = EntryOutcome::Failed;
+                result.reason = conversion->error();
                 return;
             }
             copy_file(entry.source, entry.recipe, destination, placed.action == PlannedAction::Replace,
@@ -347,8 +352,8 @@ private:
             if (conversion && result.outcome != EntryOutcome::Failed) {
                 result.converted = true;
                 result.converted_from = std::get<Converted>(entry.recipe).from;
-                result.from_cache = conversion->from_cache;
-                result.dropped_pictures = conversion->dropped_pictures;
+                result.from_cache = (*conversion)->from_cache;
+                result.dropped_pictures = (*conversion)->dropped_pictures;
             }
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
@@ -423,16 +428,23 @@ private:
     void replace_copy(const std::string& source, const Recipe& recipe, const fs::path& destination,
                       EntryReport& result) {
         if (const auto* converted = std::get_if<Converted>(&recipe)) {
-            std::string error;
-            const auto go_on = [this] { return !display_.break_requested(); };
-            if (!audio::ConversionCache(audio::ConversionCache::default_folder())
-                     .get(source, converted->conversion, converted->gain_db, go_on, error)) {
-                if (display_.break_requested()) {
-                    broken(result);
-                } else {
-                    result.outcome = EntryOutcome::Failed;
-                    result.reason = error;
-                }
+            // Converted beside, while this thread looks for a break at the display's pace.
+            std::stop_source stop;
+            auto got = std::async(std::launch::async, [&] {
+                return audio::ConversionCache(audio::cache_folders_in(platform::user_cache_dir()).conversions)
+                    .get(source, converted->conversion, converted->gain_db, stop.get_token());
+            });
+            while (got.wait_for(flush_display_interval) != std::future_status::ready) {
+                if (display_.break_requested()) stop.request_stop();
+            }
+            const audio::Result<audio::ConversionCache::Entry> entry = got.get();
+            if (entry.stopped()) {
+                broken(result);
+                return;
+            }
+            if (!entry) {
+                result.outcome = EntryOutcome::Failed;
+                result.reason = entry.error();
                 return;
             }
         }

@@ -1,9 +1,12 @@
 #include "copy/gained_plan.h"
 
+#include <stop_token>
+
 namespace copy {
 
 std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::TargetRules rules,
-                                        const audio::MeasureProgress& progress) {
+                                        audio::MeasurementCache& measurements,
+                                        const MeasureProgress& progress) {
     if (rules.loudness.mode == devices::LoudnessMode::Off) return make_plan(rules);
     const CopyPlan first = make_plan(rules);
     std::vector<std::string> songs;
@@ -13,13 +16,13 @@ std::optional<CopyPlan> plan_with_gains(const MakePlan& make_plan, devices::Targ
         if ((leaves_a_file(entry.action) && !own) || entry.action == PlannedAction::Differs)
             songs.push_back(entry.source);
     }
-    bool broken = false;
-    rules.gains = std::make_shared<const devices::GainTable>(
-        audio::gain_table(songs, rules.loudness, [&](std::size_t measured, std::size_t total) {
-            broken = broken || !progress(measured, total);
-            return !broken;
-        }));
-    if (broken) return std::nullopt;
+    std::stop_source stop;  // asked for when `progress` breaks
+    audio::Result<devices::GainTable> gains = audio::gain_table(
+        songs, rules.loudness, measurements, stop.get_token(), [&](std::size_t measured, std::size_t total) {
+            if (!progress(measured, total)) stop.request_stop();
+        });
+    if (!gains) return std::nullopt;
+    rules.gains = std::make_shared<const devices::GainTable>(*std::move(gains));
     return make_plan(rules);
 }
 
