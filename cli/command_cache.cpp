@@ -1,8 +1,10 @@
 // trackferry cache: the converted copies kept for devices that play only MP3.
 #include "arguments.h"
+#include "audio/cache_folders.h"
 #include "audio/conversion_cache.h"
 #include "command.h"
 #include "json_text.h"
+#include "platform/user_files.h"
 
 namespace cli {
 namespace {
@@ -10,7 +12,7 @@ namespace {
 int run_cache(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Arguments parsed = parse_arguments(args, {}, {"--clear", "--json"});
     if (!parsed.positional.empty()) throw UsageError("unexpected argument " + parsed.positional.front());
-    const audio::ConversionCache cache(audio::ConversionCache::default_folder());
+    const audio::ConversionCache cache(audio::cache_folders_in(platform::user_cache_dir()).conversions);
     if (cache.folder().empty())
         throw CommandFailure("no cache folder: neither XDG_CACHE_HOME nor HOME is set");
     if (parsed.has("--clear")) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arguments.h"
+#include "audio/cache_folders.h"
 #include "command.h"
 #include "console_messages.h"
 #include "copy/copy_end.h"
@@ -17,6 +18,7 @@
 #include "devices/profile_rules.h"
 #include "json_text.h"
 #include "list_option.h"
+#include "platform/user_files.h"
 #include "profile_option.h"
 #include "recording_dialogs.h"
 #include "stoppable.h"
@@ -433,7 +435,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     copy::CopyReport report;
     bool stopped = false;
     run_stoppable([&](std::stop_token stop) {
-        copy::PassContext context{display, stop, parsed.has("--dry-run")};
+        copy::PassContext context{display, stop, audio::cache_folders_in(platform::user_cache_dir()),
+                                  parsed.has("--dry-run")};
         copy::Preparation preparation = copy::prepare_pass(request, context);
         if (const auto* refused = std::get_if<copy::PassRefused>(&preparation)) throw CommandFailure(refused->why);
         if (std::holds_alternative<copy::PassStopped>(preparation))

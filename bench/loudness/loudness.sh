@@ -2,8 +2,9 @@
 # Loudness measured for a car stereo's copies: SONGS MP3 songs of
 # SECONDS_PER_SONG seconds (stereo pink noise at different levels, 192 kbit/s)
 # measured by `trackferry copy all --profile "car stereo" --dry-run` with an
-# empty cache, on one core (taskset) and on every core; then a second dry run
-# (everything in the cache); then a copy with the gains against the same copy
+# empty cache, on one core (taskset) and on every core; then, after a copy has
+# kept the measurements (a dry run keeps none), a second dry run (everything in
+# the cache); then a copy with the gains against the same copy
 # with --loudness off (medians of five runs). Needs ffmpeg and hyperfine.
 # Usage: bench/loudness/loudness.sh [path/to/trackferry]; SONGS=n (default
 # 100), SECONDS_PER_SONG=n (default 180).
@@ -29,6 +30,8 @@ export XDG_CACHE_HOME="$work/cache-one"
 one=$(seconds dry taskset -c 0)
 export XDG_CACHE_HOME="$work/cache"
 every=$(seconds dry env)
+mkdir "$work/filled"
+"$program" copy all --profile "car stereo" --target "$work/filled" "$work"/Music/*.mp3 >/dev/null 2>&1
 again=$(seconds dry env)
 # The copies alternate, each into an emptied target, five times each: the final flush to the disk varies.
 hyperfine --runs 5 --export-json "$work/copies.json" \

@@ -12,9 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string audio(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::size_t before = audio.size();
     const int steps = static_cast<std::int8_t>(data[0]);
-    std::string error;
-    const bool changed = audio::change_global_gain(audio, steps, error);
+    const audio::Result<audio::Done> changed = audio::change_global_gain(audio, steps);
     if (audio.size() != before) __builtin_trap();
-    if (!changed && error.empty()) __builtin_trap();
+    if (!changed && changed.error().empty()) __builtin_trap();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "audio/cache_folders.h"
 #include "copy/advanced_copy_dialog.h"
 #include "copy/copy_end.h"
 #include "copy/pass.h"
@@ -20,6 +21,7 @@
 #include "copy/space_needed.h"
 #include "copy/target_folder.h"
 #include "devices/profile_rules.h"
+#include "platform/user_files.h"
 #include "playlists/playlist_writer.h"
 #include "texts/language_catalogue.h"
 #include "texts/text_format.h"
@@ -163,7 +165,7 @@ std::optional<copy::PreparedPass> TForm1::prepare_beside_window(const copy::Pass
     MainWindowCopyDisplay display(*this);
     copy::Preparation preparation = copy::PassStopped{};
     run_beside_window([&](std::stop_token stop) {
-        copy::PassContext context{display, stop};
+        copy::PassContext context{display, stop, audio::cache_folders_in(platform::user_cache_dir())};
         preparation = copy::prepare_pass(request, context);
     });
     if (const auto* refused = std::get_if<copy::PassRefused>(&preparation)) {
@@ -187,7 +189,7 @@ copy::CopyReport TForm1::run_prepared(copy::PreparedPass prepared, const copy::P
     MainWindowCopyDisplay display(*this);
     copy::CopyReport report;
     run_beside_window([&](std::stop_token stop) {
-        copy::PassContext context{display, stop};
+        copy::PassContext context{display, stop, audio::cache_folders_in(platform::user_cache_dir())};
         report = *copy::run_pass(std::move(prepared), answers, context);
     });
     // Taken once it exists, so that a playlist written to a new name is offered too.

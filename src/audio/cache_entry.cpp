@@ -75,7 +75,7 @@ std::optional<Identity> identity_of(const fs::path& file) {
 bool matches_record(const fs::path& entry, const Identity& identity) {
     const std::optional<Record> record = read_record(entry);
     if (!record || static_cast<std::uint64_t>(identity.size) != record->size) return false;
-    const std::optional<double> seconds = mp3_seconds(entry, Mp3Count::FrameHeaders);
+    const Result<double> seconds = mp3_seconds(entry, Mp3Count::FrameHeaders, {});
     return seconds && same_length(*seconds, static_cast<double>(record->milliseconds) / 1000);
 }
 
@@ -133,20 +133,27 @@ void write_entry(const fs::path& entry, const ConvertedSong& song, const fs::pat
         std::error_code ec;
         if (fs::is_symlink(file, ec)) fs::remove(file);
     }
-    platform::write_file_safely(record, record_text(song), platform::WriteMode::Replace, temporary_folder);
-    platform::write_file_safely(entry, song.bytes, platform::WriteMode::Replace, temporary_folder);
+    platform::write_file_safely(record, record_text(song), platform::WriteMode::Durable, temporary_folder);
+    platform::write_file_safely(entry, song.bytes, platform::WriteMode::Durable, temporary_folder);
 }
 
-bool use_if_sound(const fs::path& entry) {
+bool is_sound(const fs::path& entry) {
     const std::optional<Identity> now = identity_of(entry);
     if (!now) return false;
     if (const std::optional<bool> known = checked_entries().sound(entry, *now)) return *known;
-    Checked checked{*now, matches_record(entry, *now)};
+    const bool sound = matches_record(entry, *now);
+    checked_entries().add(entry, {*now, sound});
+    return sound;
+}
+
+void mark_used(const fs::path& entry) {
+    const std::optional<Identity> before = identity_of(entry);
     // A cache that cannot be touched is still used; it is trimmed by older times.
-    if (checked.sound && ::utimensat(AT_FDCWD, entry.c_str(), nullptr, 0) == 0)
-        checked.as = identity_of(entry).value_or(*now);
-    checked_entries().add(entry, checked);
-    return checked.sound;
+    if (!before || ::utimensat(AT_FDCWD, entry.c_str(), nullptr, AT_SYMLINK_NOFOLLOW) != 0) return;
+    // Only its time changed: what was found of it still holds.
+    const std::optional<bool> known = checked_entries().sound(entry, *before);
+    const std::optional<Identity> after = identity_of(entry);
+    if (known && after) checked_entries().add(entry, {*after, *known});
 }
 
 }  // namespace audio

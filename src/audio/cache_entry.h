@@ -31,10 +31,13 @@ void write_entry(const std::filesystem::path& entry, const ConvertedSong& song,
 
 // Whether `entry` is a regular file of the size its record gives that plays
 // as long as the record says, counted over its frame headers by libmpg123.
-// A sound entry counts as used now (its time is set: it stays longest when
-// the cache is trimmed). The answer is kept for this process as long as the
-// file keeps its size and time, so the several looks at one song's entry
-// during a pass cost one check.
-bool use_if_sound(const std::filesystem::path& entry);
+// Nothing is written: a look, as a dry run makes, leaves the entry's time. The
+// answer is kept for this process as long as the file keeps its size and
+// time, so the several looks at one song's entry during a pass cost one check.
+bool is_sound(const std::filesystem::path& entry);
+
+// Sets the entry's time to now: a copy is made from it, and the entries used
+// longest ago are the first to go when the cache is trimmed.
+void mark_used(const std::filesystem::path& entry);
 
 }  // namespace audio

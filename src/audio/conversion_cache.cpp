@@ -15,8 +15,8 @@ extern "C" {
 #include "audio/cache_entry.h"
 #include "audio/mp3_conversion.h"
 #include "platform/inside_folder.h"
+#include "platform/regular_file.h"
 #include "platform/safe_file_writer.h"
-#include "platform/user_files.h"
 
 namespace audio {
 namespace {
@@ -101,11 +101,6 @@ std::error_code remove_own_file(const fs::path& folder, const std::string& name)
 
 }  // namespace
 
-fs::path ConversionCache::default_folder() {
-    const fs::path cache = platform::user_cache_dir();
-    return cache.empty() ? cache : cache / "converted";
-}
-
 ConversionCache::ConversionCache(fs::path folder, std::uint64_t limit)
     : folder_(std::move(folder)), limit_(limit) {}
 
@@ -126,30 +121,28 @@ std::optional<fs::path> ConversionCache::entry_of(const fs::path& source,
 std::optional<fs::path> ConversionCache::find(const fs::path& source, const devices::Conversion& conversion,
                                               double gain_db) const {
     std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
-    if (!entry || !use_if_sound(*entry)) return std::nullopt;
+    if (!entry || !is_sound(*entry)) return std::nullopt;
     return entry;
 }
 
-std::optional<ConversionCache::Entry> ConversionCache::get(const fs::path& source,
-                                                           const devices::Conversion& conversion,
-                                                           double gain_db,
-                                                           const std::function<bool()>& keep_going,
-                                                           std::string& error) const {
-    if (auto found = find(source, conversion, gain_db)) return Entry{*found, true, 0};
-    const std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
-    if (!entry) {
-        error = "the source cannot be read";
-        return std::nullopt;
+Result<ConversionCache::Entry> ConversionCache::get(const fs::path& source,
+                                                    const devices::Conversion& conversion, double gain_db,
+                                                    std::stop_token stop) const {
+    if (folder_.empty()) return Failure{Failure::Kind::File, "there is no folder for converted copies"};
+    if (std::optional<fs::path> found = find(source, conversion, gain_db)) {
+        mark_used(*found);
+        return Entry{*found, true, 0};
     }
-    std::optional<ConvertedSong> song = convert_to_mp3(source, conversion, gain_db, keep_going, error);
-    if (!song) return std::nullopt;
+    const std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
+    if (!entry) return Failure{Failure::Kind::File, platform::regular_file_check(source).message()};
+    Result<ConvertedSong> song = convert_to_mp3(source, conversion, gain_db, std::move(stop));
+    if (!song) return song.unmade();
     try {
         std::error_code ec;
         fs::create_directories(folder_, ec);
         write_entry(*entry, *song, folder_);
     } catch (const std::system_error& failure) {
-        error = failure.what();
-        return std::nullopt;
+        return Failure{Failure::Kind::File, failure.what()};
     }
     trim();
     return Entry{*entry, false, song->dropped_pictures};

@@ -1,5 +1,5 @@
 #pragma once
-// Converted copies kept in the user's cache folder, so that a song is
+// Converted copies kept in a folder of the user's cache, so that a song is
 // converted once: a copy onto another stick, or after the songs were deleted
 // from this one, is made from the cache. An entry is keyed by its source
 // (path, size, modification time), the conversion's settings, the encoder's
@@ -8,15 +8,16 @@
 // An entry is used only while it matches the record written with it (see
 // cache_entry.h): a damaged one counts as missing and is converted anew.
 // Only the cache's own files are ever removed, and none when the folder or
-// the one holding it is a link.
+// the one holding it is a link. Looking writes nothing: an entry's time
+// changes only when a copy is made from it.
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
-#include <string>
+#include <stop_token>
 #include <system_error>
 
+#include "audio/audio_result.h"
 #include "devices/conversion.h"
 
 namespace audio {
@@ -24,9 +25,6 @@ namespace audio {
 class ConversionCache {
 public:
     static constexpr std::uint64_t default_limit = std::uint64_t{4} << 30;
-
-    // "converted" in the user's cache folder; empty when there is none.
-    static std::filesystem::path default_folder();
 
     explicit ConversionCache(std::filesystem::path folder, std::uint64_t limit = default_limit);
 
@@ -37,7 +35,7 @@ public:
                                                   const devices::Conversion& conversion,
                                                   double gain_db = 0) const;
 
-    // The cached copy, when there is one and it is whole; it counts as used now.
+    // The cached copy, when there is one and it is whole; it is left as it is.
     std::optional<std::filesystem::path> find(const std::filesystem::path& source,
                                               const devices::Conversion& conversion,
                                               double gain_db = 0) const;
@@ -47,12 +45,13 @@ public:
         bool from_cache = false;   // no conversion was needed
         int dropped_pictures = 0;  // of a conversion made now
     };
-    // The cached copy, converted now when it is missing (written through the
-    // safe writer: a kill leaves no half entry); nothing, with `error`, when
-    // the source cannot be converted or the cache cannot be written.
-    std::optional<Entry> get(const std::filesystem::path& source, const devices::Conversion& conversion,
-                             double gain_db, const std::function<bool()>& keep_going,
-                             std::string& error) const;
+    // The cached copy for a copy made from it now: a whole one found counts
+    // as used now; a missing one is converted (written through the safe
+    // writer: a kill leaves no half entry). A failure when the source cannot
+    // be converted or the cache cannot be written; stopped, with nothing
+    // written, when `stop` asks during the conversion.
+    Result<Entry> get(const std::filesystem::path& source, const devices::Conversion& conversion,
+                      double gain_db, std::stop_token stop) const;
 
     struct Figures {
         std::size_t files = 0;

@@ -27,40 +27,48 @@ double peak_after(double peak, double gain_db) {
 
 // Every song's measurement, from the cache or measured now, one song per core
 // through the ordered reader the summaries use: the results come back on the
-// calling thread, which tells the progress and may stop.
-std::vector<std::optional<Measurement>> measurements(const std::vector<std::string>& songs,
-                                                     const MeasureProgress& progress) {
-    MeasurementCache cache(MeasurementCache::default_file());
+// calling thread, which tells the progress and sees a stop.
+Result<std::vector<std::optional<Measurement>>> measurements(const std::vector<std::string>& songs,
+                                                             MeasurementCache& cache,
+                                                             const std::stop_token& stop,
+                                                             const MeasureProgress& progress) {
     std::vector<std::optional<Measurement>> measured(songs.size());
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < songs.size(); ++i) {
         measured[i] = cache.find(songs[i]);
         if (!measured[i]) missing.push_back(i);
     }
-    if (missing.empty() || !progress(0, missing.size())) return measured;
+    if (missing.empty()) return measured;
+    progress(0, missing.size());
+    if (stop.stop_requested()) return Stopped{};
     seams::SilentErrorReporter errors;
-    platform::read_in_order<std::optional<Measurement>>(
+    platform::read_in_order<Result<Measurement>>(
         missing.size(), errors,
-        [&](std::size_t k, seams::ErrorReporter&) {
-            std::string error;  // a song that cannot be measured gets no gain
-            return measure(songs[missing[k]], error);
-        },
-        [&](std::size_t k, std::optional<Measurement>& result) {
-            measured[missing[k]] = result;
-            if (result) cache.add(songs[missing[k]], *result);
-            return progress(k + 1, missing.size());
+        [&](std::size_t k, seams::ErrorReporter&) { return measure(songs[missing[k]], stop); },
+        [&](std::size_t k, Result<Measurement>& result) {
+            // A song that cannot be measured gets no gain.
+            if (result) {
+                measured[missing[k]] = *result;
+                cache.add(songs[missing[k]], *result);
+            }
+            progress(k + 1, missing.size());
+            return !stop.stop_requested();
         });
     cache.save();  // a cache that cannot be written only costs the next pass a measurement
+    if (stop.stop_requested()) return Stopped{};
     return measured;
 }
 
 }  // namespace
 
-devices::GainTable gain_table(const std::vector<std::string>& songs, const devices::LoudnessRule& rule,
-                              const MeasureProgress& progress) {
+Result<devices::GainTable> gain_table(const std::vector<std::string>& songs,
+                                      const devices::LoudnessRule& rule, MeasurementCache& cache,
+                                      std::stop_token stop, const MeasureProgress& progress) {
     devices::GainTable gains;
     if (rule.mode == devices::LoudnessMode::Off) return gains;
-    const std::vector<std::optional<Measurement>> measured = measurements(songs, progress);
+    const Result<std::vector<std::optional<Measurement>>> found = measurements(songs, cache, stop, progress);
+    if (!found) return found.unmade();
+    const std::vector<std::optional<Measurement>>& measured = *found;
     struct Album {
         double power_seconds = 0;
         double seconds = 0;

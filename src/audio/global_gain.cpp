@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "tags/mpeg_header.h"
 
@@ -102,7 +103,7 @@ std::uint16_t lame_crc(std::string_view bytes) {
     return crc;
 }
 
-bool change_global_gain(std::span<char> bytes, int steps, std::string& error) {
+Result<Done> change_global_gain(std::span<char> bytes, int steps) {
     std::size_t pos = 0;
     std::size_t expected = 0;  // where the frame after the last one starts
     bool found = false;
@@ -115,8 +116,7 @@ bool change_global_gain(std::span<char> bytes, int steps, std::string& error) {
         const tags::MpegFrameHeader h = tags::parse_mpeg_header(b);
         // Only where a frame must start: elsewhere such bytes may be a stray sync.
         if (h.Layer == 3 && h.Samplerate != 0 && (b[2] >> 4) == 0 && (!found || pos == expected)) {
-            error = "a free bit rate stream";
-            return false;
+            return Failure{Failure::Kind::Library, "a free bit rate stream"};
         }
         // A frame is one only when the next one follows it (or the audio ends): a stray sync in other bytes
         // is not.
@@ -148,7 +148,7 @@ bool change_global_gain(std::span<char> bytes, int steps, std::string& error) {
         found = true;
         expected = pos = next;
     }
-    return true;
+    return Done{};
 }
 
 }  // namespace audio

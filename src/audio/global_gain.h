@@ -9,8 +9,9 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
+
+#include "audio/audio_result.h"
 
 namespace audio {
 
@@ -19,10 +20,9 @@ inline constexpr double step_db = 1.5;
 
 // Adds `steps` to every global_gain of `audio` (MPEG audio frames, no tags),
 // in place, each kept within 0 to 255. Bytes between frames stay as they are;
-// a last frame cut short keeps what it holds. False, with `error`, for a free
-// bit rate stream, whose frames cannot be walked: `audio` may then be changed
-// in part.
-bool change_global_gain(std::span<char> audio, int steps, std::string& error);
+// a last frame cut short keeps what it holds. A failure for a free bit rate
+// stream, whose frames cannot be walked: `audio` may then be changed in part.
+Result<Done> change_global_gain(std::span<char> audio, int steps);
 
 // The CRC-16 that protects an MPEG frame (polynomial 0x8005, start 0xFFFF).
 std::uint16_t mpeg_crc(std::string_view bytes);

@@ -4,8 +4,9 @@
 // FFmpeg for every other format) with libebur128.
 
 #include <filesystem>
-#include <optional>
-#include <string>
+#include <stop_token>
+
+#include "audio/audio_result.h"
 
 namespace audio {
 
@@ -17,8 +18,8 @@ struct Measurement {
     bool operator==(const Measurement&) const = default;
 };
 
-// Nothing, with `error`, when the song cannot be decoded or holds no audio
-// loud enough to measure.
-std::optional<Measurement> measure(const std::filesystem::path& song, std::string& error);
+// A failure when the song cannot be decoded or holds no audio loud enough to
+// measure; `stop` is asked between blocks of samples.
+Result<Measurement> measure(const std::filesystem::path& song, std::stop_token stop);
 
 }  // namespace audio

@@ -7,7 +7,6 @@
 
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
-#include "platform/user_files.h"
 
 namespace audio {
 namespace {
@@ -23,13 +22,8 @@ std::optional<double> number(std::string_view text) {
 
 }  // namespace
 
-std::filesystem::path MeasurementCache::default_file() {
-    const std::filesystem::path cache = platform::user_cache_dir();
-    return cache.empty() ? cache : cache / "loudness";
-}
-
-MeasurementCache::MeasurementCache(std::filesystem::path file)
-    : file_(std::move(file)), entries_(read(file_)) {}
+MeasurementCache::MeasurementCache(std::filesystem::path file, CacheUse use)
+    : file_(std::move(file)), use_(use), entries_(read(file_)) {}
 
 // One line a song: LUFS, peak and seconds, then its key (path, size, time), tab-separated.
 std::map<std::string, Measurement> MeasurementCache::read(const std::filesystem::path& file) {
@@ -77,6 +71,7 @@ void MeasurementCache::add(const std::string& song, const Measurement& measured)
 }
 
 std::error_code MeasurementCache::save() const {
+    if (use_ == CacheUse::ReadOnly) return {};
     if (file_.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
     std::map<std::string, Measurement> all = read(file_);
     for (const auto& [key, measured] : entries_) all[key] = measured;

@@ -1,7 +1,9 @@
 #pragma once
-// Loudness measured once: each song's measurement kept in the user's cache
-// folder, keyed by the song (path, size, modification time), so a second
-// copy of the same songs measures nothing.
+// Loudness measured once: each song's measurement kept in a file of the
+// user's cache, keyed by the song (path, size, modification time), so a
+// second copy of the same songs measures nothing. A cache opened read-only
+// keeps what is added in memory alone: a dry run measures what it must and
+// writes nothing.
 
 #include <filesystem>
 #include <map>
@@ -13,18 +15,17 @@
 
 namespace audio {
 
+enum class CacheUse { ReadOnly, ReadWrite };
+
 class MeasurementCache {
 public:
-    // "loudness" in the user's cache folder; empty when there is none.
-    static std::filesystem::path default_file();
-
     // Reads what `file` holds (nothing when it is missing or unreadable).
-    explicit MeasurementCache(std::filesystem::path file);
+    MeasurementCache(std::filesystem::path file, CacheUse use);
 
     std::optional<Measurement> find(const std::string& song) const;
     void add(const std::string& song, const Measurement& measured);
     // Writes the file anew through the safe writer, with what another program
-    // added meanwhile.
+    // added meanwhile; read-only, writes nothing.
     std::error_code save() const;
 
 private:
@@ -33,6 +34,7 @@ private:
     static std::map<std::string, Measurement> read(const std::filesystem::path& file);
 
     std::filesystem::path file_;
+    CacheUse use_;
     std::map<std::string, Measurement> entries_;  // by key
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <span>
 
 #include "audio/audio_decoder.h"
 #include "audio/mp3_encoder.h"
@@ -45,58 +45,44 @@ tags::TID3v2Tag tag_of(const SourceTags& source) {
 }
 
 // The Xing/LAME frame goes over the first frame, which LAME left empty for it.
-bool put_lame_tag(std::string& mp3, const std::string& lame_tag) {
-    if (lame_tag.empty() || lame_tag.size() > mp3.size()) return false;
-    mp3.replace(0, lame_tag.size(), lame_tag);
-    return true;
+Result<Done> put_lame_tag(const Mp3Encoder& encoder, std::string& mp3) {
+    const Result<std::string> frame = encoder.lame_tag();
+    if (!frame) return frame.unmade();
+    if (frame->size() > mp3.size())
+        return Failure{Failure::Kind::Library, "LAME: its Xing/LAME frame is longer than the frames it made"};
+    mp3.replace(0, frame->size(), *frame);
+    return Done{};
 }
 
 }  // namespace
 
-std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
-                                            const devices::Conversion& conversion, double gain_db,
-                                            const std::function<bool()>& keep_going, std::string& error) {
+Result<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
+                                     const devices::Conversion& conversion, double gain_db,
+                                     std::stop_token stop) {
+    Result<AudioDecoder> decoder = AudioDecoder::open(source);
+    if (!decoder) return decoder.unmade();
+    const auto channels = static_cast<std::size_t>(decoder->channels());
+    Result<Mp3Encoder> encoder =
+        Mp3Encoder::make(decoder->sample_rate(), decoder->channels(), conversion.quality);
+    if (!encoder) return encoder.unmade();
     const float factor = static_cast<float>(std::pow(10.0, gain_db / 20));
-    AudioDecoder decoder(source);
-    if (!decoder.error().empty()) {
-        error = decoder.error();
-        return std::nullopt;
-    }
-    Mp3Encoder encoder(decoder.sample_rate(), decoder.channels(), conversion.quality);
-    if (!encoder.ok()) {
-        error = "the MP3 encoder refused the settings";
-        return std::nullopt;
-    }
     std::string mp3;
-    std::vector<float> samples;
     std::size_t frames = 0;
-    while (decoder.read(samples)) {
-        if (!keep_going()) {
-            error = "break";
-            return std::nullopt;
-        }
+    const Result<Done> encoded = decoder->decode_to_end(stop, [&](std::span<float> block) {
         if (gain_db != 0)
-            for (float& sample : samples) sample *= factor;
-        const std::size_t count = samples.size() / static_cast<std::size_t>(decoder.channels());
-        if (!encoder.encode(samples.data(), count, mp3)) {
-            error = "the MP3 encoder failed";
-            return std::nullopt;
-        }
-        frames += count;
-    }
-    if (!decoder.error().empty()) {
-        error = decoder.error();
-        return std::nullopt;
-    }
-    if (!encoder.finish(mp3) || !put_lame_tag(mp3, encoder.lame_tag())) {
-        error = "the MP3 encoder failed";
-        return std::nullopt;
-    }
-    const tags::TID3v2Tag tag = tag_of(decoder.tags());
+            for (float& sample : block) sample *= factor;
+        frames += block.size() / channels;
+        return encoder->encode(block.data(), block.size() / channels, mp3);
+    });
+    if (!encoded) return encoded.unmade();
+    if (Result<Done> finished = encoder->finish(mp3); !finished) return finished.unmade();
+    if (Result<Done> tagged = put_lame_tag(*encoder, mp3); !tagged) return tagged.unmade();
+
+    const tags::TID3v2Tag tag = tag_of(decoder->tags());
     tags::RenderedTag rendered = tags::render_id3v2(tag, 3, conversion.tags.render);
     ConvertedSong song;
     song.dropped_pictures = rendered.dropped_pictures;
-    song.seconds = static_cast<double>(frames) / decoder.sample_rate();
+    song.seconds = static_cast<double>(frames) / decoder->sample_rate();
     song.bytes = std::move(rendered.bytes);
     song.bytes += mp3;
     if (conversion.tags.form == tags::TagForm::Id3v23WithId3v1) song.bytes += tags::id3v1_from(tag);

@@ -3,10 +3,10 @@
 // encoded by LAME, with the source's tags and cover in the device's form.
 
 #include <filesystem>
-#include <functional>
-#include <optional>
+#include <stop_token>
 #include <string>
 
+#include "audio/audio_result.h"
 #include "devices/conversion.h"
 
 namespace audio {
@@ -17,12 +17,11 @@ struct ConvertedSong {
     double seconds = 0;        // of the samples decoded and encoded
 };
 
-// Nothing, with `error` saying why, when the source cannot be decoded or the
-// encoder fails; `keep_going` is asked between blocks of samples, and a false
-// answer stops the conversion (error "break").
-// `gain_db` is put on the samples before they are encoded.
-std::optional<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
-                                            const devices::Conversion& conversion, double gain_db,
-                                            const std::function<bool()>& keep_going, std::string& error);
+// A failure, saying why, when the source cannot be decoded or the encoder
+// fails; `stop` is asked between blocks of samples. `gain_db` is put on the
+// samples before they are encoded.
+Result<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
+                                     const devices::Conversion& conversion, double gain_db,
+                                     std::stop_token stop);
 
 }  // namespace audio

@@ -68,68 +68,90 @@ struct Mpg123Decoder::Input {
 };
 
 void Mpg123Decoder::HandleDeleter::operator()(mpg123_handle_struct* handle) const {
-    mpg123_close(handle);
+    mpg123_close(handle);  // nothing to do about a failure on the way out
     mpg123_delete(handle);
 }
 
-Mpg123Decoder::Mpg123Decoder(const std::string& path) {
+Result<Mpg123Decoder> Mpg123Decoder::open(const std::string& path) {
     // A pipe or device under a song's name is refused, never waited on; not
     // blocking also covers one that takes the name after the check.
     if (const std::error_code error = platform::regular_file_check(path))
-        throw FileOpenError("Cannot open file " + path + ": " + error.message());
-    input_ = std::make_unique<Input>();
-    input_->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (input_->descriptor < 0) throw FileOpenError("Cannot open file " + path + ": " + std::strerror(errno));
+        return Failure{Failure::Kind::File, error.message()};
+    Mpg123Decoder decoder;
+    decoder.input_ = std::make_unique<Input>();
+    decoder.input_->descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (decoder.input_->descriptor < 0) return Failure{Failure::Kind::File, std::strerror(errno)};
 
     int error = MPG123_OK;
-    handle_.reset(mpg123_new(nullptr, &error));
-    if (!handle_) throw DecodeError(std::string("mpg123: ") + mpg123_plain_strerror(error));
+    decoder.handle_.reset(mpg123_new(nullptr, &error));
+    if (!decoder.handle_)
+        return Failure{Failure::Kind::Library, std::string("mpg123: ") + mpg123_plain_strerror(error)};
+    mpg123_handle_struct* const handle = decoder.handle_.get();
     // Notes about junk in the file would go to the console; the caller reports failures.
-    mpg123_param(handle_.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0) != MPG123_OK)
+        return decoder.failure("quiet");
     // Always 16-bit samples, in the file's own rate and channel count.
-    mpg123_format_none(handle_.get());
+    if (mpg123_format_none(handle) != MPG123_OK) return decoder.failure("formats");
     const long* rates = nullptr;
     std::size_t rate_count = 0;
     mpg123_rates(&rates, &rate_count);
-    for (std::size_t i = 0; i < rate_count; ++i)
-        mpg123_format(handle_.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (std::size_t i = 0; i < rate_count; ++i) {
+        if (mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK)
+            return decoder.failure("formats");
+    }
 
-    if (mpg123_replace_reader_handle(handle_.get(), Input::read, Input::seek, nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle_.get(), input_.get()) != MPG123_OK)
-        fail("cannot read " + path);
+    if (mpg123_replace_reader_handle(handle, Input::read, Input::seek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle, decoder.input_.get()) != MPG123_OK)
+        return decoder.failure("opening");
     int channels = 0;
     int encoding = 0;
-    const int got = mpg123_getformat(handle_.get(), &format_.rate, &channels, &encoding);
-    if (got == MPG123_DONE || (got == MPG123_ERR && mpg123_errcode(handle_.get()) == MPG123_RESYNC_FAIL))
-        throw DecodeError("No MPEG audio frame found in " + path);
-    if (got != MPG123_OK) fail(path);
-    format_.channels = channels;
+    const int got = mpg123_getformat(handle, &decoder.format_.rate, &channels, &encoding);
+    if (got == MPG123_DONE) return Failure{Failure::Kind::NotAudio, "mpg123: no MPEG audio frame found"};
+    if (got == MPG123_ERR && mpg123_errcode(handle) == MPG123_RESYNC_FAIL) {
+        Failure none = decoder.failure("finding a frame");
+        none.kind = Failure::Kind::NotAudio;
+        return none;
+    }
+    if (got != MPG123_OK) return decoder.failure("reading the first frame");
+    decoder.format_.channels = channels;
 
     mpg123_frameinfo info{};
-    if (mpg123_info(handle_.get(), &info) == MPG123_OK) bitrate_ = info.bitrate * 1000;
-    const auto samples = mpg123_length(handle_.get());
-    if (samples > 0) estimated_samples_ = samples;
+    if (mpg123_info(handle, &info) != MPG123_OK) return decoder.failure("reading the first frame");
+    decoder.bitrate_ = info.bitrate * 1000;
+    // Negative when the first frame tells no length: the estimate is then unknown (0).
+    const auto samples = mpg123_length(handle);
+    if (samples > 0) decoder.estimated_samples_ = samples;
+    return decoder;
 }
 
+Mpg123Decoder::Mpg123Decoder(Mpg123Decoder&&) noexcept = default;
 Mpg123Decoder::~Mpg123Decoder() = default;
 
-void Mpg123Decoder::fail(const std::string& what) const {
-    throw DecodeError("mpg123: " + what + ": " + mpg123_strerror(handle_.get()));
+Failure Mpg123Decoder::failure(const char* what) const {
+    return {Failure::Kind::Library, std::string("mpg123: ") + what + ": " + mpg123_strerror(handle_.get())};
 }
 
-std::int64_t Mpg123Decoder::scanned_samples() {
-    if (mpg123_scan(handle_.get()) != MPG123_OK) fail("scanning");
+Result<std::int64_t> Mpg123Decoder::scanned_samples() {
+    if (mpg123_scan(handle_.get()) != MPG123_OK) return failure("scanning");
     const off_t samples = mpg123_length(handle_.get());
-    if (samples < 0) fail("scanning");
-    return samples;
+    if (samples < 0) return failure("scanning");
+    return std::int64_t{samples};
 }
 
-std::size_t Mpg123Decoder::block_size() const {
-    return mpg123_outblock(handle_.get());
+Result<Done> Mpg123Decoder::decode_to_end(std::stop_token stop, const TakeBlock& take) {
+    // One decoded frame at most: the natural block.
+    std::vector<unsigned char> block(mpg123_outblock(handle_.get()));
+    for (;;) {
+        if (stop.stop_requested()) return Stopped{};
+        const Result<std::size_t> got = decode(block);
+        if (!got) return got.unmade();
+        if (*got == 0) return Done{};
+        if (Result<Done> taken = take({block.data(), *got}); !taken) return taken.unmade();
+    }
 }
 
-std::size_t Mpg123Decoder::decode(std::span<unsigned char> buffer) {
-    if (ended_) return 0;
+Result<std::size_t> Mpg123Decoder::decode(std::span<unsigned char> buffer) {
+    if (ended_) return std::size_t{0};
     std::size_t filled = 0;
     for (;;) {
         std::size_t done = 0;
@@ -145,11 +167,12 @@ std::size_t Mpg123Decoder::decode(std::span<unsigned char> buffer) {
             long rate = 0;
             int channels = 0;
             int encoding = 0;
-            mpg123_getformat(handle_.get(), &rate, &channels, &encoding);
+            if (mpg123_getformat(handle_.get(), &rate, &channels, &encoding) != MPG123_OK)
+                return failure("decoding");
             if (WaveFormat{rate, channels} != format_)
-                throw DecodeError("The sound format changes inside the file");
+                return Failure{Failure::Kind::Library, "The sound format changes inside the file"};
         } else if (result != MPG123_OK) {
-            fail("decoding");
+            return failure("decoding");
         }
         if (filled > 0 || buffer.size() == filled) return filled;
     }

@@ -1,27 +1,20 @@
 #pragma once
-// libmpg123 wrapped once: one decoder handle per object, every failure turned
-// into an error carrying the library's own message.
+// libmpg123 wrapped once: one decoder handle per object, every call that can
+// fail checked, every failure a result carrying the library's own message.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
-#include <stdexcept>
+#include <stop_token>
 #include <string>
+
+#include "audio/audio_result.h"
 
 struct mpg123_handle_struct;
 
 namespace audio {
-
-// The file holds nothing the decoder can play.
-struct DecodeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The file itself cannot be opened.
-struct FileOpenError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // 16-bit signed PCM in the machine's byte order.
 struct WaveFormat {
@@ -32,12 +25,12 @@ struct WaveFormat {
 
 class Mpg123Decoder {
 public:
-    // Opens the file and reads up to its first frame. Throws FileOpenError
-    // when the file cannot be opened, DecodeError when no frame is found.
-    explicit Mpg123Decoder(const std::string& path);
+    // Opens the file and reads up to its first frame: a failure of kind File
+    // when the file cannot be opened, NotAudio when no frame is found.
+    static Result<Mpg123Decoder> open(const std::string& path);
+    Mpg123Decoder(Mpg123Decoder&&) noexcept;
+    Mpg123Decoder& operator=(Mpg123Decoder&&) = delete;
     ~Mpg123Decoder();
-    Mpg123Decoder(const Mpg123Decoder&) = delete;
-    Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
 
     // Channels and rate of the first frame.
     WaveFormat format() const { return format_; }
@@ -50,22 +43,26 @@ public:
     // give it: every frame header is read (nothing is decoded), and the
     // encoder's delay and padding are taken off where its own frame gives
     // them. A cut file counts what is left, whatever its Xing frame claims.
-    // Throws DecodeError when the file cannot be scanned.
-    std::int64_t scanned_samples();
-    // Bytes one decoded frame takes at most: the natural block to decode into.
-    std::size_t block_size() const;
+    Result<std::int64_t> scanned_samples();
 
-    // Decodes into `buffer`; returns the bytes filled, 0 at the end of the
-    // file. Throws DecodeError when decoding fails.
-    std::size_t decode(std::span<unsigned char> buffer);
+    // Decodes the rest of the file a block at a time and hands each block to
+    // `take` (16-bit samples, as bytes). Ends at the end of the file, with the
+    // first failure of the decoder or of `take`, or stopped when `stop` asks
+    // before a block.
+    using TakeBlock = std::function<Result<Done>(std::span<const unsigned char> block)>;
+    Result<Done> decode_to_end(std::stop_token stop, const TakeBlock& take);
 
 private:
-    [[noreturn]] void fail(const std::string& what) const;
-
     struct Input;
     struct HandleDeleter {
         void operator()(mpg123_handle_struct* handle) const;
     };
+
+    Mpg123Decoder() = default;
+    // Decodes into `buffer`: the bytes filled, 0 at the end of the file.
+    Result<std::size_t> decode(std::span<unsigned char> buffer);
+    // The library's message for what the handle last failed at.
+    Failure failure(const char* what) const;
 
     std::unique_ptr<Input> input_;  // outlives the handle, which reads from it
     std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle_;

@@ -6,7 +6,9 @@
 // short by what was lost.
 
 #include <filesystem>
-#include <optional>
+#include <stop_token>
+
+#include "audio/audio_result.h"
 
 namespace audio {
 
@@ -17,16 +19,17 @@ inline constexpr double length_tolerance_seconds = 0.05;
 bool same_length(double seconds, double other_seconds);
 
 // The song's length as FFmpeg decodes it (not the container's claim, which
-// is off by tens of milliseconds for some formats); nothing when it cannot
-// be decoded to the end.
-std::optional<double> decoded_seconds(const std::filesystem::path& song);
+// is off by tens of milliseconds for some formats); a failure when it cannot
+// be decoded to the end. `stop` is asked between blocks of samples.
+Result<double> decoded_seconds(const std::filesystem::path& song, std::stop_token stop);
 
 // Counting the length of an MP3 with libmpg123: from every frame header,
 // which reads the file without decoding it, or by decoding every frame,
 // which also finds frames that cannot be decoded.
 enum class Mp3Count { FrameHeaders, DecodedSamples };
 
-// Nothing when libmpg123 finds no MPEG audio or the count fails.
-std::optional<double> mp3_seconds(const std::filesystem::path& mp3, Mp3Count count);
+// A failure when libmpg123 finds no MPEG audio or the count fails. `stop` is
+// asked between decoded blocks (the frame headers are read in one go).
+Result<double> mp3_seconds(const std::filesystem::path& mp3, Mp3Count count, std::stop_token stop);
 
 }  // namespace audio

@@ -1,17 +1,10 @@
 #include "copy/conversion_stage.h"
 
 #include <algorithm>
-#include <chrono>
 
-#include "audio/conversion_cache.h"
 #include "platform/safe_file_writer.h"
 
 namespace copy {
-namespace {
-
-constexpr std::chrono::milliseconds display_interval{40};
-
-}  // namespace
 
 ConversionStage::ConversionStage(const CopyPlan& plan, const std::vector<Placement>& placed) : plan_(plan) {
     for (std::size_t i = 0; i < plan.entries.size(); ++i) {
@@ -22,17 +15,14 @@ ConversionStage::ConversionStage(const CopyPlan& plan, const std::vector<Placeme
     if (order_.empty()) return;
     outcomes_.resize(order_.size());
     // What a killed pass left half written in the cache.
-    platform::remove_stale_temporary_files(audio::ConversionCache::default_folder());
+    platform::remove_stale_temporary_files(std::get<Converted>(plan.entries[order_.front()].recipe).cache);
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     for (std::size_t w = 0; w < std::min(cores, order_.size()); ++w)
         workers_.emplace_back([this] { work(); });
 }
 
 ConversionStage::~ConversionStage() {
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
+    stop_.request_stop();
     workers_.clear();  // joins
 }
 
@@ -42,24 +32,17 @@ std::size_t ConversionStage::number_of(std::size_t entry) const {
 }
 
 void ConversionStage::work() {
-    const audio::ConversionCache cache(audio::ConversionCache::default_folder());
-    const auto go_on = [this] {
-        const std::lock_guard lock(mutex_);
-        return !stop_;
-    };
     while (true) {
         std::size_t k = 0;
         {
             const std::lock_guard lock(mutex_);
-            if (stop_ || next_ == order_.size()) return;
+            if (stop_.stop_requested() || next_ == order_.size()) return;
             k = next_++;
         }
         const PlannedEntry& entry = plan_.entries[order_[k]];
-        Outcome outcome;
         const Converted& converted = std::get<Converted>(entry.recipe);
-        const auto got =
-            cache.get(entry.source, converted.conversion, converted.gain_db, go_on, outcome.error);
-        if (got) outcome = {true, {}, got->from_cache, got->dropped_pictures};
+        Outcome outcome = audio::ConversionCache(converted.cache)
+                              .get(entry.source, converted.conversion, converted.gain_db, stop_.get_token());
         {
             const std::lock_guard lock(mutex_);
             outcomes_[k] = std::move(outcome);
@@ -68,19 +51,13 @@ void ConversionStage::work() {
     }
 }
 
-ConversionStage::Outcome ConversionStage::wait_for(std::size_t entry, const std::function<bool()>& go_on) {
+ConversionStage::Outcome ConversionStage::wait_for(std::size_t entry, std::stop_token stop) {
     const std::size_t k = number_of(entry) - 1;
+    // A stop of the pass stops every conversion: they end within one block of samples.
+    const std::stop_callback stop_all(stop, [this] { stop_.request_stop(); });
     std::unique_lock lock(mutex_);
-    while (!outcomes_[k]) {
-        if (finished_.wait_for(lock, display_interval, [&] { return outcomes_[k].has_value(); })) break;
-        lock.unlock();
-        const bool going_on = go_on();
-        lock.lock();
-        if (!going_on) {
-            stop_ = true;
-            return {false, "break", false, 0};
-        }
-    }
+    finished_.wait(lock, stop, [&] { return outcomes_[k].has_value(); });
+    if (!outcomes_[k]) return audio::Stopped{};
     return *outcomes_[k];
 }
 

@@ -6,13 +6,13 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <string>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
+#include "audio/conversion_cache.h"
 #include "copy/copy_plan.h"
 
 namespace copy {
@@ -26,22 +26,18 @@ public:
     ConversionStage(const ConversionStage&) = delete;
     ConversionStage& operator=(const ConversionStage&) = delete;
 
-    struct Outcome {
-        bool converted = false;
-        std::string error;        // why not; "break" when the user broke it
-        bool from_cache = false;  // it was in the cache already
-        int dropped_pictures = 0;
-    };
+    // The conversion's cache entry, why it failed, or stopped.
+    using Outcome = audio::Result<audio::ConversionCache::Entry>;
 
     // The number of the pass's conversions, and the 1-based number of the
     // conversion of plan entry `entry` (0 when it has none).
     std::size_t count() const { return order_.size(); }
     std::size_t number_of(std::size_t entry) const;
 
-    // Waits for the conversion of plan entry `entry`, asking `go_on` every
-    // few tens of milliseconds meanwhile; a false answer stops every
-    // conversion (they end within one block of samples).
-    Outcome wait_for(std::size_t entry, const std::function<bool()>& go_on);
+    // Waits for the conversion of plan entry `entry`; a stop through `stop`
+    // meanwhile stops every conversion (they end within one block of
+    // samples) and ends the wait.
+    Outcome wait_for(std::size_t entry, std::stop_token stop);
 
 private:
     void work();
@@ -49,10 +45,10 @@ private:
     const CopyPlan& plan_;
     std::vector<std::size_t> order_;  // plan entries to convert, ascending
     std::mutex mutex_;
-    std::condition_variable finished_;
+    std::condition_variable_any finished_;
     std::vector<std::optional<Outcome>> outcomes_;  // by index in order_
     std::size_t next_ = 0;
-    bool stop_ = false;
+    std::stop_source stop_;
     std::vector<std::jthread> workers_;
 };
 

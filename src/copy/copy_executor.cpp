@@ -181,11 +181,13 @@ private:
             if (result.outcome == EntryOutcome::Cancelled) return;
         } else {
             const std::optional<ConversionStage::Outcome> conversion = wait_for_conversion(entry);
-            if (conversion && !conversion->converted) {
-                const bool broken = conversion->error == "break";
-                result.outcome = broken ? EntryOutcome::Cancelled : EntryOutcome::Failed;
-                result.reason = conversion->error;
-                report_.broken = report_.broken || broken;
+            if (conversion && conversion->stopped()) {
+                writer_.broken(result);
+                return;
+            }
+            if (conversion && !*conversion) {
+                result.outcome = EntryOutcome::Failed;
+                result.reason = conversion->error();
                 return;
             }
             writer_.write(entry.source, entry.recipe, destination, placed.action == PlannedAction::Replace, result);
@@ -193,8 +195,8 @@ private:
             if (conversion && result.outcome != EntryOutcome::Failed) {
                 result.converted = true;
                 result.converted_from = std::get<Converted>(entry.recipe).from;
-                result.from_cache = conversion->from_cache;
-                result.dropped_pictures = conversion->dropped_pictures;
+                result.from_cache = (*conversion)->from_cache;
+                result.dropped_pictures = (*conversion)->dropped_pictures;
             }
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
@@ -245,7 +247,7 @@ private:
         if (n == 0) return std::nullopt;
         display_.show_convert_counter(n, conversions_->count());
         display_.show_progress(static_cast<std::int64_t>(n - 1), static_cast<std::int64_t>(conversions_->count()));
-        return conversions_->wait_for(index, [this] { return !stop_.stop_requested(); });
+        return conversions_->wait_for(index, stop_);
     }
 
     // Every folder that held entries before the pass and got a new or

@@ -51,6 +51,7 @@ PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const PlanSe
                          std::optional<std::size_t> entry_count)
     : rules_(settings.rules),
       gains_(settings.gains),
+      conversions_(settings.conversions),
       maps_names_(rules_.device_names || rules_.ascii_names || rules_.max_name_length > 0),
       names_(target, rules_),
       tag_recipe_(rules_.copy_tags ? Recipe(NewTags{*rules_.copy_tags}) : Recipe(WholeFile{})),
@@ -115,7 +116,7 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
         if (const auto song = audio::unplayed_song(entry.source, rules_.plays)) {
             if (gain) entry.gain_db = audio::sample_gain_db(*gain);
             entry.recipe =
-                Converted{*rules_.conversion, song->from, song->seconds, entry.gain_db.value_or(0)};
+                Converted{*rules_.conversion, song->from, song->seconds, entry.gain_db.value_or(0), conversions_};
         }
     }
     return entry;

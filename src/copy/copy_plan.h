@@ -204,6 +204,7 @@ private:
     CopyPlan plan_;
     devices::TargetRules rules_;
     const devices::GainTable& gains_;
+    std::filesystem::path conversions_;
     bool maps_names_ = false;
     DestinationNames names_;
     Recipe tag_recipe_;              // how the pass makes the copy of an MP3 file

@@ -49,8 +49,7 @@ std::string gain_text(double gain_db) {
 
 std::optional<std::filesystem::path> cached_conversion(const std::string& source,
                                                        const Converted& converted) {
-    return audio::ConversionCache(audio::ConversionCache::default_folder())
-        .find(source, converted.conversion, converted.gain_db);
+    return audio::ConversionCache(converted.cache).find(source, converted.conversion, converted.gain_db);
 }
 
 // The frames behind the new tags with their gain changed, in memory (read
@@ -72,8 +71,7 @@ std::optional<MadeCopy> gained_copy(const std::string& source, const Gained& gai
     const std::span<char> audio = std::span<char>(head).subspan(tag_size);
     error = platform::read_exactly(file, bytes.begin, audio);
     if (error) return std::nullopt;
-    std::string why;
-    if (audio::change_global_gain(audio, gained.steps, why)) {
+    if (audio::change_global_gain(audio, gained.steps)) {
         bytes.begin = 0;
         bytes.end = 0;
     } else {
@@ -102,8 +100,9 @@ bool readable_mp3(const std::string& file) {
 // A converted copy with no whole cache entry to compare with: every frame
 // decodes, and it plays as long as its song.
 platform::ReadBackOutcome same_length_as(const std::string& source, const std::string& copy) {
-    const std::optional<double> copy_seconds = audio::mp3_seconds(copy, audio::Mp3Count::DecodedSamples);
-    const std::optional<double> song_seconds = copy_seconds ? audio::decoded_seconds(source) : std::nullopt;
+    const audio::Result<double> copy_seconds = audio::mp3_seconds(copy, audio::Mp3Count::DecodedSamples, {});
+    if (!copy_seconds) return platform::ReadBackOutcome::Differs;
+    const audio::Result<double> song_seconds = audio::decoded_seconds(source, {});
     return song_seconds && audio::same_length(*copy_seconds, *song_seconds)
                ? platform::ReadBackOutcome::Same
                : platform::ReadBackOutcome::Differs;

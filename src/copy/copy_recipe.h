@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -36,6 +37,7 @@ struct Converted {
     std::string from;           // the source's format ("FLAC"); empty when it could not be read
     std::uint32_t seconds = 0;  // the source's length
     double gain_db = 0;         // put on the samples before they are encoded
+    std::filesystem::path cache = {};  // the folder that keeps the converted copies
 
     bool operator==(const Converted&) const = default;
 };

@@ -79,16 +79,15 @@ void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs
 void CopyWriter::replace(const std::string& source, const Recipe& recipe, const fs::path& destination,
                          EntryReport& result) {
     if (const auto* converted = std::get_if<Converted>(&recipe)) {
-        std::string error;
-        const auto go_on = [this] { return !stop_.stop_requested(); };
-        if (!audio::ConversionCache(audio::ConversionCache::default_folder())
-                 .get(source, converted->conversion, converted->gain_db, go_on, error)) {
-            if (stop_.stop_requested()) {
-                broken(result);
-            } else {
-                result.outcome = EntryOutcome::Failed;
-                result.reason = error;
-            }
+        const audio::Result<audio::ConversionCache::Entry> entry =
+            audio::ConversionCache(converted->cache).get(source, converted->conversion, converted->gain_db, stop_);
+        if (entry.stopped()) {
+            broken(result);
+            return;
+        }
+        if (!entry) {
+            result.outcome = EntryOutcome::Failed;
+            result.reason = entry.error();
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "copy/pass.h"
 
 #include "audio/gain_table.h"
+#include "audio/measurement_cache.h"
 #include "copy/copy_executor.h"
 #include "copy/plan_limits.h"
 #include "copy/relay.h"
@@ -46,14 +47,18 @@ std::vector<std::string> songs_to_measure(const CopyPlan& plan) {
 // loudness: planned once to learn which songs it copies, those measured
 // (each once: the cache keeps what was measured before), then planned again.
 std::optional<CopyPlan> plan_with_gains(const PassRequest& request, PassContext& context) {
-    PlanSettings settings(request.rules);
+    PlanSettings settings(request.rules, {}, context.caches.conversions);
     if (request.rules.loudness.mode == devices::LoudnessMode::Off) return plan_of(request, settings);
     const std::vector<std::string> songs = songs_to_measure(plan_of(request, settings));
-    settings.gains = audio::gain_table(songs, request.rules.loudness, [&](std::size_t measured, std::size_t total) {
-        context.display.show_measure_counter(std::min(measured + 1, total), total);
-        return !context.stop.stop_requested();
-    });
-    if (context.stop.stop_requested()) return std::nullopt;
+    audio::MeasurementCache measurements(context.caches.measurements,
+                                         context.dry_run ? audio::CacheUse::ReadOnly : audio::CacheUse::ReadWrite);
+    audio::Result<devices::GainTable> gains =
+        audio::gain_table(songs, request.rules.loudness, measurements, context.stop,
+                          [&](std::size_t measured, std::size_t total) {
+                              context.display.show_measure_counter(std::min(measured + 1, total), total);
+                          });
+    if (!gains) return std::nullopt;  // stopped: a song that cannot be measured has no gain, no failure
+    settings.gains = *std::move(gains);
     return plan_of(request, settings);
 }
 

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "audio/cache_folders.h"
 #include "copy/copy_display.h"
 #include "copy/copy_passes.h"
 #include "copy/copy_report.h"
@@ -35,11 +36,13 @@ struct PassRequest {
 };
 
 // What a pass works with besides the request: where it shows itself, what
-// stops it, and whether it only plans (a dry run writes nothing anywhere: no
-// re-lay is finished, nothing is measured into a cache).
+// stops it, where its caches are (the front end asks the environment, logic
+// does not), and whether it only plans (a dry run writes nothing anywhere:
+// no re-lay is finished, nothing is measured into a cache).
 struct PassContext {
     CopyDisplay& display;
     std::stop_token stop;
+    audio::CacheFolders caches;
     bool dry_run = false;
 };
 

@@ -41,7 +41,7 @@ PlayResult InternalPlayback::play(const std::string& path, const ShowStatus& sho
     TMPEGPlayer player;
     try {
         player.LoadFile(path);
-    } catch (const audio::DecodeError& error) {
+    } catch (const DecodeError& error) {
         return {PlayEnd::Failed, exception_status_text(error.what())};
     }
     try {

@@ -37,7 +37,7 @@ public:
         : destination_(destination), pump_(pump) {}
 
     // Plays `path` and returns when it has ended or was stopped. A file that
-    // cannot be opened throws audio::FileOpenError; a thread that cannot be made
+    // cannot be opened throws FileOpenError; a thread that cannot be made
     // throws too. The status line is shown through `show_status`.
     PlayResult play(const std::string& path, const ShowStatus& show_status);
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <system_error>
-#include <vector>
 
 namespace playback {
 
@@ -10,7 +9,22 @@ TMPEGPlayer::~TMPEGPlayer() { Stop(); }
 
 void TMPEGPlayer::LoadFile(const std::string& path) {
     Stop();
-    decoder_ = std::make_unique<audio::Mpg123Decoder>(path);
+    decoder_.reset();
+    audio::Result<audio::Mpg123Decoder> opened = audio::Mpg123Decoder::open(path);
+    if (opened) {
+        decoder_.emplace(*std::move(opened));
+        return;
+    }
+    const audio::Failure& failure = *opened.failure();  // opening is never stopped
+    switch (failure.kind) {
+        case audio::Failure::Kind::File:
+            throw FileOpenError("Cannot open file " + path + ": " + failure.text);
+        case audio::Failure::Kind::NotAudio:
+            throw DecodeError("No MPEG audio frame found in " + path);
+        case audio::Failure::Kind::Library:
+            break;
+    }
+    throw DecodeError(failure.text);
 }
 
 audio::WaveFormat TMPEGPlayer::Format() const {
@@ -21,31 +35,32 @@ void TMPEGPlayer::SetOutput(std::unique_ptr<WaveOutput> output) { output_ = std:
 
 void TMPEGPlayer::Play() {
     if (!decoder_ || !output_ || thread_.joinable()) return;
-    stop_ = false;
     failure_.reset();
     playing_ = true;
     started_ = std::chrono::steady_clock::now();
     try {
-        thread_ = std::thread([this] { decode_to_output(); });
+        thread_ = std::jthread([this](std::stop_token stop) { decode_to_output(stop); });
     } catch (const std::system_error&) {
         playing_ = false;
         throw std::runtime_error("TMPEGPlayer: Thread creation failed.");
     }
 }
 
-void TMPEGPlayer::decode_to_output() {
+void TMPEGPlayer::decode_to_output(std::stop_token stop) {
     try {
-        std::vector<unsigned char> block(decoder_->block_size());
-        while (!stop_.load(std::memory_order_relaxed)) {
-            const std::size_t filled = decoder_->decode(block);
-            if (filled == 0) {
-                output_->drain();
-                break;
-            }
-            output_->play({block.data(), filled});
+        const audio::Result<audio::Done> played = decoder_->decode_to_end(
+            stop, [this](std::span<const unsigned char> block) -> audio::Result<audio::Done> {
+                output_->play(block);
+                return audio::Done{};
+            });
+        if (played) {
+            output_->drain();
+        } else if (played.stopped()) {
+            output_->discard();
+        } else {
+            failure_ = played.error();
         }
-        if (stop_) output_->discard();
-    } catch (const std::exception& error) {
+    } catch (const std::exception& error) {  // the output's own failure
         failure_ = error.what();
     }
     playing_.store(false, std::memory_order_release);
@@ -66,8 +81,10 @@ int TMPEGPlayer::Length() const {
 int TMPEGPlayer::Bitrate() const { return decoder_ ? decoder_->bitrate() : 0; }
 
 void TMPEGPlayer::Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
     playing_ = false;
 }
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -14,6 +16,16 @@
 
 namespace playback {
 
+// The file itself cannot be opened.
+struct FileOpenError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The file holds nothing the decoder can play.
+struct DecodeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class TMPEGPlayer {
 public:
     TMPEGPlayer() = default;
@@ -21,8 +33,8 @@ public:
     TMPEGPlayer(const TMPEGPlayer&) = delete;
     TMPEGPlayer& operator=(const TMPEGPlayer&) = delete;
 
-    // Opens the file and reads its first frame header. Throws audio::FileOpenError
-    // or audio::DecodeError.
+    // Opens the file and reads its first frame header. Throws FileOpenError
+    // ("Cannot open file ...") or DecodeError.
     void LoadFile(const std::string& path);
     // The format the output must take: channels and rate of the first frame.
     audio::WaveFormat Format() const;
@@ -39,20 +51,19 @@ public:
     int Length() const;
     // The first frame's bit rate in bits per second.
     int Bitrate() const;
-    // Tells the decoder thread to end and waits until it has.
+    // Asks the decoder thread to stop and waits until it has.
     void Stop();
 
     // Why decoding ended early, once IsPlaying is false.
     std::optional<std::string> Failure() const;
 
 private:
-    void decode_to_output();
+    void decode_to_output(std::stop_token stop);
 
-    std::unique_ptr<audio::Mpg123Decoder> decoder_;
+    std::optional<audio::Mpg123Decoder> decoder_;
     std::unique_ptr<WaveOutput> output_;
-    std::thread thread_;
+    std::jthread thread_;
     std::atomic<bool> playing_{false};
-    std::atomic<bool> stop_{false};
     std::optional<std::chrono::steady_clock::time_point> started_;
     std::optional<std::string> failure_;  // written by the decoder thread before playing_ turns false
 };

@@ -680,9 +680,8 @@ TEST_F(MainWindowCopyTest, ACarStereosCopiesAreMatchedInLoudness) {
     EXPECT_EQ(measuring.front(), "MEASURE 1:2");
     expect_idle_after("Copy is finished");
     for (const std::string& song : songs) {
-        std::string error;
-        const auto copy = audio::measure(fs::path(stick()) / fs::path(song).filename(), error);
-        ASSERT_TRUE(copy) << error;
+        const auto copy = audio::measure(fs::path(stick()) / fs::path(song).filename(), {});
+        ASSERT_TRUE(copy) << copy.error();
         EXPECT_NEAR(copy->lufs, -18, 0.8) << song;
     }
     unsetenv("XDG_CACHE_HOME");

@@ -1,9 +1,11 @@
-// The conversion cache trusts an entry only while it is whole, and removes
-// only its own files, from a folder of its own.
+// The conversion cache trusts an entry only while it is whole, changes an
+// entry's time only when a copy is made from it, and removes only its own
+// files, from a folder of its own.
 #include "audio/conversion_cache.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -29,11 +31,10 @@ protected:
     }
 
     std::optional<audio::ConversionCache::Entry> get(const audio::ConversionCache& cache) const {
-        std::string error;
-        auto entry = cache.get(
-            song_, car, 0, [] { return true; }, error);
-        EXPECT_TRUE(entry) << error;
-        return entry;
+        const auto entry = cache.get(song_, car, 0, {});
+        EXPECT_TRUE(entry) << entry.error();
+        if (!entry) return std::nullopt;
+        return *entry;
     }
 
     testing_support::TempDir dir_;
@@ -76,6 +77,21 @@ TEST_F(ConversionCacheTest, ADamagedEntryIsNotUsedAndIsConvertedAnew) {
         const auto used = get(cache);
         EXPECT_TRUE(used && used->from_cache) << "the new entry is used as it is";
     }
+}
+
+// A look, as a dry run makes, leaves the entry's time, by which the trim
+// goes; the copy made from it marks it used.
+TEST_F(ConversionCacheTest, FindLeavesAnEntryAsItWasAndGetMarksItUsed) {
+    const audio::ConversionCache cache(dir_ / "cache");
+    const auto made = get(cache);
+    if (!made) return;
+    const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(made->file, hour_ago);
+    EXPECT_EQ(cache.find(song_, car), made->file);
+    EXPECT_EQ(fs::last_write_time(made->file), hour_ago);
+    const auto used = get(cache);
+    ASSERT_TRUE(used && used->from_cache);
+    EXPECT_GT(fs::last_write_time(made->file), hour_ago);
 }
 
 TEST_F(ConversionCacheTest, ClearAndTrimRemoveOnlyTheCachesOwnFiles) {

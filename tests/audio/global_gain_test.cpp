@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <span>
 
 #include "audio/global_gain.h"
 #include "audio/mpg123_decoder.h"
@@ -19,19 +20,24 @@ namespace fs = std::filesystem;
 using testing_support::read_file;
 
 std::vector<short> decoded(const fs::path& mp3) {
-    audio::Mpg123Decoder decoder(mp3.string());
-    std::vector<unsigned char> block(decoder.block_size());
     std::vector<short> samples;
-    while (const std::size_t got = decoder.decode(block)) {
-        const auto* first = reinterpret_cast<const short*>(block.data());
-        samples.insert(samples.end(), first, first + got / 2);
-    }
+    auto decoder = audio::Mpg123Decoder::open(mp3.string());
+    EXPECT_TRUE(decoder) << decoder.error();
+    if (!decoder) return samples;
+    const auto done =
+        decoder->decode_to_end({}, [&](std::span<const unsigned char> block) -> audio::Result<audio::Done> {
+            const auto* first = reinterpret_cast<const short*>(block.data());
+            samples.insert(samples.end(), first, first + block.size() / 2);
+            return audio::Done{};
+        });
+    EXPECT_TRUE(done) << done.error();
     return samples;
 }
 
-// `bytes` with the gain changed; nothing when the change is refused.
-std::optional<std::string> with_gain(std::string bytes, int steps, std::string& error) {
-    if (!audio::change_global_gain(bytes, steps, error)) return std::nullopt;
+// `bytes` with the gain changed, or why the change is refused.
+audio::Result<std::string> with_gain(std::string bytes, int steps) {
+    const audio::Result<audio::Done> changed = audio::change_global_gain(bytes, steps);
+    if (!changed) return changed.unmade();
     return bytes;
 }
 
@@ -85,9 +91,8 @@ TEST_F(GlobalGainTest, EveryKindOfMp3GetsItsGainAndNothingElseChanges) {
         SCOPED_TRACE(kind.name);
         const fs::path source = lame(kind.name, kind.rate, kind.channels, kind.options);
         const std::string bytes = read_file(source);
-        std::string error;
-        const auto quieter = with_gain(bytes, -4, error);  // -6 dB: half the amplitude
-        ASSERT_TRUE(quieter) << error;
+        const auto quieter = with_gain(bytes, -4);  // -6 dB: half the amplitude
+        ASSERT_TRUE(quieter) << quieter.error();
         ASSERT_EQ(quieter->size(), bytes.size());
         // Only the side information (and the CRC before it) of a frame changes; the
         // encoder's own first frame is checked below.
@@ -143,24 +148,21 @@ TEST_F(GlobalGainTest, TheLameFramesReplayGainGoesAndItsCrcHolds) {
     ASSERT_EQ(audio::lame_crc(std::string_view(bytes).substr(frame, lame_at + 34 - frame)), crc_at(bytes))
         << "the CRC as LAME makes it";
     ASSERT_NE(bytes.substr(lame_at + 15, 2), std::string(2, '\0')) << "LAME measured a radio gain";
-    std::string error;
-    const auto louder = with_gain(bytes, 2, error);
-    ASSERT_TRUE(louder) << error;
+    const auto louder = with_gain(bytes, 2);
+    ASSERT_TRUE(louder) << louder.error();
     EXPECT_EQ(louder->substr(lame_at + 11, 8), std::string(8, '\0'));
     EXPECT_EQ(audio::lame_crc(std::string_view(*louder).substr(frame, lame_at + 34 - frame)),
               crc_at(*louder));
 }
 
 TEST_F(GlobalGainTest, AFreeBitRateIsRefusedAndAFrameCutShortKeepsWhatItHolds) {
-    std::string error;
     const std::string free = read_file(lame("free", 44'100, 2, {"--freeformat", "-b", "200"}));
-    EXPECT_FALSE(with_gain(free, -2, error));
-    EXPECT_EQ(error, "a free bit rate stream");
+    EXPECT_EQ(with_gain(free, -2).error(), "a free bit rate stream");
 
     std::string cut = read_file(lame("cut", 44'100, 2, {"-b", "128"}));
     cut.resize(cut.size() - 100);
-    const auto gained = with_gain(cut, -2, error);
-    ASSERT_TRUE(gained);
+    const auto gained = with_gain(cut, -2);
+    ASSERT_TRUE(gained) << gained.error();
     EXPECT_EQ(gained->size(), cut.size());
     EXPECT_EQ(gained->substr(gained->size() - 50), cut.substr(cut.size() - 50));
 }

@@ -24,9 +24,8 @@ using testing_support::FfmpegSong;
 using testing_support::read_file;
 
 double lufs_of(const fs::path& song) {
-    std::string error;
-    const auto measured = audio::measure(song, error);
-    EXPECT_TRUE(measured) << song << ": " << error;
+    const auto measured = audio::measure(song, {});
+    EXPECT_TRUE(measured) << song << ": " << measured.error();
     return measured ? measured->lufs : 0;
 }
 
@@ -106,10 +105,12 @@ TEST_F(LoudnessCopyTest, AlbumModeKeepsAnAlbumsQuietSongsQuiet) {
 }
 
 // Measured once: a second pass takes the measurements from the cache (here
-// one made up, which the gain then follows).
+// one made up, which the gain then follows). A dry run measures but keeps nothing.
 TEST_F(LoudnessCopyTest, ASecondPassMeasuresNothing) {
     ASSERT_EQ(copy("stick", {"--dry-run"}).exit_code, 0);
     const fs::path cache = dir_ / "cache/zumarotrackferry/loudness";
+    EXPECT_FALSE(fs::exists(cache)) << "a dry run writes nothing";
+    ASSERT_EQ(copy("stick").exit_code, 0);
     std::string text = read_file(cache);
     const std::size_t line = text.find(loud_);
     ASSERT_NE(line, std::string::npos) << text;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "copy/copy_executor.h"
@@ -39,8 +38,6 @@ protected:
     void SetUp() override {
         if (const std::string missing = testing_support::ffmpeg_missing(); !missing.empty())
             GTEST_SKIP() << missing;
-        // Measured loudness is kept in the user's cache: this test's own.
-        ::setenv("XDG_CACHE_HOME", (dir_ / "cache").c_str(), 1);
         fs::create_directories(dir_ / "stick");
         for (const char* name : {"a.flac", "b.flac", "c.flac"})
             songs_.push_back(testing_support::make_ffmpeg_song(dir_, {name, "flac", 1}).string());
@@ -52,7 +49,8 @@ protected:
         return request;
     }
     copy::Preparation prepare(const copy::PassRequest& request) {
-        copy::PassContext context{display_, display_.stop.get_token()};
+        // Measured loudness is kept in this test's own cache.
+        copy::PassContext context{display_, display_.stop.get_token(), audio::cache_folders_in(dir_ / "cache")};
         return copy::prepare_pass(request, context);
     }
     std::string stick() const { return (dir_ / "stick").string(); }

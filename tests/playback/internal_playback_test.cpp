@@ -90,7 +90,7 @@ TEST_F(InternalPlaybackTest, EachFailureEndsTheFileItsOwnWay) {
     EXPECT_EQ(undecodable.message, "Exception: No MPEG audio frame found in " + text_file.string());
 
     // A file that cannot be opened is not the player's to report.
-    EXPECT_THROW(play(dir_ / "missing.mp3"), audio::FileOpenError);
+    EXPECT_THROW(play(dir_ / "missing.mp3"), playback::FileOpenError);
 
     const auto mp3 = make_tone_mp3(dir_, "one.mp3", {1, 440});
     playback::DeviceDestination no_device("oss", (dir_ / "no-such-device").string());

@@ -91,7 +91,7 @@ TEST_F(MpegPlayerTest, FilesItCannotPlayAreRefusedWithTheReason) {
     try {
         player.LoadFile(missing);
         ADD_FAILURE() << "a missing file loaded";
-    } catch (const audio::FileOpenError& error) {
+    } catch (const playback::FileOpenError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot open file " + missing + ": No such file or directory");
     }
     for (const char* bytes : {"", "this is no MPEG audio at all\n"}) {
@@ -99,7 +99,7 @@ TEST_F(MpegPlayerTest, FilesItCannotPlayAreRefusedWithTheReason) {
         try {
             player.LoadFile(file);
             ADD_FAILURE() << "an undecodable file loaded";
-        } catch (const audio::DecodeError& error) {
+        } catch (const playback::DecodeError& error) {
             EXPECT_EQ(std::string(error.what()), "No MPEG audio frame found in " + file);
         }
     }
