@@ -3,7 +3,7 @@
 #include "audio/cache_folders.h"
 #include "audio/conversion_cache.h"
 #include "command.h"
-#include "json_text.h"
+#include "json_output.h"
 #include "platform/user_files.h"
 
 namespace cli {
@@ -27,9 +27,10 @@ int run_cache(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const audio::ConversionCache::Figures figures = cache.figures();
     if (parsed.has("--json")) {
-        out << "{\"folder\":" << json_string(cache.folder().string()) << ",\"files\":" << figures.files
-            << ",\"bytes\":" << figures.bytes << ",\"limit\":" << audio::ConversionCache::default_limit
-            << "}\n";
+        out << json_line({{"folder", json_text(cache.folder().string())},
+                          {"files", figures.files},
+                          {"bytes", figures.bytes},
+                          {"limit", audio::ConversionCache::default_limit}});
     } else {
         out << cache.folder().string() << "\n"
             << figures.files << " converted copies, " << figures.bytes << " bytes (at most "

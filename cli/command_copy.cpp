@@ -16,7 +16,8 @@
 #include "copy/relay_plan.h"
 #include "copy/tag_values.h"
 #include "devices/profile_rules.h"
-#include "json_text.h"
+#include "json_decibels.h"
+#include "json_output.h"
 #include "list_option.h"
 #include "platform/user_files.h"
 #include "profile_option.h"
@@ -209,8 +210,13 @@ copy::PassRequest pass_request(const std::string& command, copy::ListSnapshot li
     return request;
 }
 
-std::string json_or_null(const std::optional<std::string>& text) {
-    return text ? json_string(*text) : "null";
+Json json_or_null(const std::optional<std::string>& text) {
+    return text ? json_text(*text) : Json();
+}
+
+// An entry as most lists of the JSON name it.
+Json source_and_destination(std::string_view source, std::string_view destination) {
+    return {{"source", json_text(source)}, {"destination", json_text(destination)}};
 }
 
 // The format a planned copy is converted from; nothing for a copy that is not converted.
@@ -279,39 +285,41 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
         }
         return;
     }
-    out << "{\"command\":" << json_string(command) << ",\"target\":" << json_string(plan.target)
-        << ",\"playlist\":" << json_or_null(playlist) << ",\"folders\":[";
-    for (std::size_t i = 0; i < plan.folders.size(); ++i)
-        out << (i ? "," : "") << "{\"path\":" << json_string(plan.folders[i].path)
-            << ",\"refused\":" << (plan.folders[i].refused ? "true" : "false") << "}";
-    out << "],\"entries\":[";
-    for (std::size_t i = 0; i < plan.entries.size(); ++i) {
-        const auto& entry = plan.entries[i];
-        out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
-            << ",\"action\":" << json_string(action_name(entry));
-        if (const auto from = converted_from(entry)) out << ",\"from\":" << json_string(*from);
-        if (entry.gain_db) out << ",\"gain_db\":" << json_number(*entry.gain_db);
-        if (entry.action == copy::PlannedAction::OwnCopy)
-            out << ",\"reason\":" << json_string(copy::own_copy_reason);
-        out << ",\"destination\":" << json_string(entry.destination)
-            << ",\"line\":" << json_or_null(entry.line) << ",\"refusal\":" << json_string(entry.refusal)
-            << "}";
+    Json folders = Json::array();
+    for (const auto& folder : plan.folders)
+        folders.push_back(Json{{"path", json_text(folder.path)}, {"refused", folder.refused}});
+    Json entries = Json::array();
+    for (const auto& entry : plan.entries) {
+        Json& object = entries.emplace_back(
+            Json{{"source", json_text(entry.source)}, {"action", json_text(action_name(entry))}});
+        if (const auto from = converted_from(entry)) object["from"] = json_text(*from);
+        if (entry.gain_db) object["gain_db"] = json_decibels(*entry.gain_db);
+        if (entry.action == copy::PlannedAction::OwnCopy) object["reason"] = json_text(copy::own_copy_reason);
+        object["destination"] = json_text(entry.destination);
+        object["line"] = json_or_null(entry.line);
+        object["refusal"] = json_text(entry.refusal);
     }
-    out << "],\"profile_changes\":[";
-    for (std::size_t i = 0; i < plan.profile_changes.size(); ++i) {
-        const copy::PlannedEntry& entry = plan.entries[plan.profile_changes[i].entry];
-        out << (i ? "," : "") << "{\"source\":" << json_string(entry.source)
-            << ",\"destination\":" << json_string(entry.destination)
-            << ",\"why\":" << json_string(plan.profile_changes[i].why) << "}";
+    Json profile_changes = Json::array();
+    for (const copy::ProfileChange& change : plan.profile_changes) {
+        const copy::PlannedEntry& entry = plan.entries[change.entry];
+        Json& item = profile_changes.emplace_back(source_and_destination(entry.source, entry.destination));
+        item["why"] = json_text(change.why);
     }
     const copy::SpaceFigures& space = prepared.space;
-    out << "],\"limit_problems\":" << json_array(prepared.limit_problems)
-        << ",\"relaid\":" << json_array(copy::folders_to_relay(plan))
-        << ",\"removed\":" << json_array(paths_of(plan.removals.files))
-        << ",\"kept_changed\":" << json_array(paths_of(plan.removals.kept_changed))
-        << ",\"space\":{\"needed\":" << space.needed
-        << ",\"free\":" << (space.free ? std::to_string(*space.free) : "null") << ",\"freed\":" << space.freed
-        << "}}\n";
+    out << json_line({{"command", json_text(command)},
+                      {"target", json_text(plan.target)},
+                      {"playlist", json_or_null(playlist)},
+                      {"folders", folders},
+                      {"entries", entries},
+                      {"profile_changes", profile_changes},
+                      {"limit_problems", json_texts(prepared.limit_problems)},
+                      {"relaid", json_texts(copy::folders_to_relay(plan))},
+                      {"removed", json_texts(paths_of(plan.removals.files))},
+                      {"kept_changed", json_texts(paths_of(plan.removals.kept_changed))},
+                      {"space",
+                       {{"needed", space.needed},
+                        {"free", space.free ? Json(*space.free) : Json()},
+                        {"freed", space.freed}}}});
 }
 
 void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
@@ -340,54 +348,52 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
         if (!report.record_error.empty()) out << "record not written: " << report.record_error << "\n";
         return;
     }
-    auto list = [&](const char* name, auto keep, const char* detail) {
-        out << ",\"" << name << "\":[";
-        bool first = true;
+    // The entries whose outcome `keep` takes; `detail` names the field that gives their reason.
+    auto list = [&](auto keep, const char* detail) {
+        Json items = Json::array();
         for (const auto& entry : report.entries) {
             if (!keep(entry.outcome)) continue;
-            out << (first ? "" : ",") << "{\"source\":" << json_string(entry.source)
-                << ",\"destination\":" << json_string(entry.destination);
-            if (detail) out << ",\"" << detail << "\":" << json_string(entry.reason);
-            if (!detail && entry.gain_db) out << ",\"gain_db\":" << json_number(*entry.gain_db);
-            out << "}";
-            first = false;
+            Json& item = items.emplace_back(source_and_destination(entry.source, entry.destination));
+            if (detail) item[detail] = json_text(entry.reason);
+            if (!detail && entry.gain_db) item["gain_db"] = json_decibels(*entry.gain_db);
         }
-        out << "]";
+        return items;
     };
-    out << "{\"command\":" << json_string(command) << ",\"target\":" << json_string(target)
-        << ",\"playlist\":" << json_or_null(report.playlist);
     const auto made = [](EntryOutcome o) { return o == EntryOutcome::Copied || o == EntryOutcome::Replaced; };
-    list("copied", made, nullptr);
-    list("replaced", [](EntryOutcome o) { return o == EntryOutcome::Replaced; }, nullptr);
-    list("skipped", [&](EntryOutcome o) { return !made(o) && o != EntryOutcome::Failed; }, "reason");
-    list(
-        "failed", [](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error");
-    out << ",\"verified\":" << report.verify.verified << ",\"mismatched\":[";
-    for (std::size_t i = 0; i < report.verify.mismatched.size(); ++i)
-        out << (i ? "," : "") << "{\"source\":" << json_string(report.verify.mismatched[i].source)
-            << ",\"destination\":" << json_string(report.verify.mismatched[i].destination) << "}";
-    out << "]";
-    out << ",\"error_list\":" << json_array(report.error_list)
-        << ",\"left_out_of_playlist\":" << json_array(report.left_out_of_playlist)
-        << ",\"pictures_left_out\":" << json_array(copy::pictures_left_out(report))
-        << ",\"relaid\":" << json_array(report.relaid) << ",\"removed\":" << json_array(report.removed)
-        << ",\"kept_changed\":" << json_array(report.kept_changed)
-        << ",\"removal_failures\":" << json_array(report.removal_failures)
-        << ",\"relay_failures\":" << json_array(report.relay_failures)
-        << ",\"record_error\":" << json_or_null(report.record_error.empty() ? std::nullopt
-                                                                            : std::optional(report.record_error));
-    out << ",\"converted\":[";
+    Json mismatched = Json::array();
+    for (const copy::VerifyPair& pair : report.verify.mismatched)
+        mismatched.push_back(source_and_destination(pair.source, pair.destination));
+    Json converted = Json::array();
     std::size_t from_cache = 0;
-    bool first = true;
     for (const auto& entry : report.entries) {
         if (!entry.converted) continue;
-        out << (first ? "" : ",") << "{\"source\":" << json_string(entry.source)
-            << ",\"destination\":" << json_string(entry.destination)
-            << ",\"from\":" << json_string(entry.converted_from) << "}";
-        first = false;
+        Json& item = converted.emplace_back(source_and_destination(entry.source, entry.destination));
+        item["from"] = json_text(entry.converted_from);
         from_cache += entry.from_cache ? 1 : 0;
     }
-    out << "],\"from_cache\":" << from_cache << ",\"messages\":" << json_array(messages) << "}\n";
+    out << json_line(
+        {{"command", json_text(command)},
+         {"target", json_text(target)},
+         {"playlist", json_or_null(report.playlist)},
+         {"copied", list(made, nullptr)},
+         {"replaced", list([](EntryOutcome o) { return o == EntryOutcome::Replaced; }, nullptr)},
+         {"skipped", list([&](EntryOutcome o) { return !made(o) && o != EntryOutcome::Failed; }, "reason")},
+         {"failed", list([](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error")},
+         {"verified", report.verify.verified},
+         {"mismatched", mismatched},
+         {"error_list", json_texts(report.error_list)},
+         {"left_out_of_playlist", json_texts(report.left_out_of_playlist)},
+         {"pictures_left_out", json_texts(copy::pictures_left_out(report))},
+         {"relaid", json_texts(report.relaid)},
+         {"removed", json_texts(report.removed)},
+         {"kept_changed", json_texts(report.kept_changed)},
+         {"removal_failures", json_texts(report.removal_failures)},
+         {"relay_failures", json_texts(report.relay_failures)},
+         {"record_error",
+          json_or_null(report.record_error.empty() ? std::nullopt : std::optional(report.record_error))},
+         {"converted", converted},
+         {"from_cache", from_cache},
+         {"messages", json_texts(messages)}});
 }
 
 // Why the console holds a prepared pass back, as the window would ask.

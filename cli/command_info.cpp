@@ -8,10 +8,11 @@
 #include "command.h"
 #include "file_problem.h"
 #include "formats/audio_file.h"
-#include "json_text.h"
+#include "json_output.h"
 #include "platform/ordered_reads.h"
 #include "platform/regular_file.h"
 #include "stream_error_reporter.h"
+#include "utf8_sequence.h"
 
 namespace cli {
 namespace {
@@ -47,7 +48,7 @@ std::string console_text(std::string_view bytes) {
 class FieldWriter {
 public:
     FieldWriter(std::ostream& out, bool json) : out_(out), json_(json) {}
-    ~FieldWriter() { out_ << (json_ ? "}\n" : "\n"); }
+    ~FieldWriter() { out_ << (json_ ? json_line(document_) : "\n"); }
     FieldWriter(const FieldWriter&) = delete;
     FieldWriter& operator=(const FieldWriter&) = delete;
 
@@ -55,24 +56,29 @@ public:
     // padded with NULs is empty, not four invisible characters.
     void text(const char* name, const std::string& value) {
         const std::string_view shown = std::string_view(value).substr(0, value.find('\0'));
-        field(name, json_ ? json_string(shown) : console_text(shown));
+        if (json_) {
+            document_[name] = json_text(shown);
+        } else {
+            line(name, console_text(shown));
+        }
     }
-    void number(const char* name, std::int64_t value) { field(name, std::to_string(value)); }
-    void flag(const char* name, bool value) { field(name, value ? "true" : "false"); }
+    // A number or a flag reads the same in both forms.
+    void number(const char* name, std::int64_t value) { field(name, value); }
+    void flag(const char* name, bool value) { field(name, value); }
 
 private:
-    void field(const char* name, const std::string& value) {
+    void field(const char* name, const Json& value) {
         if (json_) {
-            out_ << (first_ ? "{" : ",") << '"' << name << "\":" << value;
+            document_[name] = value;
         } else {
-            out_ << name << ": " << value << "\n";
+            line(name, value.dump());
         }
-        first_ = false;
     }
+    void line(const char* name, const std::string& value) { out_ << name << ": " << value << "\n"; }
 
     std::ostream& out_;
     bool json_;
-    bool first_ = true;
+    Json document_ = Json::object();
 };
 
 void print_summary(const formats::TAudioFile& a, std::ostream& out, bool json) {

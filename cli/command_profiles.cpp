@@ -1,7 +1,7 @@
 // trackferry profiles: the target devices a copy can be made for, with their rules.
 #include "arguments.h"
 #include "command.h"
-#include "json_text.h"
+#include "json_output.h"
 #include "profile_option.h"
 
 namespace cli {
@@ -20,27 +20,27 @@ std::string snake_case(std::string_view key) {
     return name;
 }
 
-std::string json_value(const devices::ProfileSetting& setting) {
+Json json_value(const devices::ProfileSetting& setting) {
     switch (setting.kind) {
         case devices::SettingKind::Number:
-            return setting.value;
+            // A profile writes its numbers in JSON's number form ("500", "-16.5"), so they are read as JSON.
+            return Json::parse(setting.value);
         case devices::SettingKind::Switch:
-            return setting.value == "yes" ? "true" : "false";
+            return setting.value == "yes";
         case devices::SettingKind::Word:
             break;
     }
-    return json_string(setting.value);
+    return json_text(setting.value);
 }
 
 void print_json(const std::vector<devices::DeviceProfile>& profiles, std::ostream& out) {
-    out << "[";
-    for (std::size_t i = 0; i < profiles.size(); ++i) {
-        out << (i ? "," : "") << "{\"name\":" << json_string(profiles[i].name);
-        for (const devices::ProfileSetting& setting : devices::profile_settings(profiles[i]))
-            out << ",\"" << snake_case(setting.key) << "\":" << json_value(setting);
-        out << "}";
+    Json list = Json::array();
+    for (const devices::DeviceProfile& profile : profiles) {
+        Json& object = list.emplace_back(Json{{"name", json_text(profile.name)}});
+        for (const devices::ProfileSetting& setting : devices::profile_settings(profile))
+            object[snake_case(setting.key)] = json_value(setting);
     }
-    out << "]\n";
+    out << json_line(list);
 }
 
 // Each profile as a section of profiles.ini, so one can be copied there and changed.

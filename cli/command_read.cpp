@@ -1,7 +1,7 @@
 // trackferry read: what "A&dd Playlist" would append for a playlist.
 #include "arguments.h"
 #include "command.h"
-#include "json_text.h"
+#include "json_output.h"
 #include "list_option.h"
 
 namespace cli {
@@ -12,9 +12,9 @@ int run_read(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (parsed.positional.size() != 1) throw UsageError("expected one PLAYLIST");
     const playlists::LoadedPlaylist loaded = read_list(parsed.positional.front(), app_dir_option(parsed), err);
     if (parsed.has("--json")) {
-        out << "{\"format\":" << json_string(playlists::format_name(loaded.format))
-            << ",\"entries\":" << json_array(loaded.result.entries)
-            << ",\"missing_reported\":" << json_array(loaded.result.missing) << "}\n";
+        out << json_line({{"format", json_text(playlists::format_name(loaded.format))},
+                          {"entries", json_texts(loaded.result.entries)},
+                          {"missing_reported", json_texts(loaded.result.missing)}});
     } else {
         for (const std::string& entry : loaded.result.entries) out << entry << "\n";
     }

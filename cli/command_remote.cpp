@@ -4,7 +4,7 @@
 
 #include "arguments.h"
 #include "command.h"
-#include "json_text.h"
+#include "json_output.h"
 #include "playback/mpris/session_remote_player.h"
 #include "playback/remote_status.h"
 #include "playback/track_address.h"
@@ -17,10 +17,12 @@ constexpr std::string_view console_time_format = "h:mm:ss";
 void print_status(const seams::RemoteStatus& status, std::ostream& out, bool json) {
     const std::string line = playback::remote_status_text(status, console_time_format);
     if (json) {
-        out << "{\"player\":" << json_string(status.player)
-            << ",\"playback_status\":" << json_string(status.playback_status)
-            << ",\"position_ms\":" << status.position_ms << ",\"length_ms\":" << status.length_ms
-            << ",\"bitrate_kbps\":" << status.bitrate_kbps << ",\"status_line\":" << json_string(line) << "}\n";
+        out << json_line({{"player", json_text(status.player)},
+                          {"playback_status", json_text(status.playback_status)},
+                          {"position_ms", status.position_ms},
+                          {"length_ms", status.length_ms},
+                          {"bitrate_kbps", status.bitrate_kbps},
+                          {"status_line", json_text(line)}});
     } else {
         out << "Player: " << status.player << "\nPlaybackStatus: " << status.playback_status
             << "\nPosition: " << status.position_ms << "\nLength: " << status.length_ms
@@ -72,7 +74,7 @@ int run_remote(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (action == "volume") return done_or_failed(player->change_volume(words[1] == "up" ? 1 : -1), err);
     const std::vector<std::string> entries = playback::track_entries(player->track_addresses());
     if (parsed.has("--json")) {
-        out << json_array(entries) << "\n";
+        out << json_line(json_texts(entries));
     } else {
         for (const std::string& entry : entries) out << entry << "\n";
     }

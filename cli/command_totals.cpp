@@ -3,7 +3,7 @@
 
 #include "arguments.h"
 #include "command.h"
-#include "json_text.h"
+#include "json_output.h"
 #include "list_option.h"
 #include "stream_error_reporter.h"
 #include "tracklist/totals.h"
@@ -22,10 +22,11 @@ int run_totals(const std::vector<std::string>& args, std::ostream& out, std::ost
     const tracklist::NumberFormat english;
     const auto songs = static_cast<std::int32_t>(entries.size());
     if (parsed.has("--json")) {
-        out << "{\"songs\":" << songs << ",\"size_bytes\":" << totals.size_total
-            << ",\"size_text\":" << json_string(tracklist::size_text(totals.size_total, english))
-            << ",\"playtime_seconds\":" << totals.playtime_total
-            << ",\"playtime_text\":" << json_string(tracklist::playtime_text(totals.playtime_total)) << "}\n";
+        out << json_line({{"songs", songs},
+                          {"size_bytes", totals.size_total},
+                          {"size_text", json_text(tracklist::size_text(totals.size_total, english))},
+                          {"playtime_seconds", totals.playtime_total},
+                          {"playtime_text", json_text(tracklist::playtime_text(totals.playtime_total))}});
         return exit_done;
     }
     out << tracklist::song_count_text(app_dir, songs) << "\n"
