@@ -8,11 +8,8 @@
 
 #include <lame/lame.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
 #include "audio/cache_entry.h"
+#include "audio/ffmpeg_module.h"
 #include "audio/mp3_conversion.h"
 #include "platform/inside_folder.h"
 #include "platform/regular_file.h"
@@ -33,10 +30,16 @@ std::uint64_t hash_of(std::string_view text) {
     return hash;
 }
 
+// The version of FFmpeg's decoders; 0 when they cannot be loaded (then nothing is converted either).
+unsigned decoders_version() {
+    const Result<const SongDecoding*> decoding = song_decoding();
+    return decoding ? (*decoding)->version() : 0;
+}
+
 // What makes a converted copy what it is: another encoder or decoder makes other bytes.
 std::string settings_key(const devices::Conversion& conversion) {
     const tags::CopyTags& tags = conversion.tags;
-    return std::string(get_lame_version()) + "|" + std::to_string(avcodec_version()) + "|" +
+    return std::string(get_lame_version()) + "|" + std::to_string(decoders_version()) + "|" +
            devices::quality_text(conversion.quality) + "|" + std::to_string(static_cast<int>(tags.form)) +
            "|" + std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
            std::to_string(tags.render.max_picture_side);

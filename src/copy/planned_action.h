@@ -22,8 +22,8 @@ enum class PlannedAction {
 // when the pass writes no playlist, or the line would not fit on one line).
 struct Placement {
     PlannedAction action = PlannedAction::Copy;
-    std::string destination;
-    std::optional<std::string> line;
+    std::string destination = {};
+    std::optional<std::string> line = {};
 
     bool operator==(const Placement&) const = default;
 };

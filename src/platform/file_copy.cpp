@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/regular_file.h"
@@ -74,6 +76,24 @@ struct Pieces {
     }
 };
 
+// How much a copy moves between two progress calls: a chunk doubles while
+// one takes less than a tenth of a second and halves when one takes more
+// than four tenths, between copy_chunk_size and 16 times that. A fast disk
+// is copied in few large calls, and a slow stick still shows progress and
+// heeds a break within about a second.
+class ChunkSize {
+public:
+    std::size_t size() const { return size_; }
+    void took(std::chrono::steady_clock::duration time) {
+        if (time < std::chrono::milliseconds(100) && size_ < largest) size_ *= 2;
+        if (time > std::chrono::milliseconds(400) && size_ > copy_chunk_size) size_ /= 2;
+    }
+
+private:
+    static constexpr std::size_t largest = 16 * copy_chunk_size;
+    std::size_t size_ = copy_chunk_size;
+};
+
 // Moves the copy's bytes into `out`: the head, the source's range chunk by
 // chunk, the tail, with a progress call after each. Exactly the range is
 // read: a source that ends before it fails. Cancelling is reported through
@@ -97,10 +117,11 @@ std::error_code copy_data(int in, int out, const Pieces& pieces, const CopyProgr
 
     off_t position = pieces.begin;
     bool in_kernel = true;
-    std::unique_ptr<char[]> buffer;
+    std::vector<char> buffer;
+    ChunkSize chunk;
     while (position < pieces.end) {
-        const auto wanted =
-            static_cast<std::size_t>(std::min<std::int64_t>(copy_chunk_size, pieces.end - position));
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(chunk.size(), pieces.end - position));
+        const auto started = std::chrono::steady_clock::now();
         ssize_t n;
         if (in_kernel) {
             n = ::copy_file_range(in, &position, out, nullptr, wanted, 0);
@@ -111,14 +132,15 @@ std::error_code copy_data(int in, int out, const Pieces& pieces, const CopyProgr
                 continue;
             }
         } else {
-            if (!buffer) buffer = std::make_unique<char[]>(copy_chunk_size);
-            n = ::pread(in, buffer.get(), wanted, position);
+            buffer.resize(std::max(buffer.size(), wanted));
+            n = ::pread(in, buffer.data(), wanted, position);
             if (n < 0 && errno == EINTR) continue;
-            if (n > 0 && !write_all(out, buffer.get(), static_cast<std::size_t>(n))) return last_error();
+            if (n > 0 && !write_all(out, buffer.data(), static_cast<std::size_t>(n))) return last_error();
             if (n > 0) position += n;
         }
         if (n < 0) return last_error();
         if (n == 0) return source_changed_error();
+        chunk.took(std::chrono::steady_clock::now() - started);
         if (!moved(n)) return {};
     }
     return write_piece(pieces.tail);

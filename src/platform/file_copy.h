@@ -21,7 +21,8 @@
 
 namespace platform {
 
-// Chunk moved between two progress calls.
+// Chunk moved between two progress calls: the first chunk of a copy, and
+// the chunk a read-back compares. (A copy's chunks grow on a fast medium.)
 inline constexpr std::size_t copy_chunk_size = 1 << 20;
 
 enum class CopyOutcome { Copied, Exists, Cancelled, Failed };

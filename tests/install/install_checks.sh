@@ -76,6 +76,16 @@ check_programs() {
   [ "$listed" = "{\"format\":\"wpl\",\"entries\":[\"$home/music/Tom & Jerry.mp3\"],\"missing_reported\":[]}" ] ||
     fail "trackferry read did not decode the WPL through HTML.ini: $listed"
 
+  # FFmpeg is loaded from the program folder the first time a song needs it:
+  # a WAV song converted to MP3 for an old player.
+  sox -n -r 44100 -c 2 "$home/music/tone.wav" synth 1 sine 440 || fail "sox made no song"
+  mkdir -p "$home/stick"
+  chmod -R a+rwX "$home"
+  local converted
+  converted=$(cd "$home" && as_user "$bin/trackferry" copy all --json --profile "Old MP3 player" \
+    --loudness off --target stick music/tone.wav 2>&1) || fail "the installed program converted nothing: $converted"
+  grep -q '"converted":\[{' <<<"$converted" || fail "the installed program converted nothing: $converted"
+
   # listwright cannot write beside itself, so the playlist lands in the current folder.
   (cd "$home" && as_user "$bin/listwright" music '*.mp3') || fail "listwright failed"
   [ "$(cat "$home/playlist.m3u")" = "$(printf '#EXTM3U\r\n#Created with Listwright Commandline version 0.01\r\nmusic/Tom & Jerry.mp3\r')" ] ||

@@ -19,6 +19,7 @@ for program in zumarotrackferry trackferry listwright; do
     fail "$prefix/bin/$program does not lead to the program folder"
 done
 [ -d "$program_dir/plugins" ] || fail "no plugins folder"
+[ -f "$program_dir/libtrackferry_ffmpeg.so" ] || fail "the FFmpeg module is not in the program folder"
 
 # Every data file beside the built programs is beside the installed ones too;
 # left out are programs and the files the programs write or a user adds.
