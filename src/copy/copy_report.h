@@ -16,12 +16,24 @@ namespace copy {
 enum class EntryOutcome {
     Copied,
     Replaced,   // copied over a different file of its name, which stayed whole until the copy was complete
+    Moved,      // this source's copy made by an earlier pass was moved from `from` to its new place
     Exists,     // skipped: the file there serves (this source's copy, made before or by this pass)
     OwnCopy,    // skipped: the destination is the source's own file, which stays as it is
     Differs,    // skipped: a different file of its name is there, and stays
+    LeftOut,    // skipped: the user chose to copy what fits, and it did not fit
     Cancelled,  // skipped: the user broke the copy
     Refused,    // skipped: nothing could be done for it
     Failed,
+};
+
+// A song whose decoding reported errors: its copy holds what decoded, and
+// the user is told how much that is.
+struct Damage {
+    std::string reason;  // the decoder's own words
+    double decoded_seconds = 0;
+    double length_seconds = 0;
+
+    bool operator==(const Damage&) const = default;
 };
 
 struct EntryReport {
@@ -30,6 +42,8 @@ struct EntryReport {
     std::string destination;  // where it went, or was to go
     EntryOutcome outcome = EntryOutcome::Failed;
     std::string reason;  // why it was skipped or failed
+    std::string from = {};  // Moved: where the copy was before
+    std::optional<Damage> damage = {};
     // Pictures left out of a copy made for a device: they could not be made
     // baseline JPEGs (a PNG cover, a damaged picture).
     int dropped_pictures = 0;
@@ -56,6 +70,7 @@ struct CopyReport {
     devices::PlaylistForm playlist_form;
     bool short_of_space = false;  // a file was larger than the space left on the target
     bool broken = false;          // the user broke the copy
+    bool target_gone = false;     // the target stopped answering: the pass stopped there
     std::string flush_error;      // the data may not have reached the medium
     VerifyReport verify;          // what reading the copies back found, when the plan asked for it
     // Folders put in the list's order on a medium that keeps entries where
