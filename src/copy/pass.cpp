@@ -46,7 +46,9 @@ std::vector<std::string> songs_to_measure(const CopyPlan& plan) {
 // The plan, with the gains its songs want when the rules match the copies in
 // loudness: planned once to learn which songs it copies, those measured
 // (each once: the cache keeps what was measured before), then planned again.
-std::optional<CopyPlan> plan_with_gains(const PassRequest& request, PassContext& context) {
+// The songs whose measuring passed by errors go to `damaged`.
+std::optional<CopyPlan> plan_with_gains(const PassRequest& request, PassContext& context,
+                                        DamagedSongs& damaged) {
     PlanSettings settings(request.rules, {}, context.caches.conversions);
     if (request.rules.loudness.mode == devices::LoudnessMode::Off) return plan_of(request, settings);
     const std::vector<std::string> songs = songs_to_measure(plan_of(request, settings));
@@ -59,6 +61,7 @@ std::optional<CopyPlan> plan_with_gains(const PassRequest& request, PassContext&
                           });
     if (!gains) return std::nullopt;  // stopped: a song that cannot be measured has no gain, no failure
     settings.gains = *std::move(gains);
+    damaged = damaged_songs(songs, measurements);
     return plan_of(request, settings);
 }
 
@@ -70,11 +73,12 @@ Preparation prepare_pass(const PassRequest& request, PassContext& context) {
         if (std::optional<std::string> refusal = finish_interrupted_relay(request.target))
             return PassRefused{std::move(*refusal)};
     }
-    std::optional<CopyPlan> plan = plan_with_gains(request, context);
+    DamagedSongs damaged;
+    std::optional<CopyPlan> plan = plan_with_gains(request, context, damaged);
     if (!plan) return PassStopped{};
     plan->verify = request.verify;
     if (request.mirror) plan->removals = plan_removals(*plan, read_target_record(request.target));
-    PreparedPass prepared{std::move(*plan), {}, {}};
+    PreparedPass prepared{std::move(*plan), {}, {}, std::move(damaged)};
     prepared.limit_problems = limit_problems(prepared.plan);
     prepared.space = space_figures(prepared.plan);
     return prepared;
@@ -100,7 +104,9 @@ std::optional<CopyReport> run_pass(PreparedPass pass, const PassAnswers& answers
     if (held_back(pass, answers)) return std::nullopt;
     if (!answers.remove) pass.plan.removals = {};
     pass.plan.copy_what_fits = short_of_space(pass, answers.remove);
-    return carry_out(pass.plan, context.display, context.stop);
+    CopyReport report = carry_out(pass.plan, context.display, context.stop);
+    add_known_damage(report, pass.plan, pass.damaged);
+    return report;
 }
 
 }  // namespace copy

@@ -14,6 +14,7 @@
 #include "copy/copy_display.h"
 #include "copy/copy_passes.h"
 #include "copy/copy_report.h"
+#include "copy/pass_damage.h"
 #include "copy/space_needed.h"
 #include "copy/tag_values.h"
 
@@ -47,12 +48,13 @@ struct PassContext {
 };
 
 // A pass worked out and ready to run: its plan (with the removals, when the
-// request asked for the mirror), what the device cannot read of it, and the
-// room it needs.
+// request asked for the mirror), what the device cannot read of it, the
+// room it needs, and the songs whose measuring passed by errors.
 struct PreparedPass {
     CopyPlan plan;
     std::vector<std::string> limit_problems;
     SpaceFigures space;
+    DamagedSongs damaged = {};
 };
 
 // Why a pass cannot start on its target (an interrupted re-lay that cannot be
