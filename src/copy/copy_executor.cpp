@@ -215,6 +215,7 @@ private:
                 result.converted_from = std::get<Converted>(entry.recipe).from;
                 result.from_cache = (*conversion)->from_cache;
                 result.dropped_pictures = (*conversion)->dropped_pictures;
+                result.damage = (*conversion)->damage;
             }
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());

@@ -14,6 +14,7 @@
 #include "copy/copy_display.h"
 #include "copy/copy_passes.h"
 #include "copy/copy_report.h"
+#include "copy/pass_damage.h"
 #include "copy/space_needed.h"
 #include "copy/tag_values.h"
 
@@ -48,7 +49,7 @@ struct PassContext {
 
 // A pass worked out and ready to run: its plan (with the moves and the
 // removals, when the request asked for the mirror), what the device cannot
-// read of it, and the room it needs.
+// read of it, the room it needs, and the songs whose measuring passed by errors.
 struct PreparedPass {
     CopyPlan plan;
     std::vector<std::string> limit_problems;
@@ -56,6 +57,7 @@ struct PreparedPass {
     // The removals when the songs that left the list stay: only the album art
     // and folders the moves empty.
     Removals songs_stay = {};
+    DamagedSongs damaged = {};
 };
 
 // Why a pass cannot start on its target (an interrupted re-lay that cannot be
