@@ -25,6 +25,7 @@ Result<Done> AudioDecoder::decode_to_end(std::stop_token stop, const TakeBlock& 
         const Result<std::size_t> got = decoder_->read(samples);
         if (!got) return got.unmade();
         if (*got == 0) return Done{};
+        frames_ += *got;
         if (Result<Done> taken = take(samples); !taken) return taken.unmade();
     }
 }

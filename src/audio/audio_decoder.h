@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stop_token>
 
 #include "audio/audio_result.h"
+#include "audio/damage.h"
 #include "audio/song_decoder.h"
 
 namespace audio {
@@ -30,14 +32,23 @@ public:
     // Decodes the rest of the song a block at a time and hands each block to
     // `take` (interleaved samples, the block's to change). Ends at the end of
     // the song, with the first failure of the decoder or of `take`, or
-    // stopped when `stop` asks before a block.
+    // stopped when `stop` asks before a block. A packet that cannot be
+    // decoded is passed by, as players do, and told by damage().
     using TakeBlock = std::function<Result<Done>(std::span<float> block)>;
     Result<Done> decode_to_end(std::stop_token stop, const TakeBlock& take);
+
+    // The seconds of audio decoded so far.
+    double decoded_seconds() const { return static_cast<double>(frames_) / sample_rate(); }
+    // What was passed by so far; nothing while the song decodes whole.
+    std::optional<Damage> damage() const {
+        return damage_of(decoder_->passed_error(), decoded_seconds(), decoder_->stated_seconds());
+    }
 
 private:
     explicit AudioDecoder(std::unique_ptr<SongDecoder> decoder) : decoder_(std::move(decoder)) {}
 
     std::unique_ptr<SongDecoder> decoder_;
+    std::size_t frames_ = 0;  // decoded, per channel
 };
 
 }  // namespace audio

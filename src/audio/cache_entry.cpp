@@ -24,8 +24,11 @@ namespace fs = std::filesystem;
 constexpr std::size_t hex_digits = 16;
 constexpr std::string_view entry_extension = ".mp3";
 constexpr std::string_view record_extension = ".made";
-// A record is two numbers on a line; anything longer is not one.
-constexpr std::size_t longest_record = 64;
+// A record is two numbers on a line, and for a damaged song a line of its
+// damage whose reason is cut to fit; anything longer is not one.
+constexpr std::size_t longest_reason = 400;
+constexpr std::size_t longest_record = longest_reason + 64;
+constexpr std::string_view damage_word = "damaged ";
 
 bool is_named(std::string_view name, std::string_view extension) {
     return name.size() == hex_digits + extension.size() && name.ends_with(extension) &&
@@ -33,14 +36,41 @@ bool is_named(std::string_view name, std::string_view extension) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// What an entry was when it was written: "<bytes> <milliseconds>\n".
+// What an entry was when it was written: "<bytes> <milliseconds>\n", then for
+// a damaged song "damaged <milliseconds its header states> <reason>\n".
 struct Record {
     std::uint64_t size = 0;
     std::uint64_t milliseconds = 0;
+    std::optional<Damage> damage;
 };
 
+std::string milliseconds_text(double seconds) {
+    return std::to_string(std::llround(seconds * 1000));
+}
+
 std::string record_text(const ConvertedSong& song) {
-    return std::to_string(song.bytes.size()) + " " + std::to_string(std::llround(song.seconds * 1000)) + "\n";
+    std::string text = std::to_string(song.bytes.size()) + " " + milliseconds_text(song.seconds) + "\n";
+    if (!song.damage) return text;
+    std::string reason = song.damage->reason.substr(0, longest_reason);
+    std::replace_if(
+        reason.begin(), reason.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text + std::string(damage_word) + milliseconds_text(song.damage->length_seconds) + " " + reason +
+           "\n";
+}
+
+// The damage line that follows the record's numbers; false when it is none.
+bool read_damage(std::string_view line, Record& record) {
+    if (line.empty()) return true;
+    if (!line.starts_with(damage_word) || !line.ends_with('\n')) return false;
+    line.remove_prefix(damage_word.size());
+    std::uint64_t length = 0;
+    const auto read = std::from_chars(line.data(), line.data() + line.size(), length);
+    if (read.ec != std::errc() || *read.ptr != ' ') return false;
+    const std::string_view reason(read.ptr + 1, line.data() + line.size() - 1);
+    if (reason.empty() || reason.find('\n') != std::string_view::npos) return false;
+    record.damage = Damage{std::string(reason), static_cast<double>(record.milliseconds) / 1000,
+                           static_cast<double>(length) / 1000};
+    return true;
 }
 
 std::optional<Record> read_record(const fs::path& entry) {
@@ -52,7 +82,9 @@ std::optional<Record> read_record(const fs::path& entry) {
     const auto size = std::from_chars(text->data(), end, record.size);
     if (size.ec != std::errc() || size.ptr == end || *size.ptr != ' ') return std::nullopt;
     const auto length = std::from_chars(size.ptr + 1, end, record.milliseconds);
-    if (length.ec != std::errc() || std::string_view(length.ptr, end) != "\n") return std::nullopt;
+    if (length.ec != std::errc() || length.ptr == end || *length.ptr != '\n' ||
+        !read_damage(std::string_view(length.ptr + 1, end), record))
+        return std::nullopt;
     return record;
 }
 
@@ -144,6 +176,11 @@ bool is_sound(const fs::path& entry) {
     const bool sound = matches_record(entry, *now);
     checked_entries().add(entry, {*now, sound});
     return sound;
+}
+
+std::optional<Damage> recorded_damage(const fs::path& entry) {
+    const std::optional<Record> record = read_record(entry);
+    return record ? record->damage : std::nullopt;
 }
 
 void mark_used(const fs::path& entry) {

@@ -2,12 +2,14 @@
 // One entry of the conversion cache and the record written with it. The
 // cache's files have names of their own form only: "<16 hex digits>.mp3"
 // for an entry, "<the same digits>.made" for its record, which holds the
-// entry's size and the length of the samples it was encoded from. A cut or
-// emptied entry still looks like an MP3 to a quick look, and a copy made
-// from it would pass every later check that compares with it; so an entry is
-// used only while it matches its record.
+// entry's size and the length of the samples it was encoded from, and for a
+// damaged song what its decoder passed by. A cut or emptied entry still
+// looks like an MP3 to a quick look, and a copy made from it would pass every
+// later check that compares with it; so an entry is used only while it
+// matches its record.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "audio/mp3_conversion.h"
@@ -35,6 +37,10 @@ void write_entry(const std::filesystem::path& entry, const ConvertedSong& song,
 // answer is kept for this process as long as the file keeps its size and
 // time, so the several looks at one song's entry during a pass cost one check.
 bool is_sound(const std::filesystem::path& entry);
+
+// What the entry's record says its song's decoder passed by; nothing for a
+// song that decoded whole, or a record that cannot be read.
+std::optional<Damage> recorded_damage(const std::filesystem::path& entry);
 
 // Sets the entry's time to now: a copy is made from it, and the entries used
 // longest ago are the first to go when the cache is trimmed.

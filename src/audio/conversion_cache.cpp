@@ -134,7 +134,7 @@ Result<ConversionCache::Entry> ConversionCache::get(const fs::path& source,
     if (folder_.empty()) return Failure{Failure::Kind::File, "there is no folder for converted copies"};
     if (std::optional<fs::path> found = find(source, conversion, gain_db)) {
         mark_used(*found);
-        return Entry{*found, true, 0};
+        return Entry{*found, true, 0, recorded_damage(*found)};
     }
     const std::optional<fs::path> entry = entry_of(source, conversion, gain_db);
     if (!entry) return Failure{Failure::Kind::File, platform::regular_file_check(source).message()};
@@ -148,7 +148,7 @@ Result<ConversionCache::Entry> ConversionCache::get(const fs::path& source,
         return Failure{Failure::Kind::File, failure.what()};
     }
     trim();
-    return Entry{*entry, false, song->dropped_pictures};
+    return Entry{*entry, false, song->dropped_pictures, song->damage};
 }
 
 ConversionCache::Figures ConversionCache::figures() const {

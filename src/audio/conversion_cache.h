@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "audio/audio_result.h"
+#include "audio/damage.h"
 #include "devices/conversion.h"
 
 namespace audio {
@@ -44,6 +45,8 @@ public:
         std::filesystem::path file;
         bool from_cache = false;   // no conversion was needed
         int dropped_pictures = 0;  // of a conversion made now
+        // What decoding the source passed by, now or when it was cached.
+        std::optional<Damage> damage = {};
     };
     // The cached copy for a copy made from it now: a whole one found counts
     // as used now; a missing one is converted (written through the safe

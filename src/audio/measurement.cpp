@@ -8,6 +8,11 @@
 namespace audio {
 namespace {
 
+Result<Measurement> with_damage(Result<Measurement> measured, std::optional<Damage> damage) {
+    if (measured) measured->damage = std::move(damage);
+    return measured;
+}
+
 Result<Measurement> measure_mpeg(const std::filesystem::path& song, std::stop_token stop) {
     Result<Mpg123Decoder> decoder = Mpg123Decoder::open(song.string());
     if (!decoder) return decoder.unmade();
@@ -18,7 +23,7 @@ Result<Measurement> measure_mpeg(const std::filesystem::path& song, std::stop_to
         return meter->add(reinterpret_cast<const short*>(block.data()), block.size() / frame_bytes);
     });
     if (!decoded) return decoded.unmade();
-    return meter->measurement();
+    return with_damage(meter->measurement(), decoder->damage());
 }
 
 Result<Measurement> measure_other(const std::filesystem::path& song, std::stop_token stop) {
@@ -30,7 +35,7 @@ Result<Measurement> measure_other(const std::filesystem::path& song, std::stop_t
     const Result<Done> decoded = decoder->decode_to_end(
         stop, [&](std::span<float> block) { return meter->add(block.data(), block.size() / channels); });
     if (!decoded) return decoded.unmade();
-    return meter->measurement();
+    return with_damage(meter->measurement(), decoder->damage());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -11,7 +12,7 @@
 namespace audio {
 namespace {
 
-constexpr std::string_view header = "trackferry loudness 1\n";
+constexpr std::string_view header = "trackferry loudness 2\n";
 
 std::optional<double> number(std::string_view text) {
     double value = 0;
@@ -20,12 +21,21 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
+// A damage's reason on one field of a line.
+std::string one_field(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
 }  // namespace
 
 MeasurementCache::MeasurementCache(std::filesystem::path file, CacheUse use)
     : file_(std::move(file)), use_(use), entries_(read(file_)) {}
 
-// One line a song: LUFS, peak and seconds, then its key (path, size, time), tab-separated.
+// One line a song: LUFS, peak, seconds, the length its header states and the
+// decoder's first error (both only for a damaged song: else 0 and empty), then
+// its key (size, time, path), tab-separated.
 std::map<std::string, Measurement> MeasurementCache::read(const std::filesystem::path& file) {
     std::map<std::string, Measurement> entries;
     const std::optional<std::string> text = file.empty() ? std::nullopt : platform::read_whole_file(file);
@@ -33,7 +43,7 @@ std::map<std::string, Measurement> MeasurementCache::read(const std::filesystem:
     std::istringstream lines(text->substr(header.size()));
     for (std::string line; std::getline(lines, line);) {
         std::string_view rest = line;
-        double values[3] = {};
+        double values[4] = {};
         bool good = true;
         for (double& value : values) {
             const std::size_t tab = rest.find('\t');
@@ -45,7 +55,11 @@ std::map<std::string, Measurement> MeasurementCache::read(const std::filesystem:
             value = *read;
             rest.remove_prefix(tab + 1);
         }
-        if (good && !rest.empty()) entries[std::string(rest)] = {values[0], values[1], values[2]};
+        const std::size_t tab = rest.find('\t');
+        if (!good || tab == std::string_view::npos || tab + 1 == rest.size()) continue;
+        const std::string reason(rest.substr(0, tab));
+        entries[std::string(rest.substr(tab + 1))] = {values[0], values[1], values[2],
+                                                      damage_of(reason, values[2], values[3])};
     }
     return entries;
 }
@@ -77,10 +91,11 @@ std::error_code MeasurementCache::save() const {
     for (const auto& [key, measured] : entries_) all[key] = measured;
     std::string text(header);
     for (const auto& [key, measured] : all) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%.17g\t%.17g\t%.17g\t", measured.lufs, measured.peak,
-                      measured.seconds);
-        text += line + key + '\n';
+        char line[128];
+        std::snprintf(line, sizeof line, "%.17g\t%.17g\t%.17g\t%.17g\t", measured.lufs, measured.peak,
+                      measured.seconds, measured.damage ? measured.damage->length_seconds : 0.0);
+        text +=
+            line + (measured.damage ? one_field(measured.damage->reason) : std::string()) + '\t' + key + '\n';
     }
     try {
         std::error_code ec;

@@ -67,11 +67,9 @@ Result<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
     if (!encoder) return encoder.unmade();
     const float factor = static_cast<float>(std::pow(10.0, gain_db / 20));
     std::string mp3;
-    std::size_t frames = 0;
     const Result<Done> encoded = decoder->decode_to_end(stop, [&](std::span<float> block) {
         if (gain_db != 0)
             for (float& sample : block) sample *= factor;
-        frames += block.size() / channels;
         return encoder->encode(block.data(), block.size() / channels, mp3);
     });
     if (!encoded) return encoded.unmade();
@@ -82,7 +80,8 @@ Result<ConvertedSong> convert_to_mp3(const std::filesystem::path& source,
     tags::RenderedTag rendered = tags::render_id3v2(tag, 3, conversion.tags.render);
     ConvertedSong song;
     song.dropped_pictures = rendered.dropped_pictures;
-    song.seconds = static_cast<double>(frames) / decoder->sample_rate();
+    song.seconds = decoder->decoded_seconds();
+    song.damage = decoder->damage();
     song.bytes = std::move(rendered.bytes);
     song.bytes += mp3;
     if (conversion.tags.form == tags::TagForm::Id3v23WithId3v1) song.bytes += tags::id3v1_from(tag);

@@ -138,14 +138,34 @@ Result<std::int64_t> Mpg123Decoder::scanned_samples() {
     return std::int64_t{samples};
 }
 
+std::optional<Damage> Mpg123Decoder::damage() const {
+    const auto rate = static_cast<double>(format_.rate);
+    return damage_of(damage_, static_cast<double>(decoded_samples_) / rate,
+                     static_cast<double>(estimated_samples_) / rate);
+}
+
+Result<Done> Mpg123Decoder::pass_lost_track() {
+    if (damage_.empty() && lost_track_.empty()) lost_track_ = failure("decoding").text;
+    // From here on the next frame is sought as far as it takes: the error is known.
+    if (mpg123_param(handle_.get(), MPG123_REMOVE_FLAGS, MPG123_NO_RESYNC, 0.0) != MPG123_OK ||
+        mpg123_param(handle_.get(), MPG123_RESYNC_LIMIT, -1, 0.0) != MPG123_OK)
+        return failure("resync");
+    return Done{};
+}
+
 Result<Done> Mpg123Decoder::decode_to_end(std::stop_token stop, const TakeBlock& take) {
+    // A lost track is told first, then passed by (resyncing would pass it by in silence).
+    if (mpg123_param(handle_.get(), MPG123_ADD_FLAGS, MPG123_NO_RESYNC, 0.0) != MPG123_OK)
+        return failure("resync");
     // One decoded frame at most: the natural block.
     std::vector<unsigned char> block(mpg123_outblock(handle_.get()));
+    const std::size_t frame_bytes = 2 * static_cast<std::size_t>(format_.channels);
     for (;;) {
         if (stop.stop_requested()) return Stopped{};
         const Result<std::size_t> got = decode(block);
         if (!got) return got.unmade();
         if (*got == 0) return Done{};
+        decoded_samples_ += static_cast<std::int64_t>(*got / frame_bytes);
         if (Result<Done> taken = take({block.data(), *got}); !taken) return taken.unmade();
     }
 }
@@ -155,8 +175,14 @@ Result<std::size_t> Mpg123Decoder::decode(std::span<unsigned char> buffer) {
     std::size_t filled = 0;
     for (;;) {
         std::size_t done = 0;
+        const bool after_lost_track = !lost_track_.empty();
         const int result = mpg123_read(handle_.get(), buffer.data() + filled, buffer.size() - filled, &done);
         filled += done;
+        // Audio after a lost track: it lay inside the song.
+        if (after_lost_track && done > 0) {
+            damage_ = lost_track_;
+            lost_track_.clear();
+        }
         if (result == MPG123_DONE) {
             ended_ = true;
             return filled;
@@ -171,6 +197,8 @@ Result<std::size_t> Mpg123Decoder::decode(std::span<unsigned char> buffer) {
                 return failure("decoding");
             if (WaveFormat{rate, channels} != format_)
                 return Failure{Failure::Kind::Library, "The sound format changes inside the file"};
+        } else if (result == MPG123_ERR && mpg123_errcode(handle_.get()) == MPG123_OUT_OF_SYNC) {
+            if (Result<Done> passed = pass_lost_track(); !passed) return passed.unmade();
         } else if (result != MPG123_OK) {
             return failure("decoding");
         }

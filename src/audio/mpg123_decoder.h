@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string>
 
 #include "audio/audio_result.h"
+#include "audio/damage.h"
 
 struct mpg123_handle_struct;
 
@@ -48,9 +50,15 @@ public:
     // Decodes the rest of the file a block at a time and hands each block to
     // `take` (16-bit samples, as bytes). Ends at the end of the file, with the
     // first failure of the decoder or of `take`, or stopped when `stop` asks
-    // before a block.
+    // before a block. Where the frames lose their track (junk or garbled
+    // bytes inside the audio) the decoder finds the next frame, as players
+    // do, and damage() tells it; junk after the last frame is no damage.
     using TakeBlock = std::function<Result<Done>(std::span<const unsigned char> block)>;
     Result<Done> decode_to_end(std::stop_token stop, const TakeBlock& take);
+
+    // What was passed by so far; nothing while the frames decode whole. Its
+    // length is the estimated one.
+    std::optional<Damage> damage() const;
 
 private:
     struct Input;
@@ -63,12 +71,17 @@ private:
     Result<std::size_t> decode(std::span<unsigned char> buffer);
     // The library's message for what the handle last failed at.
     Failure failure(const char* what) const;
+    // Notes that the frames lost their track and lets the decoder find the next one.
+    Result<Done> pass_lost_track();
 
     std::unique_ptr<Input> input_;  // outlives the handle, which reads from it
     std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle_;
     WaveFormat format_;
     std::int32_t bitrate_ = 0;
     std::int64_t estimated_samples_ = 0;
+    std::int64_t decoded_samples_ = 0;  // per channel
+    std::string lost_track_;            // the library's words, until audio follows: then it is damage
+    std::string damage_;
     bool ended_ = false;
 };
 

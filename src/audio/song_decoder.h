@@ -40,6 +40,12 @@ public:
     // Replaces `samples` by the next decoded ones: the frames they hold
     // (samples per channel), 0 at the end of the song.
     virtual Result<std::size_t> read(std::vector<float>& samples) = 0;
+    // The song's length as its header states it, in seconds; 0 when it
+    // states none (a length guessed from the bit rate is none).
+    virtual double stated_seconds() const = 0;
+    // FFmpeg's own words for the first error it passed by while decoding (a
+    // damaged packet is skipped, as players do); empty while there is none.
+    virtual const std::string& passed_error() const = 0;
 };
 
 // What the module offers: a decoder for a regular file (a failure of kind

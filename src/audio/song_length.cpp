@@ -15,14 +15,10 @@ bool same_length(double seconds, double other_seconds) {
 Result<double> decoded_seconds(const std::filesystem::path& song, std::stop_token stop) {
     Result<AudioDecoder> decoder = AudioDecoder::open(song);
     if (!decoder) return decoder.unmade();
-    const auto channels = static_cast<std::size_t>(decoder->channels());
-    std::size_t frames = 0;
-    const Result<Done> decoded = decoder->decode_to_end(stop, [&](std::span<float> block) -> Result<Done> {
-        frames += block.size() / channels;
-        return Done{};
-    });
+    const Result<Done> decoded =
+        decoder->decode_to_end(stop, [](std::span<float>) -> Result<Done> { return Done{}; });
     if (!decoded) return decoded.unmade();
-    return static_cast<double>(frames) / decoder->sample_rate();
+    return decoder->decoded_seconds();
 }
 
 Result<double> mp3_seconds(const std::filesystem::path& mp3, Mp3Count count, std::stop_token stop) {
@@ -42,6 +38,8 @@ Result<double> mp3_seconds(const std::filesystem::path& mp3, Mp3Count count, std
                 return Done{};
             });
         if (!decoded) return decoded.unmade();
+        if (const std::optional<Damage> damage = decoder->damage())
+            return Failure{Failure::Kind::Library, damage->reason};
     }
     return static_cast<double>(frames) / static_cast<double>(format.rate);
 }

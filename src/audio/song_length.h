@@ -19,8 +19,8 @@ inline constexpr double length_tolerance_seconds = 0.05;
 bool same_length(double seconds, double other_seconds);
 
 // The song's length as FFmpeg decodes it (not the container's claim, which
-// is off by tens of milliseconds for some formats); a failure when it cannot
-// be decoded to the end. `stop` is asked between blocks of samples.
+// is off by tens of milliseconds for some formats), as far as it decodes; a
+// failure when it cannot be decoded at all. `stop` is asked between blocks of samples.
 Result<double> decoded_seconds(const std::filesystem::path& song, std::stop_token stop);
 
 // Counting the length of an MP3 with libmpg123: from every frame header,
@@ -28,7 +28,8 @@ Result<double> decoded_seconds(const std::filesystem::path& song, std::stop_toke
 // which also finds frames that cannot be decoded.
 enum class Mp3Count { FrameHeaders, DecodedSamples };
 
-// A failure when libmpg123 finds no MPEG audio or the count fails. `stop` is
+// A failure when libmpg123 finds no MPEG audio or the count fails, and,
+// decoding, when the frames lose their track inside the audio. `stop` is
 // asked between decoded blocks (the frame headers are read in one go).
 Result<double> mp3_seconds(const std::filesystem::path& mp3, Mp3Count count, std::stop_token stop);
 

@@ -11,6 +11,7 @@
 
 #include "copy/album_art.h"
 #include "copy/conversion_stage.h"
+#include "copy/copy_moves.h"
 #include "copy/copy_writer.h"
 #include "copy/pass_playlist.h"
 #include "copy/pass_record.h"
@@ -98,6 +99,9 @@ public:
         placed_ = places(folder_made);
         conversions_.emplace(plan_, placed_);
         remove_what_killed_passes_left();
+        // Before the copies, into the folders just made; what they empty goes after them.
+        moved_ = move_copies(plan_.target, placed_, record_, stop_);
+        record_.remove_emptied_folders(report_);
         if (with_playlist) playlist_.write(placed_, report_);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             if (placed_[i].action != PlannedAction::LineOnly) copy_entry(plan_.entries[i], placed_[i]);
@@ -171,13 +175,27 @@ private:
             default:
                 break;
         }
-        if (report_.broken || stop_.stop_requested()) {
+        // A move is done already, whatever came after it.
+        const bool moved = placed.action == PlannedAction::Move && moved_[result.entry];
+        if (!moved && (report_.broken || stop_.stop_requested())) {
             writer_.broken(result);
             return;
         }
         if (entry.counter) display_.show_counter(entry.position + 1, plan_.list_size);
         const fs::path destination = placed.destination;
-        if (placed.action == PlannedAction::AlreadyThere) {
+        if (moved) {
+            result.outcome = EntryOutcome::Moved;
+            result.from = placed.from;
+        } else if (placed.action == PlannedAction::Move) {
+            // The copy could not be moved (gone, changed, its new place taken): made anew instead.
+            writer_.write_unplanned(entry.source, entry.recipe, destination, result);
+            if (result.outcome == EntryOutcome::Cancelled) return;
+            if (result.outcome == EntryOutcome::Exists) {
+                // Taken since the plan looked: by no copy of ours, which would have been moved.
+                result.outcome = EntryOutcome::Differs;
+                result.reason = "differs";
+            }
+        } else if (placed.action == PlannedAction::AlreadyThere) {
             take_over(entry, destination, result);
             if (result.outcome == EntryOutcome::Cancelled) return;
         } else {
@@ -198,6 +216,7 @@ private:
                 result.converted_from = std::get<Converted>(entry.recipe).from;
                 result.from_cache = (*conversion)->from_cache;
                 result.dropped_pictures = (*conversion)->dropped_pictures;
+                result.damage = (*conversion)->damage;
             }
         }
         if (entry.album_art) album_art_.copy_beside(entry.source, destination.parent_path());
@@ -251,12 +270,14 @@ private:
         return conversions_->wait_for(index, stop_);
     }
 
-    // Every folder that held entries before the pass and got a new or
-    // replaced song, or a folder made for one, is put in the list's order.
+    // Every folder that held entries before the pass and got a new, replaced
+    // or moved song, or a folder made for one, is put in the list's order.
     void relay_changed_folders() {
         std::vector<std::string> changed;
         for (const EntryReport& entry : report_.entries) {
-            if (entry.outcome != EntryOutcome::Copied && entry.outcome != EntryOutcome::Replaced) continue;
+            if (entry.outcome != EntryOutcome::Copied && entry.outcome != EntryOutcome::Replaced &&
+                entry.outcome != EntryOutcome::Moved)
+                continue;
             const std::string folder =
                 folder_getting_entry(fs::path(entry.destination).parent_path().string(), made_folders_);
             if (std::find(held_entries_.begin(), held_entries_.end(), folder) != held_entries_.end())
@@ -310,8 +331,9 @@ private:
         std::vector<VerifyPair> pairs;
         std::set<std::string> seen;
         for (const EntryReport& entry : report_.entries) {
-            const bool there = entry.outcome == EntryOutcome::Copied || entry.outcome == EntryOutcome::Replaced ||
-                               entry.outcome == EntryOutcome::Exists;
+            const bool there = entry.outcome == EntryOutcome::Copied ||
+                               entry.outcome == EntryOutcome::Replaced ||
+                               entry.outcome == EntryOutcome::Moved || entry.outcome == EntryOutcome::Exists;
             if (there && seen.insert(entry.destination).second)
                 pairs.push_back({entry.source, entry.destination, plan_.entries[entry.entry].recipe});
         }
@@ -356,6 +378,7 @@ private:
     std::vector<std::string> held_entries_;  // folders that held entries before the pass
     std::set<std::string> made_folders_;     // folders the pass makes for its copies
     std::vector<Placement> placed_;
+    std::vector<bool> moved_;  // by plan entry: its copy was moved to its place
     std::optional<ConversionStage> conversions_;
 };
 

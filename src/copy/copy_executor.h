@@ -1,7 +1,8 @@
 #pragma once
 // Carries a copy plan out: the playlist first (a playlist that cannot be
 // created stops the pass before anything is made or copied), then the
-// removals the plan holds, the folders, the playlist's lines, each copy with its progress and break, the
+// removals the plan holds, the folders, the moves of copies earlier passes
+// made (and the folders they empty), the playlist's lines, each copy with its progress and break, the
 // album art, "error.txt", and at the end a flush of the target's file system
 // so that the data is on the medium, and where the plan asks, the copies read
 // back from it; last the record on the target of what it made there. It asks and shows nothing: what happened

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/damage.h"
 #include "copy/copy_verifier.h"
 #include "devices/target_rules.h"
 
@@ -27,14 +28,8 @@ enum class EntryOutcome {
 };
 
 // A song whose decoding reported errors: its copy holds what decoded, and
-// the user is told how much that is.
-struct Damage {
-    std::string reason;  // the decoder's own words
-    double decoded_seconds = 0;
-    double length_seconds = 0;
-
-    bool operator==(const Damage&) const = default;
-};
+// the user is told how much that is (reason, decoded_seconds, length_seconds).
+using Damage = audio::Damage;
 
 struct EntryReport {
     std::size_t position = 0;  // in the list

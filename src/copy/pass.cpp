@@ -3,6 +3,7 @@
 #include "audio/gain_table.h"
 #include "audio/measurement_cache.h"
 #include "copy/copy_executor.h"
+#include "copy/move_plan.h"
 #include "copy/plan_limits.h"
 #include "copy/relay.h"
 #include "copy/removal_plan.h"
@@ -46,7 +47,9 @@ std::vector<std::string> songs_to_measure(const CopyPlan& plan) {
 // The plan, with the gains its songs want when the rules match the copies in
 // loudness: planned once to learn which songs it copies, those measured
 // (each once: the cache keeps what was measured before), then planned again.
-std::optional<CopyPlan> plan_with_gains(const PassRequest& request, PassContext& context) {
+// The songs whose measuring passed by errors go to `damaged`.
+std::optional<CopyPlan> plan_with_gains(const PassRequest& request, PassContext& context,
+                                        DamagedSongs& damaged) {
     PlanSettings settings(request.rules, {}, context.caches.conversions);
     if (request.rules.loudness.mode == devices::LoudnessMode::Off) return plan_of(request, settings);
     const std::vector<std::string> songs = songs_to_measure(plan_of(request, settings));
@@ -59,6 +62,7 @@ std::optional<CopyPlan> plan_with_gains(const PassRequest& request, PassContext&
                           });
     if (!gains) return std::nullopt;  // stopped: a song that cannot be measured has no gain, no failure
     settings.gains = *std::move(gains);
+    damaged = damaged_songs(songs, measurements);
     return plan_of(request, settings);
 }
 
@@ -70,11 +74,19 @@ Preparation prepare_pass(const PassRequest& request, PassContext& context) {
         if (std::optional<std::string> refusal = finish_interrupted_relay(request.target))
             return PassRefused{std::move(*refusal)};
     }
-    std::optional<CopyPlan> plan = plan_with_gains(request, context);
+    DamagedSongs damaged;
+    std::optional<CopyPlan> plan = plan_with_gains(request, context, damaged);
     if (!plan) return PassStopped{};
     plan->verify = request.verify;
-    if (request.mirror) plan->removals = plan_removals(*plan, read_target_record(request.target));
-    PreparedPass prepared{std::move(*plan), {}, {}};
+    Removals songs_stay;
+    if (request.mirror) {
+        // Moves first: a copy that moves is no song that left the list.
+        const TargetRecord record = read_target_record(request.target);
+        plan_moves(*plan, record);
+        plan->removals = plan_removals(*plan, record);
+        songs_stay = plan_removals(*plan, record, RemovalScope::SongsStay);
+    }
+    PreparedPass prepared{std::move(*plan), {}, {}, std::move(songs_stay), std::move(damaged)};
     prepared.limit_problems = limit_problems(prepared.plan);
     prepared.space = space_figures(prepared.plan);
     return prepared;
@@ -98,9 +110,11 @@ std::optional<HeldBack> held_back(const PreparedPass& pass, const PassAnswers& a
 
 std::optional<CopyReport> run_pass(PreparedPass pass, const PassAnswers& answers, PassContext& context) {
     if (held_back(pass, answers)) return std::nullopt;
-    if (!answers.remove) pass.plan.removals = {};
+    if (!answers.remove) pass.plan.removals = std::move(pass.songs_stay);
     pass.plan.copy_what_fits = short_of_space(pass, answers.remove);
-    return carry_out(pass.plan, context.display, context.stop);
+    CopyReport report = carry_out(pass.plan, context.display, context.stop);
+    add_known_damage(report, pass.plan, pass.damaged);
+    return report;
 }
 
 }  // namespace copy

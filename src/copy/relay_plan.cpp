@@ -29,7 +29,7 @@ std::vector<std::string> folders_to_relay(const CopyPlan& plan) {
     const std::set<std::string> made = folders_not_there(plan);
     std::set<std::string> asked;
     for (const PlannedEntry& entry : plan.entries) {
-        if (!writes_a_copy(entry.action)) continue;
+        if (!arrives(entry.action)) continue;
         std::string folder = folder_getting_entry(folder_of(entry.destination), made);
         if (!asked.insert(folder).second) continue;
         if (holds_entries(plan.target, folder)) folders.push_back(std::move(folder));
@@ -40,7 +40,7 @@ std::vector<std::string> folders_to_relay(const CopyPlan& plan) {
 std::set<std::string> folders_not_there(const CopyPlan& plan) {
     std::set<std::string> missing;
     for (const PlannedEntry& entry : plan.entries) {
-        if (!writes_a_copy(entry.action)) continue;
+        if (!arrives(entry.action)) continue;
         std::error_code ec;
         for (std::string folder = folder_of(entry.destination);
              !missing.contains(folder) && !inside(folder, plan.target).empty() && !fs::exists(folder, ec);

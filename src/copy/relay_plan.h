@@ -1,8 +1,8 @@
 #pragma once
 // Which folders a pass re-lays and in what order, known before it starts: on
 // a medium that keeps entries in the order they are made, each folder that
-// held entries before the pass and gets a new entry from it, a new or
-// replaced song or a folder the pass makes for its songs.
+// held entries before the pass and gets a new entry from it, a new, replaced
+// or moved song or a folder the pass makes for its songs.
 
 #include <set>
 #include <string>

@@ -1,9 +1,12 @@
 // FFmpeg wrapped once, in a module of its own (see song_decoder.h): one owner
 // for the format context, the codec context and the resampler, every call
 // that can fail checked, allocations included, every failure a result
-// carrying FFmpeg's own message.
+// carrying FFmpeg's own message. Errors FFmpeg passes by while decoding are
+// kept with the decoder that met them, in FFmpeg's words, not logged.
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 #include "audio/song_decoder.h"
 
@@ -32,6 +35,47 @@ Failure library_failure(const char* what, int code) {
     return av_failure(Failure::Kind::Library, what, code);
 }
 
+// Where FFmpeg's log goes: to the first error of the decoder that works on
+// this thread (FFmpeg decodes audio on the calling thread), else nowhere.
+thread_local std::string* errors_here = nullptr;
+
+void keep_first_error(void* context, int level, const char* format, va_list arguments) {
+    if (level > AV_LOG_ERROR || errors_here == nullptr || !errors_here->empty()) return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    if (line.empty()) return;
+    // Who said it: "flac: invalid residual".
+    const AVClass* const* kind = static_cast<const AVClass* const*>(context);
+    if (kind != nullptr && *kind != nullptr && (*kind)->item_name != nullptr)
+        line = std::string((*kind)->item_name(context)) + ": " + line;
+    *errors_here = std::move(line);
+}
+
+// Sends FFmpeg's errors to `errors` while it lives.
+class ErrorsTo {
+public:
+    explicit ErrorsTo(std::string& errors) : before_(errors_here) { errors_here = &errors; }
+    ~ErrorsTo() { errors_here = before_; }
+    ErrorsTo(const ErrorsTo&) = delete;
+    ErrorsTo& operator=(const ErrorsTo&) = delete;
+
+private:
+    std::string* before_;
+};
+
+// The length the container or the stream states; none when FFmpeg guessed it from the bit rate.
+double stated_seconds_of(const AVFormatContext* format, const AVStream* stream) {
+    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return 0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        return static_cast<double>(format->duration) / AV_TIME_BASE;
+    return 0;
+}
+
 class FfmpegDecoder : public SongDecoder {
 public:
     FfmpegDecoder() = default;
@@ -53,8 +97,13 @@ public:
     int channels() const override { return out_channels_; }
     const SourceTags& tags() const override { return tags_; }
     Result<std::size_t> read(std::vector<float>& samples) override;
+    double stated_seconds() const override { return stated_seconds_of(format_, format_->streams[stream_]); }
+    const std::string& passed_error() const override { return passed_error_; }
 
 private:
+    Result<std::size_t> decode(std::vector<float>& samples);
+    // Passes by a packet or frame that cannot be decoded, keeping why when FFmpeg logged nothing.
+    void pass_by(int code);
     Result<Done> next_packet();
     Result<Done> convert_frame(std::vector<float>& samples, bool flushing);
 
@@ -67,6 +116,7 @@ private:
     int out_rate_ = 0;
     int out_channels_ = 0;
     SourceTags tags_;
+    std::string passed_error_;
     bool input_done_ = false;
     bool decoder_done_ = false;
 };
@@ -154,6 +204,15 @@ void FfmpegDecoder::read_tags() {
 }
 
 Result<std::size_t> FfmpegDecoder::read(std::vector<float>& samples) {
+    const ErrorsTo errors(passed_error_);
+    return decode(samples);
+}
+
+void FfmpegDecoder::pass_by(int code) {
+    if (passed_error_.empty()) passed_error_ = library_failure("cannot be decoded", code).text;
+}
+
+Result<std::size_t> FfmpegDecoder::decode(std::vector<float>& samples) {
     samples.clear();
     while (samples.empty()) {
         const int received = avcodec_receive_frame(codec_, frame_);
@@ -166,6 +225,10 @@ Result<std::size_t> FfmpegDecoder::read(std::vector<float>& samples) {
             if (decoder_done_) return std::size_t{0};
             decoder_done_ = true;
             if (Result<Done> converted = convert_frame(samples, true); !converted) return converted.unmade();
+            continue;
+        }
+        if (received == AVERROR_INVALIDDATA) {
+            pass_by(received);
             continue;
         }
         if (received != AVERROR(EAGAIN)) return library_failure("cannot be decoded", received);
@@ -189,6 +252,7 @@ Result<Done> FfmpegDecoder::next_packet() {
     if (packet_->stream_index == stream_) sent = avcodec_send_packet(codec_, packet_);
     av_packet_unref(packet_);
     // A damaged packet is passed by, as players do; the rest of the song still plays.
+    if (sent == AVERROR_INVALIDDATA) pass_by(sent);
     if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN))
         return library_failure("cannot be decoded", sent);
     return Done{};
@@ -212,6 +276,8 @@ Result<Done> FfmpegDecoder::convert_frame(std::vector<float>& samples, bool flus
 
 class FfmpegDecoding : public SongDecoding {
 public:
+    FfmpegDecoding() { av_log_set_callback(keep_first_error); }
+
     Result<std::unique_ptr<SongDecoder>> open(const std::filesystem::path& file) const override {
         auto decoder = std::make_unique<FfmpegDecoder>();
         if (Result<Done> opened = decoder->open_codec(file); !opened) return opened.unmade();
