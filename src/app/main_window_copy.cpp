@@ -351,9 +351,11 @@ void TForm1::AdvancedCopy1Click() {
         TAdvanced_copy dialog(environment_.dialogs, this);
         dialog.apply_texts(environment_.app_dir());
         dialog.aborted = false;
+        if (advanced_copy_) dialog.show_choice(*advanced_copy_);
         environment_.dialogs.show_window("Advanced_copy", [&dialog] { dialog.exec(); });
         const copy::AdvancedChoice choice = dialog.choice();
         if (dialog.aborted || choice.target.empty()) return;
+        advanced_copy_ = choice;
         if (!choice.playlist_name.empty() && !copy::is_playlist_name_in_target(choice.playlist_name)) {
             environment_.dialogs.message_box(copy::refused_playlist_name_text(choice.playlist_name),
                                              "Description", seams::MessageIcon::Error,

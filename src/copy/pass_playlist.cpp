@@ -28,7 +28,8 @@ bool PassPlaylist::open(CopyReport& report) {
 void PassPlaylist::write(const std::vector<Placement>& placed, CopyReport& report) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-        if (placed[i].action == PlannedAction::Refused) continue;
+        if (placed[i].action == PlannedAction::Refused || kept_out_of_playlist(plan_.entries[i], plan_.rules))
+            continue;
         if (const auto& line = placed[i].line) {
             lines.push_back(*line);
         } else {

@@ -367,16 +367,56 @@ TEST_F(MainWindowCopyTest, AdvancedCopyThroughItsDialog) {
     EXPECT_EQ(window_->target_folder(), stick());
     expect_idle_after("Copy is finished");
 
-    // Abort copies nothing, and the dialog starts afresh.
+    // The dialog offers what it was confirmed with; Abort copies nothing and forgets nothing.
     fs::remove_all(stick());
+    for (int opening = 0; opening < 2; ++opening) {
+        dialogs_.window_answers.push_back([&] {
+            auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+            EXPECT_EQ(dialog->Edit1->text().toStdString(), stick());
+            EXPECT_TRUE(dialog->option_items[0]->isChecked());
+            EXPECT_TRUE(dialog->number_all_files->isChecked());
+            dialog->Edit1->setText(QStringLiteral("/elsewhere"));
+            dialog->option_items[2]->setChecked(true);
+            dialog->BitBtn2->click();
+        });
+        trigger("AdvancedCopy1");
+    }
+    EXPECT_FALSE(fs::exists(stick()));
+}
+
+TEST_F(MainWindowCopyTest, AdvancedCopysChoicesAreSavedWithTheOptions) {
+    open_window({song("Pop/a.mp3")});
     dialogs_.window_answers.push_back([&] {
         auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
-        EXPECT_EQ(dialog->Edit1->text().toStdString(), "");
         dialog->Edit1->setText(QString::fromStdString(stick()));
+        dialog->Edit2->setText(QStringLiteral("Lists/mix.m3u"));
+        dialog->option_items[0]->setChecked(true);
+        dialog->number_all_files->setChecked(true);
+        dialog->BitBtn1->click();
+    });
+    trigger("AdvancedCopy1");
+    trigger("Saveoption1");
+    EXPECT_EQ(read_file(app_dir_ / "zumarotrackferry.cfg"),
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n"
+              "RemoveWhatLeft=FALSE\r\nAdvancedTarget=" +
+                  stick() +
+                  "\r\nAdvancedPlaylist=Lists/mix.m3u\r\nAdvancedNumber=TRUE\r\nAdvancedLayout=0\r\n");
+
+    window_->close();
+    open_window({song("Pop/a.mp3")});
+    bool offered = false;
+    dialogs_.window_answers.push_back([&] {
+        auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+        const copy::AdvancedChoice offered_choice = dialog->choice();
+        EXPECT_EQ(offered_choice.target, stick());
+        EXPECT_EQ(offered_choice.playlist_name, "Lists/mix.m3u");
+        EXPECT_TRUE(offered_choice.number_all_files);
+        EXPECT_EQ(offered_choice.layout, copy::AdvancedLayout::KeepStructure);
+        offered = true;
         dialog->BitBtn2->click();
     });
     trigger("AdvancedCopy1");
-    EXPECT_FALSE(fs::exists(stick()));
+    EXPECT_TRUE(offered);
 }
 
 TEST_F(MainWindowCopyTest, AdvancedCopyKeepsItsPlaylistInsideTheTarget) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../tags/id3v2_fixtures.h"
+#include "../tags/mpeg_fixtures.h"
 #include "exfat_stick.h"
 #include "platform/file_system_type.h"
 #include "playlists/m3u_reader.h"
@@ -88,8 +89,9 @@ TEST(StickCopy, CopiesForACarStereoAreFoundAgainOnTheStickAndReadBackAsMade) {
     std::vector<std::string> entries;
     for (const std::string name : {"Café Tacvba.mp3", "Zoë Keating.mp3", "Sigur Rós.mp3"}) {
         entries.push_back(
-            dir.write("Music/" + name, id3_tag(4, frame4("TIT2", "\x03" + name) + frame4("TDRC", latin1("2004")), 64) +
-                                           audio(4000))
+            dir.write("Music/" + name,
+                      id3_tag(4, frame4("TIT2", "\x03" + name) + frame4("TDRC", latin1("2004")), 64) +
+                          mpeg_fixtures::cbr_frames(6) + audio(4000))
                 .string());
     }
     std::vector<std::string> args = {"copy",       "with-playlist", "--target", stick.path().string(),
