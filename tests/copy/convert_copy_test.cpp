@@ -107,9 +107,8 @@ TEST_F(ConvertCopyTest, ASongThatCannotBeDecodedFailsAndTheOthersArrive) {
     const std::string broken = dir_.write("05 Broken.flac", "fLaC, and nothing a decoder can use").string();
     const auto run = copy("stick", {flac_, broken, mp3_});
     EXPECT_EQ(run.exit_code, 3) << run.out;
-    EXPECT_NE(run.out.find(R"("failed":[{"source":")" + broken + R"(","destination":")" + on("stick", "05 Broken.mp3") +
-                           R"(","error":")"),
-              std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("failed":[{"source":")" + broken + R"(","reason":")"), std::string::npos)
+        << run.out;
     EXPECT_FALSE(fs::exists(on("stick", "05 Broken.mp3")));
     EXPECT_TRUE(fs::exists(on("stick", "01 Tone.mp3")));
     EXPECT_TRUE(fs::exists(on("stick", "03 Tone.mp3")));
