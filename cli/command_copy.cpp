@@ -1,5 +1,6 @@
 // trackferry copy: the copy commands of the "Copy/Save" menu without a window,
 // through the same plans and the same executor.
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -243,6 +244,13 @@ std::string_view action_name(const copy::PlannedEntry& entry) {
     return {};
 }
 
+// An action as the dry run's text says it: "already there", "own copy".
+std::string action_words(const copy::PlannedEntry& entry) {
+    std::string words(action_name(entry));
+    std::replace(words.begin(), words.end(), '-', ' ');
+    return words;
+}
+
 std::vector<std::string> paths_of(const std::vector<copy::MadeFile>& files) {
     std::vector<std::string> paths;
     for (const copy::MadeFile& file : files) paths.push_back(file.path);
@@ -267,7 +275,7 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
             } else if (entry.action != copy::PlannedAction::LineOnly) {
                 const auto from = converted_from(entry);
                 const bool own = entry.action == copy::PlannedAction::OwnCopy;
-                out << action_name(entry) << " " << entry.source << (from ? " (" + *from + ")" : "") << " -> "
+                out << action_words(entry) << " " << entry.source << (from ? " (" + *from + ")" : "") << " -> "
                     << entry.destination << (own ? " (" + std::string(copy::own_copy_reason) + ")" : "") << "\n";
             }
             if (!plan.playlist || refused) continue;

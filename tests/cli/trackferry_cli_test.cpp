@@ -97,6 +97,8 @@ TEST(TrackferryCli, ExitCodesAndStreamsOfEveryCommand) {
          "copied " + d + "/song.mp3 -> " + d + "/stick/song.mp3\n", "Copy is finished\n1 copied\n"},
         {{"copy", "all", "--app-dir", d, "--target", "stick", "song.mp3"}, 0,
          "already there " + d + "/song.mp3 -> " + d + "/stick/song.mp3\n", "Copy is finished\n1 already there\n"},
+        {{"copy", "all", "--dry-run", "--target", "stick", "song.mp3"}, 0,
+         "already there " + d + "/song.mp3 -> " + d + "/stick/song.mp3\n", ""},
         {{"copy", "all", "--app-dir", d, "--target", "stick", "--json", "gone.mp3"}, 3, "{\"command\":\"all\"...",
          "Copy ended with problems\n1 failed\n\n1 file could not be copied:\n" + d + "/gone.mp3: no such file\n"},
         {{"copy", "all", "--target", "stick"}, 2, "",
