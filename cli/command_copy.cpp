@@ -226,6 +226,8 @@ std::string_view action_name(const copy::PlannedEntry& entry) {
     switch (entry.action) {
         case copy::PlannedAction::Copy:
             return "copy";
+        case copy::PlannedAction::Move:
+            return "move";
         case copy::PlannedAction::AlreadyThere:
             return "already-there";
         case copy::PlannedAction::Differs:
@@ -275,8 +277,10 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
             } else if (entry.action != copy::PlannedAction::LineOnly) {
                 const auto from = converted_from(entry);
                 const bool own = entry.action == copy::PlannedAction::OwnCopy;
+                const bool moved = entry.action == copy::PlannedAction::Move;
                 out << action_words(entry) << " " << entry.source << (from ? " (" + *from + ")" : "") << " -> "
-                    << entry.destination << (own ? " (" + std::string(copy::own_copy_reason) + ")" : "") << "\n";
+                    << entry.destination << (own ? " (" + std::string(copy::own_copy_reason) + ")" : "")
+                    << (moved ? " (from " + entry.from + ")" : "") << "\n";
             }
             if (!plan.playlist || refused) continue;
             if (entry.line) {
@@ -295,6 +299,7 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
         Json& object = entries.emplace_back(
             Json{{"source", json_text(entry.source)}, {"action", json_text(action_name(entry))}});
         if (const auto from = converted_from(entry)) object["from"] = json_text(*from);
+        if (entry.action == copy::PlannedAction::Move) object["from"] = json_text(entry.from);
         if (entry.gain_db) object["gain_db"] = json_decibels(*entry.gain_db);
         if (entry.action == copy::PlannedAction::OwnCopy) object["reason"] = json_text(copy::own_copy_reason);
         object["destination"] = json_text(entry.destination);
@@ -436,7 +441,10 @@ const Command copy_command{
     "                of ours is left beside it, and the folders they made once empty;\n"
     "                a file changed since it was copied stays (kept_changed), no\n"
     "                place this copy uses is touched, and nothing else on DIR is\n"
-    "                ever removed. Playlists stay unless written anew\n"
+    "                ever removed. Playlists stay unless written anew. A song of\n"
+    "                the list whose copy an earlier copy made elsewhere on DIR (in\n"
+    "                another layout) is moved to its new place, not copied again\n"
+    "                (action move, with from, in the dry run)\n"
     "  --loudness off|track|album\n"
     "                match the copies in loudness (default: as the profile says; the\n"
     "                car stereo and the old MP3 player: track): every song measured\n"

@@ -205,7 +205,7 @@ void TForm1::copy_and_finish(copy::PassRequest request) {
     if (!prepared) return;
     copy::PassAnswers answers;
     // Asked first: the answer changes the room the copies find.
-    answers.remove = copy::removals_agreed(environment_.dialogs, prepared->plan.removals.songs());
+    answers.remove = copy::removals_agreed(environment_.dialogs, prepared->plan.removals);
     answers.despite_limits = devices::copy_despite_limits(prepared->limit_problems, environment_.dialogs);
     if (!answers.despite_limits) return;
     // Asked once, before anything is copied, instead of a full target told mid-pass.

@@ -11,6 +11,7 @@
 
 #include "copy/album_art.h"
 #include "copy/conversion_stage.h"
+#include "copy/copy_moves.h"
 #include "copy/copy_writer.h"
 #include "copy/pass_playlist.h"
 #include "copy/pass_record.h"
@@ -106,6 +107,9 @@ public:
         placed_ = places(folder_made);
         conversions_.emplace(plan_, placed_);
         remove_what_killed_passes_left();
+        // Before the copies, into the folders just made; what they empty goes after them.
+        moved_ = move_copies(plan_.target, placed_, record_, stop_);
+        record_.remove_emptied_folders(report_);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             if (placed_[i].action != PlannedAction::LineOnly) copy_entry(plan_.entries[i], placed_[i]);
         }
@@ -182,18 +186,32 @@ private:
             default:
                 break;
         }
-        if (report_.target_gone) {
+        // A move is done already, whatever came after it.
+        const bool moved = placed.action == PlannedAction::Move && moved_[result.entry];
+        if (!moved && report_.target_gone) {
             result.outcome = EntryOutcome::Failed;
             result.reason = std::string(target_gone_reason);
             return;
         }
-        if (report_.broken || stop_.stop_requested()) {
+        if (!moved && (report_.broken || stop_.stop_requested())) {
             writer_.broken(result);
             return;
         }
         if (entry.counter) display_.show_counter(entry.position + 1, plan_.list_size);
         const fs::path destination = placed.destination;
-        if (placed.action == PlannedAction::AlreadyThere) {
+        if (moved) {
+            result.outcome = EntryOutcome::Moved;
+            result.from = placed.from;
+        } else if (placed.action == PlannedAction::Move) {
+            // The copy could not be moved (gone, changed, its new place taken): made anew instead.
+            writer_.write_unplanned(entry.source, entry.recipe, destination, result);
+            if (result.outcome == EntryOutcome::Cancelled) return;
+            if (result.outcome == EntryOutcome::Exists) {
+                // Taken since the plan looked: by no copy of ours, which would have been moved.
+                result.outcome = EntryOutcome::Differs;
+                result.reason = "differs";
+            }
+        } else if (placed.action == PlannedAction::AlreadyThere) {
             take_over(entry, destination, result);
             if (result.outcome == EntryOutcome::Cancelled) return;
         } else {
@@ -278,7 +296,9 @@ private:
     void relay_changed_folders() {
         std::vector<std::string> changed;
         for (const EntryReport& entry : report_.entries) {
-            if (entry.outcome != EntryOutcome::Copied && entry.outcome != EntryOutcome::Replaced) continue;
+            if (entry.outcome != EntryOutcome::Copied && entry.outcome != EntryOutcome::Replaced &&
+                entry.outcome != EntryOutcome::Moved)
+                continue;
             const std::string folder = fs::path(entry.destination).parent_path().string();
             if (std::find(held_entries_.begin(), held_entries_.end(), folder) != held_entries_.end())
                 add_once(changed, folder);
@@ -336,8 +356,9 @@ private:
         std::vector<VerifyPair> pairs;
         std::set<std::string> seen;
         for (const EntryReport& entry : report_.entries) {
-            const bool there = entry.outcome == EntryOutcome::Copied || entry.outcome == EntryOutcome::Replaced ||
-                               entry.outcome == EntryOutcome::Exists;
+            const bool there = entry.outcome == EntryOutcome::Copied ||
+                               entry.outcome == EntryOutcome::Replaced ||
+                               entry.outcome == EntryOutcome::Moved || entry.outcome == EntryOutcome::Exists;
             if (there && seen.insert(entry.destination).second)
                 pairs.push_back({entry.source, entry.destination, plan_.entries[entry.entry].recipe});
         }
@@ -381,6 +402,7 @@ private:
     PassPlaylist playlist_;
     std::vector<std::string> held_entries_;  // folders that held entries before the pass
     std::vector<Placement> placed_;
+    std::vector<bool> moved_;  // by plan entry: its copy was moved to its place
     std::optional<ConversionStage> conversions_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Carries a copy plan out: the playlist is opened first (a playlist that
 // cannot be created stops the pass before anything is made or copied), then
-// the removals the plan holds, the folders, each copy with its progress and
+// the removals the plan holds, the folders, the moves of copies earlier
+// passes made (and the folders they empty), each copy with its progress and
 // break, the album art, "error.txt", the folders put in order, the playlist's
 // lines for the copies that are there, the record on the target of what it
 // made there, and at the end a flush of the target's file system so that the

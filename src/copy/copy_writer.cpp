@@ -83,20 +83,30 @@ void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs
 
 void CopyWriter::replace(const std::string& source, const Recipe& recipe, const fs::path& destination,
                          EntryReport& result) {
-    if (const auto* converted = std::get_if<Converted>(&recipe)) {
-        const audio::Result<audio::ConversionCache::Entry> entry =
-            audio::ConversionCache(converted->cache).get(source, converted->conversion, converted->gain_db, stop_);
-        if (entry.stopped()) {
-            broken(result);
-            return;
-        }
-        if (!entry) {
-            result.outcome = EntryOutcome::Failed;
-            result.reason = entry.error();
-            return;
-        }
+    if (conversion_ready(source, recipe, result)) write(source, recipe, destination, true, result);
+}
+
+void CopyWriter::write_unplanned(const std::string& source, const Recipe& recipe, const fs::path& destination,
+                                 EntryReport& result) {
+    if (conversion_ready(source, recipe, result)) write(source, recipe, destination, false, result);
+}
+
+bool CopyWriter::conversion_ready(const std::string& source, const Recipe& recipe, EntryReport& result) {
+    const auto* converted = std::get_if<Converted>(&recipe);
+    if (!converted) return true;
+    const audio::Result<audio::ConversionCache::Entry> entry =
+        audio::ConversionCache(converted->cache)
+            .get(source, converted->conversion, converted->gain_db, stop_);
+    if (entry.stopped()) {
+        broken(result);
+        return false;
     }
-    write(source, recipe, destination, true, result);
+    if (!entry) {
+        result.outcome = EntryOutcome::Failed;
+        result.reason = entry.error();
+        return false;
+    }
+    return true;
 }
 
 void CopyWriter::broken(EntryReport& result) {

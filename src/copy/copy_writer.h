@@ -34,10 +34,19 @@ public:
     void replace(const std::string& source, const Recipe& recipe, const std::filesystem::path& destination,
                  EntryReport& result);
 
+    // A new copy the pass did not plan to write (its copy was to be moved
+    // there): a converted song is converted first, as for replace.
+    void write_unplanned(const std::string& source, const Recipe& recipe,
+                         const std::filesystem::path& destination, EntryReport& result);
+
     // Marks the entry, and the pass, broken by the user.
     void broken(EntryReport& result);
 
 private:
+    // Whether a converted song's conversion is in the cache, made now when
+    // it is not; the result tells when it cannot be, or a break came.
+    bool conversion_ready(const std::string& source, const Recipe& recipe, EntryReport& result);
+
     const CopyPlan& plan_;
     CopyDisplay& display_;
     std::stop_token stop_;

@@ -3,6 +3,7 @@
 #include "audio/gain_table.h"
 #include "audio/measurement_cache.h"
 #include "copy/copy_executor.h"
+#include "copy/move_plan.h"
 #include "copy/plan_limits.h"
 #include "copy/relay.h"
 #include "copy/removal_plan.h"
@@ -73,8 +74,15 @@ Preparation prepare_pass(const PassRequest& request, PassContext& context) {
     std::optional<CopyPlan> plan = plan_with_gains(request, context);
     if (!plan) return PassStopped{};
     plan->verify = request.verify;
-    if (request.mirror) plan->removals = plan_removals(*plan, read_target_record(request.target));
-    PreparedPass prepared{std::move(*plan), {}, {}};
+    Removals songs_stay;
+    if (request.mirror) {
+        // Moves first: a copy that moves is no song that left the list.
+        const TargetRecord record = read_target_record(request.target);
+        plan_moves(*plan, record);
+        plan->removals = plan_removals(*plan, record);
+        songs_stay = plan_removals(*plan, record, RemovalScope::SongsStay);
+    }
+    PreparedPass prepared{std::move(*plan), {}, {}, std::move(songs_stay)};
     prepared.limit_problems = limit_problems(prepared.plan);
     prepared.space = space_figures(prepared.plan);
     return prepared;
@@ -98,7 +106,7 @@ std::optional<HeldBack> held_back(const PreparedPass& pass, const PassAnswers& a
 
 std::optional<CopyReport> run_pass(PreparedPass pass, const PassAnswers& answers, PassContext& context) {
     if (held_back(pass, answers)) return std::nullopt;
-    if (!answers.remove) pass.plan.removals = {};
+    if (!answers.remove) pass.plan.removals = std::move(pass.songs_stay);
     pass.plan.copy_what_fits = short_of_space(pass, answers.remove);
     return carry_out(pass.plan, context.display, context.stop);
 }

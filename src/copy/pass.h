@@ -31,7 +31,7 @@ struct PassRequest {
     std::optional<AdvancedChoice> advanced = {};                  // Advanced
     std::vector<std::string> tag_values = {};  // one per entry: ByTag's values, Advanced's albums
     devices::TargetRules rules = {};
-    bool mirror = false;  // find what left the list, to remove it
+    bool mirror = false;  // find what left the list, to remove it, and our copies to move
     bool verify = false;  // read every copy back once the data is on the medium
 };
 
@@ -46,13 +46,16 @@ struct PassContext {
     bool dry_run = false;
 };
 
-// A pass worked out and ready to run: its plan (with the removals, when the
-// request asked for the mirror), what the device cannot read of it, and the
-// room it needs.
+// A pass worked out and ready to run: its plan (with the moves and the
+// removals, when the request asked for the mirror), what the device cannot
+// read of it, and the room it needs.
 struct PreparedPass {
     CopyPlan plan;
     std::vector<std::string> limit_problems;
     SpaceFigures space;
+    // The removals when the songs that left the list stay: only the album art
+    // and folders the moves empty.
+    Removals songs_stay = {};
 };
 
 // Why a pass cannot start on its target (an interrupted re-lay that cannot be
@@ -67,7 +70,7 @@ using Preparation = std::variant<PreparedPass, PassRefused, PassStopped>;
 
 // Finishes a re-lay an ended pass left (not in a dry run), measures the songs
 // when the copies are matched in loudness (showing MEASURE n:total), plans,
-// plans the removals, and works out the device's limits and the space.
+// plans the moves and removals, and works out the device's limits and the space.
 Preparation prepare_pass(const PassRequest& request, PassContext& context);
 
 // A front end's answers to what a prepared pass asks, in this order.

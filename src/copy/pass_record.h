@@ -26,10 +26,14 @@ public:
     // Whether the target keeps a record.
     bool kept() const { return kept_; }
 
-    // Removes what the plan found had left the list, each looked at again as
-    // it goes (the person may have changed it since); what happened goes
-    // into `report`.
+    // Removes the files the plan found had left the list, each looked at
+    // again as it goes (the person may have changed it since); what happened
+    // goes into `report`.
     void remove_what_left_the_list(CopyReport& report) const;
+
+    // Then, once the moves are done too, the folders a pass made that they
+    // emptied.
+    void remove_emptied_folders(CopyReport& report) const;
 
     // Notes the folders making the plan's folders will make: they are ours.
     void note_missing_folders();
@@ -37,16 +41,21 @@ public:
     // Whether a pass made the file at `destination` and it is unchanged since.
     bool made_by_a_pass(const std::string& destination) const;
 
+    // What the record says a pass made at `path`; nothing when it names no song there.
+    const MadeFile* earlier_song(const std::string& path) const;
+
     // A file found at an entry's place that is ours from now on.
     void take(const std::string& destination);
 
-    // Writes the record after the pass: what it copied or took, the album
-    // art it made, its playlist and its new folders, with what earlier
-    // passes made that is still there. A failure goes into
-    // report.record_error.
+    // Writes the record after the pass: what it copied, moved or took, the
+    // album art it made, its playlist and its new folders, with what earlier
+    // passes made that is still there (and was not moved). A failure goes
+    // into report.record_error.
     void write(CopyReport& report, const std::vector<AlbumArtCopier::Made>& art) const;
 
 private:
+    void remove(CopyReport& report, bool folders) const;
+
     const CopyPlan& plan_;
     bool kept_;
     TargetRecord earlier_;

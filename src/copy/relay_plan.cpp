@@ -12,7 +12,7 @@ std::vector<std::string> folders_to_relay(const CopyPlan& plan) {
     if (plan.rules.entry_order == devices::EntryOrder::Unkept || plan.target.empty()) return folders;
     std::set<std::string> asked;
     for (const PlannedEntry& entry : plan.entries) {
-        if (!writes_a_copy(entry.action)) continue;
+        if (!arrives(entry.action)) continue;
         std::string folder = std::filesystem::path(entry.destination).parent_path().string();
         if (!asked.insert(folder).second) continue;
         if (holds_entries(plan.target, folder)) folders.push_back(std::move(folder));

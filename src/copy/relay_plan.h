@@ -1,7 +1,7 @@
 #pragma once
 // Which folders a pass re-lays, known before it starts: on a medium that
 // keeps entries in the order they are made, each folder that held entries
-// before the pass and gets a new or replaced song from it.
+// before the pass and gets a new, replaced or moved song from it.
 
 #include <string>
 #include <vector>

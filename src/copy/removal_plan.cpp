@@ -41,13 +41,16 @@ struct PlannedPaths {
 
 class RemovalPlanner {
 public:
-    RemovalPlanner(const CopyPlan& plan, const TargetRecord& record) : plan_(plan), record_(record) {
+    RemovalPlanner(const CopyPlan& plan, const TargetRecord& record, RemovalScope scope)
+        : plan_(plan), record_(record), songs_stay_(scope == RemovalScope::SongsStay) {
         const auto add = [this](const std::string& path, void (PlannedPaths::*to)(std::string)) {
             if (const auto relative = relative_to_target(plan_.target, path)) (planned_.*to)(key(*relative));
         };
         for (const PlannedEntry& entry : plan.entries) {
             sources_.insert(entry.source);
             if (!entry.destination.empty()) add(entry.destination, &PlannedPaths::add_file);
+            // Gone from there before the emptied folders are removed.
+            if (const auto from = relative_to_target(plan_.target, entry.from)) removed_.insert(key(*from));
         }
         if (plan.playlist) add(plan.playlist->path.string(), &PlannedPaths::add_file);
         for (const PlannedFolder& folder : plan.folders) add(folder.path, &PlannedPaths::add_folder);
@@ -56,10 +59,14 @@ public:
 
     Removals plan() {
         // Songs first: what they leave decides the art and the folders. A song
-        // goes when its source left the list, and never from a place the plan uses.
+        // goes when its source left the list, and never from a place the plan
+        // uses; one the plan moves leaves its place without being removed.
         for (const MadeFile& file : record_) {
-            if (file.kind == MadeKind::Song && !names_its_source(plan_.target, file))
-                weigh(file, sources_.count(file.source) == 0 && planned_.files.count(key(file.path)) == 0);
+            if (file.kind != MadeKind::Song || names_its_source(plan_.target, file) ||
+                removed_.contains(key(file.path)))
+                continue;
+            const bool left = sources_.count(file.source) == 0 && planned_.files.count(key(file.path)) == 0;
+            weigh(file, left && !songs_stay_);
         }
         for (const MadeFile& file : record_) {
             if (file.kind == MadeKind::AlbumArt && planned_.files.count(key(file.path)) == 0)
@@ -110,23 +117,34 @@ private:
 
     const CopyPlan& plan_;
     const TargetRecord& record_;
+    const bool songs_stay_;
     PlannedPaths planned_;
     std::unordered_set<std::string> sources_;  // the sources the pass copies
     Removals removals_;
-    std::set<std::string> removed_;
+    std::set<std::string> removed_;        // keys of what is removed or moved away
     std::set<std::string> songs_left_in_;  // folders that keep a song a pass made or this one makes
 };
 
 }  // namespace
 
-Removals plan_removals(const CopyPlan& plan, const TargetRecord& record) {
-    return RemovalPlanner(plan, record).plan();
+Removals plan_removals(const CopyPlan& plan, const TargetRecord& record, RemovalScope scope) {
+    return RemovalPlanner(plan, record, scope).plan();
 }
 
-bool removals_agreed(seams::Dialogs& dialogs, std::size_t songs) {
+bool removals_agreed(seams::Dialogs& dialogs, const Removals& removals) {
+    const std::size_t songs = removals.songs();
     if (songs == 0) return false;
-    const std::string question = texts::format_text(
+    // The question names them, so that the user sees what goes.
+    constexpr std::size_t most_named = 10;
+    std::string question = texts::format_text(
         "%d songs on the target are no longer in the list. Remove them?", {static_cast<std::int64_t>(songs)});
+    question += "\r\n";
+    std::size_t named = 0;
+    for (const MadeFile& file : removals.files) {
+        if (file.kind == MadeKind::Song && named++ < most_named) question += "\r\n" + file.path;
+    }
+    if (songs > most_named)
+        question += texts::format_text("\r\nand %d more", {static_cast<std::int64_t>(songs - most_named)});
     return dialogs.message_box(question, "Description", seams::MessageIcon::Question,
                                seams::MessageButtons::YesNo) == seams::MessageAnswer::Yes;
 }

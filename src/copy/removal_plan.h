@@ -3,7 +3,8 @@
 // a pass made there whose source left the list, still as they were made and
 // at no place this pass uses (names compared as the target compares them);
 // their album art once no song of ours is left beside it; the folders a pass
-// made once they are empty. Nothing else.
+// made once they are empty. Nothing else. A copy the plan moves leaves its
+// place too, but is no song that left the list.
 
 #include "copy/copy_plan.h"
 #include "copy/target_record.h"
@@ -11,10 +12,16 @@
 
 namespace copy {
 
-Removals plan_removals(const CopyPlan& plan, const TargetRecord& record);
+// What the removals take: everything above, or with SongsStay only what the
+// plan's moves leave behind (album art and folders no song of ours keeps),
+// for a pass told to keep the songs that left the list.
+enum class RemovalScope { LeftTheList, SongsStay };
 
-// Asks whether the `songs` that left the list are to be removed (and the
-// copy made); false without asking when there are none.
-bool removals_agreed(seams::Dialogs& dialogs, std::size_t songs);
+Removals plan_removals(const CopyPlan& plan, const TargetRecord& record,
+                       RemovalScope scope = RemovalScope::LeftTheList);
+
+// Asks whether the songs that left the list are to be removed (and the copy
+// made), naming the first of them; false without asking when there are none.
+bool removals_agreed(seams::Dialogs& dialogs, const Removals& removals);
 
 }  // namespace copy

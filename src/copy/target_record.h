@@ -71,8 +71,8 @@ std::optional<MadeFile> made_file(const std::string& target, MadeKind kind, cons
 bool names_its_source(const std::string& target, const MadeFile& file);
 
 // The record after a pass: what it `made`, and what earlier passes made that
-// is still there and that the pass neither `removed` nor made anew; paths
-// compared without letter case with `fold_case`.
+// is still there and that the pass neither `removed` (nor moved away) nor
+// made anew; paths compared without letter case with `fold_case`.
 TargetRecord next_record(const std::string& target, const TargetRecord& earlier, const std::vector<MadeFile>& made,
                          const std::vector<std::string>& removed, bool fold_case);
 

@@ -34,11 +34,17 @@ std::vector<std::string> listed_entries(const std::filesystem::path& folder) {
 }
 
 std::error_code rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    return rename_without_replacing_at(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
+}
+
+std::error_code rename_without_replacing_at(int from_folder, const char* from, int to_folder,
+                                            const char* to) {
+    if (::renameat2(from_folder, from, to_folder, to, RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return last_error();
     struct stat status {};
-    if (::lstat(to.c_str(), &status) == 0) return std::make_error_code(std::errc::file_exists);
-    if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+    if (::fstatat(to_folder, to, &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return std::make_error_code(std::errc::file_exists);
+    if (::renameat(from_folder, from, to_folder, to) != 0) return last_error();
     return {};
 }
 

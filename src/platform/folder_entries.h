@@ -20,6 +20,10 @@ std::vector<std::string> listed_entries(const std::filesystem::path& folder);
 // tiny window in which an entry appearing meanwhile could be replaced.
 std::error_code rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The same for `from` in the opened folder `from_folder` and `to` in
+// `to_folder` (AT_FDCWD: relative to the current folder, as above).
+std::error_code rename_without_replacing_at(int from_folder, const char* from, int to_folder, const char* to);
+
 // Gives a folder or file on a FAT file system the hidden attribute, so that
 // Windows and devices pass it by as Linux passes by a name starting with ".";
 // elsewhere (exFAT has no way to set it from here) nothing happens.

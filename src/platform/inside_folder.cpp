@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/folder_entries.h"
+
 namespace platform {
 namespace {
 
@@ -32,6 +34,12 @@ private:
     int fd_;
 };
 
+// A link or a file on the way: nothing of that path lies inside the root.
+std::error_code parent_error() {
+    return errno == ENOTDIR || errno == ELOOP ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                              : last_error();
+}
+
 // The folder that holds the last name of `relative`, opened one name at a
 // time from `root` without following links. -1 with errno set on failure.
 int open_parent(const std::filesystem::path& root, const std::filesystem::path& relative) {
@@ -49,6 +57,16 @@ int open_parent(const std::filesystem::path& root, const std::filesystem::path& 
         folder.reset(next);
     }
     return folder.release();
+}
+
+// The status of `name` in the opened folder `parent`, itself, when
+// `still_wanted` takes it; why not otherwise.
+std::error_code wanted_status(int parent, const std::string& name,
+                              const std::function<bool(const struct ::stat&)>& still_wanted,
+                              struct ::stat& status) {
+    if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return last_error();
+    if (!still_wanted(status)) return std::make_error_code(std::errc::operation_canceled);
+    return {};
 }
 
 }  // namespace
@@ -74,17 +92,29 @@ std::optional<struct ::stat> status_inside(const std::filesystem::path& root,
 std::error_code remove_inside(const std::filesystem::path& root, const std::filesystem::path& relative,
                               const std::function<bool(const struct ::stat&)>& still_wanted) {
     const Descriptor parent(open_parent(root, relative));
-    // A link or a file on the way: nothing of that path lies inside `root`.
-    if (parent.get() < 0)
-        return errno == ENOTDIR || errno == ELOOP ? std::make_error_code(std::errc::no_such_file_or_directory)
-                                                  : last_error();
+    if (parent.get() < 0) return parent_error();
     const std::string name = relative.filename().string();
     struct ::stat status {};
-    if (::fstatat(parent.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return last_error();
-    if (!still_wanted(status)) return std::make_error_code(std::errc::operation_canceled);
+    if (const std::error_code error = wanted_status(parent.get(), name, still_wanted, status)) return error;
     if (::unlinkat(parent.get(), name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0)
         return last_error();
     return {};
+}
+
+std::error_code move_inside(const std::filesystem::path& root, const std::filesystem::path& from,
+                            const std::filesystem::path& to,
+                            const std::function<bool(const struct ::stat&)>& still_wanted) {
+    const Descriptor from_parent(open_parent(root, from));
+    if (from_parent.get() < 0) return parent_error();
+    const Descriptor to_parent(open_parent(root, to));
+    if (to_parent.get() < 0) return last_error();
+    const std::string from_name = from.filename().string();
+    const std::string to_name = to.filename().string();
+    struct ::stat status {};
+    if (const std::error_code error = wanted_status(from_parent.get(), from_name, still_wanted, status))
+        return error;
+    return rename_without_replacing_at(from_parent.get(), from_name.c_str(), to_parent.get(),
+                                       to_name.c_str());
 }
 
 }  // namespace platform

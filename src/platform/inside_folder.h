@@ -30,4 +30,16 @@ std::optional<struct ::stat> status_inside(const std::filesystem::path& root, co
 std::error_code remove_inside(const std::filesystem::path& root, const std::filesystem::path& relative,
                               const std::function<bool(const struct ::stat&)>& still_wanted);
 
+// Moves the file at `from` inside `root` to `to` inside `root` (a rename on
+// the same file system, so it is either still here or already there), both
+// reached the same way, when `still_wanted` holds for its status at that
+// moment and nothing lies at `to`. Fails with no_such_file_or_directory
+// when nothing (or a link on the way) is at `from`, with operation_canceled
+// when `still_wanted` refused it, with file_exists when anything is at `to`,
+// and with the system's error otherwise (a folder of `to` missing, another
+// file system).
+std::error_code move_inside(const std::filesystem::path& root, const std::filesystem::path& from,
+                            const std::filesystem::path& to,
+                            const std::function<bool(const struct ::stat&)>& still_wanted);
+
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -544,7 +546,8 @@ TEST_F(MainWindowCopyTest, SongsThatLeftTheListGoOnlyWhenTheUserSaysYes) {
         dialogs_.answers = {answer};
         trigger("Copyfilesfromplaylist1");
         ASSERT_FALSE(dialogs_.shown.empty());
-        EXPECT_EQ(dialogs_.shown[0].text, "2 songs on the target are no longer in the list. Remove them?");
+        EXPECT_EQ(dialogs_.shown[0].text,
+                  "2 songs on the target are no longer in the list. Remove them?\r\n\r\na.mp3\r\nb.mp3");
         EXPECT_EQ(dialogs_.shown[0].icon, seams::MessageIcon::Question);
         const bool removed = answer == seams::MessageAnswer::Yes;
         EXPECT_EQ(fs::exists(stick("a.mp3")), !removed);
@@ -553,6 +556,44 @@ TEST_F(MainWindowCopyTest, SongsThatLeftTheListGoOnlyWhenTheUserSaysYes) {
         EXPECT_TRUE(fs::exists(stick("Folder.jpg"))) << "the art of the song still there";
         expect_idle_after("Copy is finished");
     }
+}
+
+// A layout changed with the mirror on (a copy by album, then a flat copy of
+// the same list, then by album again): every song is moved, nothing is asked.
+TEST_F(MainWindowCopyTest, AChangedLayoutMovesTheSongsWithoutAQuestion) {
+    const std::vector<std::string> sources = {song("Pop/a.mp3", mp3_with_album("Best")),
+                                              song("Pop/b.mp3", mp3_with_album("Best")),
+                                              song("Rock/c.mp3", mp3_with_album("Live"))};
+    open_window(sources);
+    trigger("Removefromthetargetwhatleftthelist1");
+    const auto inode = [](const std::string& path) {
+        struct ::stat status {};
+        return ::lstat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    const std::vector<std::string> albums = {"Best/a.mp3", "Best/b.mp3", "Live/c.mp3"};
+    const std::vector<std::string> flat = {"a.mp3", "b.mp3", "c.mp3"};
+    std::vector<ino_t> songs;
+    const auto layout = [&](const char* command, const std::vector<std::string>& places) {
+        dialogs_ = {};
+        dialogs_.folders = {stick()};
+        trigger(command);
+        for (const auto& shown : dialogs_.shown)
+            EXPECT_NE(shown.icon, seams::MessageIcon::Question) << shown.text;
+        std::vector<ino_t> found;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(read_file(stick(places[i])), read_file(sources[i])) << places[i];
+            found.push_back(inode(stick(places[i])));
+        }
+        if (songs.empty()) songs = found;
+        EXPECT_EQ(found, songs) << command << ": the same files, moved";
+        for (const std::string& place : places == flat ? albums : flat)
+            EXPECT_FALSE(fs::exists(stick(place))) << place;
+    };
+    layout("Copyvia1", albums);
+    layout("Copyfilesfromplaylist1", flat);
+    EXPECT_FALSE(fs::exists(stick("Best"))) << "emptied, with its cover";
+    layout("Copyvia1", albums);
+    EXPECT_TRUE(fs::exists(stick("Best/Folder.jpg")));
 }
 
 // A copy edited on the stick stays when its song leaves the list, and the end says which.
@@ -569,7 +610,7 @@ TEST_F(MainWindowCopyTest, ACopyChangedOnTheStickIsKeptAndNamedAtTheEnd) {
     trigger("Copyfilesfromplaylist1");
     EXPECT_EQ(dialogs_.texts(),
               (std::vector<std::string>{
-                  "1 songs on the target are no longer in the list. Remove them?",
+                  "1 songs on the target are no longer in the list. Remove them?\r\n\r\nb.mp3",
                   "Copy is finished\r\n1 copied, 1 removed, 1 kept because changed\r\n\r\n"
                   "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
                   "a.mp3"}));

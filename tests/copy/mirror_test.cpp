@@ -1,20 +1,25 @@
 // A target kept in step with the list both ways (trackferry copy --mirror):
-// what earlier copies made and the list no longer holds goes, and nothing the
+// what earlier copies made and the list no longer holds goes, a copy of a
+// song still listed moves where a changed layout wants it, and nothing the
 // person put there or changed is ever touched; on a folder and on a real
 // exFAT stick.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "../formats/summary_fixtures.h"
 #include "background_program.h"
+#include "copy/removal_plan.h"
 #include "copy/target_record.h"
 #include "exfat_stick.h"
+#include "fake_seams.h"
 #include "program_run.h"
 #include "temp_dir.h"
 
@@ -52,8 +57,8 @@ protected:
     }
 
     testing_support::ProgramRun copy(const std::vector<const char*>& numbers,
-                                     std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"copy", "by-album", "--json", "--target", target_.string()};
+                                     std::vector<std::string> extra = {}, const char* command = "by-album") {
+        std::vector<std::string> args{"copy", command, "--json", "--target", target_.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         for (const char* n : numbers) args.push_back(songs_.at(n));
         return testing_support::run_program(testing_support::built_program("trackferry"), args, dir_.path());
@@ -115,10 +120,113 @@ TEST_P(MirrorTest, WhatLeftTheListGoesAndNothingElse) {
         << again.out;
 }
 
+// Every song file below the target, by where it lies: its inode and bytes.
+std::map<std::string, std::pair<ino_t, std::string>> songs_below(const fs::path& target) {
+    std::map<std::string, std::pair<ino_t, std::string>> songs;
+    for (const auto& file : fs::recursive_directory_iterator(target)) {
+        if (file.path().extension() != ".flac") continue;
+        struct ::stat status {};
+        ::lstat(file.path().c_str(), &status);
+        songs[file.path().lexically_relative(target).string()] = {status.st_ino, read_file(file.path())};
+    }
+    return songs;
+}
+
+// A layout changed back and forth with the mirror on: each time every copy is
+// moved (the same file, not a new copy), none is removed, none is left twice,
+// and the folders the album layout made go with their covers once emptied.
+TEST_P(MirrorTest, AChangedLayoutMovesTheCopiesInsteadOfCopyingThemAgain) {
+    const std::vector<const char*> all = {"01", "02", "03", "04", "05", "06", "07", "08"};
+    const std::vector<std::string> mirror = {"--mirror", "--playlist", "mix.m3u", "--layout"};
+    const auto with = [&](const char* layout, std::vector<std::string> more = {}) {
+        std::vector<std::string> args = mirror;
+        args.push_back(layout);
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const auto albums = copy(all, with("album"), "advanced");
+    ASSERT_EQ(albums.exit_code, 0) << albums.out << albums.err;
+    const auto in_albums = songs_below(target_);
+    ASSERT_EQ(in_albums.size(), 8u);
+    // Where each song lies in the flat layout: its file name alone.
+    std::map<std::string, std::pair<ino_t, std::string>> flat;
+    for (const auto& [path, song] : in_albums) flat[fs::path(path).filename().string()] = song;
+
+    const auto dry = copy(all, with("flat", {"--dry-run"}), "advanced");
+    ASSERT_EQ(dry.exit_code, 0) << dry.err;
+    EXPECT_NE(dry.out.find(R"({"source":")" + songs_.at("01") + R"(","action":"move","from":")" +
+                           (target_ / "Blue/01.flac").string() + R"(","destination":")" +
+                           (target_ / "01.flac").string() + "\""),
+              std::string::npos)
+        << dry.out;
+    EXPECT_EQ(dry.out.find(R"("action":"copy")"), std::string::npos) << dry.out;
+    EXPECT_NE(
+        dry.out.find(
+            R"("removed":["Blue/Folder.jpg","Red/Folder.jpg","Green/Folder.jpg","Blue","Red","Green"])"),
+        std::string::npos)
+        << dry.out;
+    const auto dry_text =
+        testing_support::run_program(testing_support::built_program("trackferry"),
+                                     {"copy", "advanced", "--target", target_.string(), "--mirror",
+                                      "--layout", "flat", "--dry-run", songs_.at("01")},
+                                     dir_.path());
+    EXPECT_NE(dry_text.out.find("move " + songs_.at("01") + " -> " + (target_ / "01.flac").string() +
+                                " (from " + (target_ / "Blue/01.flac").string() + ")\n"),
+              std::string::npos)
+        << dry_text.out;
+
+    const auto flattened = copy(all, with("flat"), "advanced");
+    ASSERT_EQ(flattened.exit_code, 0) << flattened.out << flattened.err;
+    EXPECT_NE(flattened.out.find(R"("copied":[])"), std::string::npos) << flattened.out;
+    EXPECT_EQ(songs_below(target_), flat);
+    for (const char* album : {"Blue", "Red", "Green"}) EXPECT_FALSE(there(album)) << album;
+    EXPECT_TRUE(there("Folder.jpg"));
+    EXPECT_NE(read_file(target_ / "mix.m3u").find("\r\n01.flac\r\n02.flac\r\n"), std::string::npos);
+
+    const auto back = copy(all, with("album"), "advanced");
+    ASSERT_EQ(back.exit_code, 0) << back.out << back.err;
+    EXPECT_NE(back.out.find(R"("copied":[])"), std::string::npos) << back.out;
+    EXPECT_EQ(songs_below(target_), in_albums);
+    for (const char* cover : {"Blue/Folder.jpg", "Red/Folder.jpg", "Green/Folder.jpg"})
+        EXPECT_TRUE(there(cover));
+    // The record follows the songs: each once, where it lies now.
+    std::set<std::string> recorded;
+    for (const copy::MadeFile& file : copy::read_target_record(target_.string()))
+        if (file.kind == copy::MadeKind::Song) {
+            EXPECT_TRUE(recorded.insert(file.path).second) << file.path;
+        }
+    std::set<std::string> expected;
+    for (const auto& [path, song] : in_albums) expected.insert(path);
+    EXPECT_EQ(recorded, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Media, MirrorTest, testing::Values(Medium::Folder, Medium::Exfat),
                          [](const auto& instance) {
                              return instance.param == Medium::Folder ? "Folder" : "Exfat";
                          });
+
+// The window's question counts the songs alone and names the first ten.
+TEST(MirrorQuestion, NamesTheSongsThatLeftTheList) {
+    copy::Removals removals;
+    for (int i = 1; i <= 12; ++i)
+        removals.files.push_back({copy::MadeKind::Song, "Pop/" + std::to_string(i) + ".mp3", 0, 0, {}});
+    removals.files.push_back({copy::MadeKind::AlbumArt, "Pop/Folder.jpg", 0, 0, {}});
+    removals.files.push_back({copy::MadeKind::Folder, "Pop", 0, 0, {}});
+    testing_support::ScriptedDialogs dialogs;
+    dialogs.answers = {seams::MessageAnswer::Yes};
+    EXPECT_TRUE(copy::removals_agreed(dialogs, removals));
+    std::string names;
+    for (int i = 1; i <= 10; ++i) names += "\r\nPop/" + std::to_string(i) + ".mp3";
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"12 songs on the target are no longer in the list. Remove "
+                                       "them?\r\n" +
+                                       names + "\r\nand 2 more"});
+
+    // Only a folder the moves emptied: nothing to ask.
+    removals.files.erase(removals.files.begin(), removals.files.begin() + 13);
+    EXPECT_FALSE(copy::removals_agreed(dialogs, removals));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
 
 // A record read from the stick is outside input: a path leading out or
 // through a link is never followed, whatever its size and time.
