@@ -263,7 +263,9 @@ void TForm1::finish_copy_command(const copy::CopyReport& report) {
     // A click that came after the last copy (while the data was flushed) broke nothing.
     break_flag_ = false;
     settle_copy_controls();
-    copy::show_copy_end(report, environment_.dialogs, environment_.app_dir());
+    // One box: how the pass ended, what it did, and every problem by name.
+    copy::show_copy_end(report, environment_.dialogs, environment_.app_dir(),
+                        number_format().decimal_separator);
 }
 
 void TForm1::run_copy_command(const std::function<void(const copy::ListSnapshot&)>& command) {

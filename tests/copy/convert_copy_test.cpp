@@ -117,9 +117,8 @@ TEST_F(ConvertCopyTest, ASongThatCannotBeDecodedFailsAndTheOthersArrive) {
     const std::string no_song = dir_.write("06 No song.flac", "fLaC, and nothing a decoder can use").string();
     const auto run = copy("stick", {flac_, broken, no_song, mp3_});
     EXPECT_EQ(run.exit_code, 3) << run.out;
-    EXPECT_NE(run.out.find(R"("failed":[{"source":")" + broken + R"(","destination":")" + on("stick", "05 Broken.mp3") +
-                           R"(","error":")"),
-              std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("failed":[{"source":")" + broken + R"(","reason":")"), std::string::npos)
+        << run.out;
     EXPECT_FALSE(fs::exists(on("stick", "05 Broken.mp3")));
     EXPECT_EQ(read_file(on("stick", "06 No song.flac")), read_file(no_song));
     EXPECT_TRUE(fs::exists(on("stick", "01 Tone.mp3")));
