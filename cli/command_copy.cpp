@@ -1,5 +1,6 @@
 // trackferry copy: the copy commands of the "Copy/Save" menu without a window,
 // through the same plans and the same executor.
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -11,11 +12,13 @@
 #include "command.h"
 #include "console_messages.h"
 #include "copy/copy_end.h"
+#include "copy/end_report.h"
 #include "copy/pass.h"
 #include "copy/copy_passes.h"
 #include "copy/relay_plan.h"
 #include "copy/tag_values.h"
 #include "copy/target_folder.h"
+#include "copy_report_output.h"
 #include "devices/profile_rules.h"
 #include "json_decibels.h"
 #include "json_output.h"
@@ -84,6 +87,7 @@ copy::AdvancedLayout advanced_layout(const std::string& name) {
 std::vector<std::string> entries_to_copy(const Arguments& parsed, const fs::path& app_dir,
                                          std::ostream& err) {
     if (parsed.options.count("--list") == 0) {
+        if (parsed.positional.size() < 2) throw UsageError("nothing to copy: give ENTRY paths or --list");
         std::vector<std::string> entries;
         for (std::size_t i = 1; i < parsed.positional.size(); ++i)
             entries.push_back(absolute_path(parsed.positional[i]));
@@ -212,15 +216,6 @@ copy::PassRequest pass_request(const std::string& command, copy::ListSnapshot li
     return request;
 }
 
-Json json_or_null(const std::optional<std::string>& text) {
-    return text ? json_text(*text) : Json();
-}
-
-// An entry as most lists of the JSON name it.
-Json source_and_destination(std::string_view source, std::string_view destination) {
-    return {{"source", json_text(source)}, {"destination", json_text(destination)}};
-}
-
 // The format a planned copy is converted from; nothing for a copy that is not converted.
 std::optional<std::string> converted_from(const copy::PlannedEntry& entry) {
     const auto* converted = std::get_if<copy::Converted>(&entry.recipe);
@@ -253,6 +248,13 @@ std::string_view action_name(const copy::PlannedEntry& entry) {
     return {};
 }
 
+// An action as the dry run's text says it: "already there", "own copy".
+std::string action_words(const copy::PlannedEntry& entry) {
+    std::string words(action_name(entry));
+    std::replace(words.begin(), words.end(), '-', ' ');
+    return words;
+}
+
 std::vector<std::string> paths_of(const std::vector<copy::MadeFile>& files) {
     std::vector<std::string> paths;
     for (const copy::MadeFile& file : files) paths.push_back(file.path);
@@ -278,7 +280,7 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
                 const auto from = converted_from(entry);
                 const bool own = entry.action == copy::PlannedAction::OwnCopy;
                 const bool moved = entry.action == copy::PlannedAction::Move;
-                out << action_name(entry) << " " << entry.source << (from ? " (" + *from + ")" : "") << " -> "
+                out << action_words(entry) << " " << entry.source << (from ? " (" + *from + ")" : "") << " -> "
                     << entry.destination << (own ? " (" + std::string(copy::own_copy_reason) + ")" : "")
                     << (moved ? " (from " + entry.from + ")" : "") << "\n";
             }
@@ -329,80 +331,6 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
                         {"freed", space.freed}}}});
 }
 
-void print_report(const copy::CopyReport& report, const std::string& command, const std::string& target,
-                  const std::vector<std::string>& messages, bool json, std::ostream& out) {
-    using copy::EntryOutcome;
-    if (!json) {
-        for (const auto& entry : report.entries) {
-            if (entry.outcome == EntryOutcome::Copied || entry.outcome == EntryOutcome::Replaced) {
-                out << (entry.outcome == EntryOutcome::Copied ? "copied " : "replaced ") << entry.source
-                    << (entry.converted ? " (converted from " + entry.converted_from + ")" : "") << " -> "
-                    << entry.destination << "\n";
-            } else if (entry.outcome == EntryOutcome::Failed) {
-                out << "failed " << entry.source << " -> " << entry.destination << ": " << entry.reason
-                    << "\n";
-            } else {
-                out << "skipped " << entry.source << " -> " << entry.destination << " (" << entry.reason
-                    << ")\n";
-            }
-        }
-        if (report.playlist) out << "playlist " << *report.playlist << "\n";
-        for (const std::string& folder : report.relaid) out << "relaid " << folder << "\n";
-        for (const std::string& path : report.removed) out << "removed " << path << "\n";
-        for (const std::string& path : report.kept_changed) out << "kept changed " << path << "\n";
-        for (const std::string& failure : report.removal_failures) out << "not removed " << failure << "\n";
-        for (const std::string& failure : report.relay_failures) out << "not relaid " << failure << "\n";
-        if (!report.record_error.empty()) out << "record not written: " << report.record_error << "\n";
-        return;
-    }
-    // The entries whose outcome `keep` takes; `detail` names the field that gives their reason.
-    auto list = [&](auto keep, const char* detail) {
-        Json items = Json::array();
-        for (const auto& entry : report.entries) {
-            if (!keep(entry.outcome)) continue;
-            Json& item = items.emplace_back(source_and_destination(entry.source, entry.destination));
-            if (detail) item[detail] = json_text(entry.reason);
-            if (!detail && entry.gain_db) item["gain_db"] = json_decibels(*entry.gain_db);
-        }
-        return items;
-    };
-    const auto made = [](EntryOutcome o) { return o == EntryOutcome::Copied || o == EntryOutcome::Replaced; };
-    Json mismatched = Json::array();
-    for (const copy::VerifyPair& pair : report.verify.mismatched)
-        mismatched.push_back(source_and_destination(pair.source, pair.destination));
-    Json converted = Json::array();
-    std::size_t from_cache = 0;
-    for (const auto& entry : report.entries) {
-        if (!entry.converted) continue;
-        Json& item = converted.emplace_back(source_and_destination(entry.source, entry.destination));
-        item["from"] = json_text(entry.converted_from);
-        from_cache += entry.from_cache ? 1 : 0;
-    }
-    out << json_line(
-        {{"command", json_text(command)},
-         {"target", json_text(target)},
-         {"playlist", json_or_null(report.playlist)},
-         {"copied", list(made, nullptr)},
-         {"replaced", list([](EntryOutcome o) { return o == EntryOutcome::Replaced; }, nullptr)},
-         {"skipped", list([&](EntryOutcome o) { return !made(o) && o != EntryOutcome::Failed; }, "reason")},
-         {"failed", list([](EntryOutcome o) { return o == EntryOutcome::Failed; }, "error")},
-         {"verified", report.verify.verified},
-         {"mismatched", mismatched},
-         {"error_list", json_texts(report.error_list)},
-         {"left_out_of_playlist", json_texts(report.left_out_of_playlist)},
-         {"pictures_left_out", json_texts(copy::pictures_left_out(report))},
-         {"relaid", json_texts(report.relaid)},
-         {"removed", json_texts(report.removed)},
-         {"kept_changed", json_texts(report.kept_changed)},
-         {"removal_failures", json_texts(report.removal_failures)},
-         {"relay_failures", json_texts(report.relay_failures)},
-         {"record_error",
-          json_or_null(report.record_error.empty() ? std::nullopt : std::optional(report.record_error))},
-         {"converted", converted},
-         {"from_cache", from_cache},
-         {"messages", json_texts(messages)}});
-}
-
 // A target folder that is not there is made only when asked for, where the
 // window asks first; a dry run asked to make it plans as if it were there.
 void make_missing_target(const std::string& target, const Arguments& parsed) {
@@ -426,19 +354,7 @@ void make_missing_target(const std::string& target, const Arguments& parsed) {
     const std::string needed = texts::readable_size(pass.space.needed, ".");
     const std::string free = texts::readable_size(pass.space.free.value_or(0) + pass.space.freed, ".");
     throw CommandFailure("the copies need " + needed + ", the target has " + free +
-                         " free (--copy-what-fits copies what fits, the others are told)");
-}
-
-// Every entry must have arrived: a different file kept under its name is not its song.
-bool complete(const copy::CopyReport& report) {
-    const bool failed = std::any_of(report.entries.begin(), report.entries.end(), [](const auto& entry) {
-        return entry.outcome == copy::EntryOutcome::Failed || entry.outcome == copy::EntryOutcome::Differs;
-    });
-    const bool incomplete = !report.playlist_error.empty() || !report.flush_error.empty() ||
-                            !report.verify.mismatched.empty() || !report.verify.failed.empty() ||
-                            !report.removal_failures.empty() || !report.relay_failures.empty() ||
-                            !report.record_error.empty();
-    return !failed && !incomplete && !report.broken;
+                         " free (--copy-what-fits copies what fits, the others are left out)");
 }
 
 int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -448,13 +364,14 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string target;
     if (command != "playlist-only") {
         target = absolute_path(required(parsed, "--target", command));
-        make_missing_target(target, parsed);
     }
     copy::ListSnapshot list{entries_to_copy(parsed, app_dir, err), {}};
     if (command == "selected")
         list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
     playlists::TCharToEntityTranslator translator;
     const copy::PassRequest request = pass_request(command, list, target, parsed, app_dir, translator, err);
+    // After every check of the call, so that a wrong call makes nothing.
+    if (!target.empty()) make_missing_target(target, parsed);
     const bool json = parsed.has("--json");
 
     copy::SilentCopyDisplay display;
@@ -493,7 +410,8 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (parsed.has("--dry-run")) return exit_done;
     print_report(report, command, target, dialogs.messages, json, out);
     for (const std::string& message : dialogs.messages) print_message(err, message);
-    return stopped || !complete(report) ? exit_failed : exit_done;
+    // A different file kept under a song's name is not its song: that, too, fails.
+    return stopped || report.broken || copy::has_problems(report) ? exit_failed : exit_done;
 }
 
 const Command copy_command{
@@ -564,7 +482,7 @@ const Command copy_command{
     "  --copy-what-fits\n"
     "                when the copies need more room than the target has free (after\n"
     "                --mirror's removals), copy the files that fit and tell the\n"
-    "                others as failed; without it the copy stops before anything is\n"
+    "                others as left out; without it the copy stops before anything is\n"
     "                written (\"the copies need ..., the target has ... free\")\n"
     "  --unicode     the Unicode form of WPL entries (Latin.ini from --app-dir)\n"
     "  --app-dir DIR where language.lng, HTML.ini and Latin.ini are (default: this\n"
@@ -577,35 +495,45 @@ const Command copy_command{
     "                kept_changed, the space they free in space.freed) and touch\n"
     "                nothing\n"
     "  --json        print one object: command, target, playlist (path written or\n"
-    "                null), copied [{source, destination}], replaced, skipped\n"
-    "                [{source, destination, reason}], failed [{source, destination,\n"
-    "                error}], verified (count), mismatched [{source, destination}],\n"
+    "                null; it names only the copies that are on DIR), copied\n"
+    "                [{source, destination}] (written by this run, replaced ones\n"
+    "                too), replaced, converted [{source, destination, from}]\n"
+    "                (songs converted to MP3 for the device, from: the format they\n"
+    "                came from), moved [{source, from, destination}] (copies of an\n"
+    "                earlier run moved to their new place), already_there [{source,\n"
+    "                destination}], removed and kept_changed (--mirror), failed\n"
+    "                [{source, reason}], damaged [{source, reason, decoded_seconds,\n"
+    "                length_seconds}] (songs whose decoding reported errors, copied\n"
+    "                as far as they decode), left_out (sources that did not fit,\n"
+    "                --copy-what-fits), skipped [{source, destination, reason}] (a\n"
+    "                different file kept under the song's name, a refused name, a\n"
+    "                break), complete (true only when every song arrived whole),\n"
+    "                target_gone (the target stopped answering: the run stopped\n"
+    "                there), verified (count), mismatched [{source, destination}],\n"
     "                error_list, left_out_of_playlist (entries whose name holds a\n"
     "                line break, or a character a Windows-1252 playlist cannot\n"
     "                hold: copied, but not listed), pictures_left_out (sources\n"
     "                whose copy for a device lost a picture that could not be\n"
     "                made a baseline JPEG), relaid (folders put in the list's\n"
-    "                order) and relay_failures, removed, kept_changed and\n"
-    "                removal_failures (--mirror), record_error (or null),\n"
-    "                converted [{source, destination, from}] (songs converted to\n"
-    "                MP3 for the device, from: the format they came from) and\n"
-    "                from_cache (how many of those came from the cache of\n"
-    "                converted copies, see trackferry cache), messages (what the\n"
-    "                window would show, in order)\n"
-    "The messages the window would show also go to standard error, one per line.\n"
-    "Exit code 0 when every entry arrived (copied, already there, or the song's own\n"
-    "file when DIR is its folder); 3 when a copy, the playlist or the final flush\n"
-    "to the medium failed, a different file was kept under a song's name, a copy\n"
+    "                order), removal_failures, relay_failures, record_error (or\n"
+    "                null), from_cache (how many converted songs came from the\n"
+    "                cache of converted copies, see trackferry cache), messages\n"
+    "                (what the window would show, in order)\n"
+    "The message the window would show at the end also goes to standard error.\n"
+    "Exit code 0 when every entry arrived (copied, moved, already there, or the\n"
+    "song's own file when DIR is its folder); 3 when a copy, the playlist or the\n"
+    "final flush to the medium failed, a song was damaged or did not fit, the\n"
+    "target went away, a different file was kept under a song's name, a copy\n"
     "read back different, a file could not be removed, a folder could not be put\n"
     "in order, the record on DIR could not be written, the list or DIR\n"
     "cannot be read or DIR does not exist (without --create-target), or the\n"
     "device cannot read the copies (without --copy-anyway), or the copies do\n"
     "not fit (without --copy-what-fits);\n"
-    "2 for bad arguments. Ctrl-C or SIGTERM at any moment breaks the copy as\n"
-    "\"Break copy\" does: while the songs are measured nothing is written; while\n"
-    "they are converted or copied the file being made is removed, the rest is\n"
-    "skipped (reason break), the folders are put in order and the report is\n"
-    "printed; the exit code is 3.\n",
+    "2 for bad arguments (also no ENTRY and no --list). Ctrl-C or SIGTERM at any\n"
+    "moment breaks the copy as \"Break copy\" does: while the songs are measured\n"
+    "nothing is written; while they are converted or copied the file being made\n"
+    "is removed, the rest is skipped (reason break), the folders are put in order\n"
+    "and the report is printed; the exit code is 3.\n",
     run_copy};
 const RegisterCommand registered{copy_command};
 

@@ -31,6 +31,15 @@ void set_label_text(QLabel* label, const QString& text) {
     label->adjustSize();  // labels size themselves to their text
 }
 
+// Advanced copy's choices as the options file keeps them, and back.
+app::AdvancedCopyOptions kept_choice(const copy::AdvancedChoice& chosen) {
+    return {chosen.target, chosen.playlist_name, chosen.number_all_files, static_cast<int>(chosen.layout)};
+}
+copy::AdvancedChoice offered_choice(const app::AdvancedCopyOptions& kept) {
+    return {kept.target, kept.playlist_name, kept.number_all_files,
+            static_cast<copy::AdvancedLayout>(kept.layout)};
+}
+
 }  // namespace
 
 TForm1::TForm1(app::AppEnvironment environment, QWidget* parent)
@@ -98,6 +107,7 @@ void TForm1::apply_options_file() {
     Replacechangedfilesonthetarget1->setChecked(options->replace_changed);
     Removefromthetargetwhatleftthelist1->setChecked(options->mirror);
     choose_target_device(options->target_device);
+    if (options->advanced_copy) advanced_copy_ = offered_choice(*options->advanced_copy);
     if (SizefromselectMP3s1->isChecked()) Button9Click();  // shows the size of the (empty) selection
 }
 
@@ -113,6 +123,7 @@ app::Options TForm1::current_options() const {
     // The first device is what the program does without one: its name is not kept.
     if (const QAction* chosen = target_devices_->checkedAction(); chosen && chosen->data().toInt() != 0)
         options.target_device = target_device().name;
+    if (advanced_copy_) options.advanced_copy = kept_choice(*advanced_copy_);
     return options;
 }
 

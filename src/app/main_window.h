@@ -321,6 +321,7 @@ private:
     std::int64_t size_total_ = 0;
     bool break_flag_ = false;
     std::string target_folder_;
+    std::optional<copy::AdvancedChoice> advanced_copy_;  // what Advanced copy was last confirmed with
     tracklist::TrackListModel* model_ = nullptr;
     std::unique_ptr<playback::SoundDestination> default_sound_output_;
     std::unique_ptr<playback::InternalPlayback> internal_playback_;

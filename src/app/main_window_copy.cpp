@@ -263,7 +263,9 @@ void TForm1::finish_copy_command(const copy::CopyReport& report) {
     // A click that came after the last copy (while the data was flushed) broke nothing.
     break_flag_ = false;
     settle_copy_controls();
-    copy::show_copy_end(report, environment_.dialogs, environment_.app_dir());
+    // One box: how the pass ended, what it did, and every problem by name.
+    copy::show_copy_end(report, environment_.dialogs, environment_.app_dir(),
+                        number_format().decimal_separator);
 }
 
 void TForm1::run_copy_command(const std::function<void(const copy::ListSnapshot&)>& command) {
@@ -351,9 +353,11 @@ void TForm1::AdvancedCopy1Click() {
         TAdvanced_copy dialog(environment_.dialogs, this);
         dialog.apply_texts(environment_.app_dir());
         dialog.aborted = false;
+        if (advanced_copy_) dialog.show_choice(*advanced_copy_);
         environment_.dialogs.show_window("Advanced_copy", [&dialog] { dialog.exec(); });
         const copy::AdvancedChoice choice = dialog.choice();
         if (dialog.aborted || choice.target.empty()) return;
+        advanced_copy_ = choice;
         if (!choice.playlist_name.empty() && !copy::is_playlist_name_in_target(choice.playlist_name)) {
             environment_.dialogs.message_box(copy::refused_playlist_name_text(choice.playlist_name),
                                              "Description", seams::MessageIcon::Error,

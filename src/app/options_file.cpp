@@ -1,5 +1,7 @@
 #include "app/options_file.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,11 @@ constexpr std::string_view verify_key = "Verify";
 constexpr std::string_view replace_changed_key = "ReplaceChanged";
 constexpr std::string_view mirror_key = "RemoveWhatLeft";
 constexpr std::string_view target_device_key = "TargetDevice";
+constexpr std::string_view advanced_target_key = "AdvancedTarget";
+constexpr std::string_view advanced_playlist_key = "AdvancedPlaylist";
+constexpr std::string_view advanced_number_key = "AdvancedNumber";
+constexpr std::string_view advanced_layout_key = "AdvancedLayout";
+constexpr std::string_view advanced_layouts[] = {"0", "1", "2"};
 constexpr std::size_t positional_lines = 3;
 
 // Every line without its line end.
@@ -61,6 +68,31 @@ std::string switch_line(bool on) { return on ? "TRUE\r\n" : "FALSE\r\n"; }
 
 std::string key_line(std::string_view key, bool on) { return std::string(key) + "=" + switch_line(on); }
 
+std::string text_line(std::string_view key, std::string_view text) {
+    return std::string(key) + "=" + std::string(text) + "\r\n";
+}
+
+std::optional<AdvancedCopyOptions> advanced_copy_of(const std::vector<std::string_view>& lines) {
+    const std::string_view layout = key_text(lines, advanced_layout_key);
+    const auto* known = std::find(std::begin(advanced_layouts), std::end(advanced_layouts), layout);
+    if (known == std::end(advanced_layouts)) return std::nullopt;
+    return AdvancedCopyOptions{std::string(key_text(lines, advanced_target_key)),
+                               std::string(key_text(lines, advanced_playlist_key)),
+                               key_switch(lines, advanced_number_key, false),
+                               static_cast<int>(known - std::begin(advanced_layouts))};
+}
+
+std::string advanced_copy_lines(const std::optional<AdvancedCopyOptions>& advanced) {
+    const auto one_line = [](std::string_view text) {
+        return text.find_first_of("\r\n") == std::string_view::npos;
+    };
+    if (!advanced || !one_line(advanced->target) || !one_line(advanced->playlist_name)) return {};
+    return text_line(advanced_target_key, advanced->target) +
+           text_line(advanced_playlist_key, advanced->playlist_name) +
+           key_line(advanced_number_key, advanced->number_all_files) +
+           text_line(advanced_layout_key, std::to_string(advanced->layout));
+}
+
 }  // namespace
 
 std::filesystem::path options_file_path(const std::filesystem::path& executable,
@@ -83,6 +115,7 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
     options.replace_changed = key_switch(lines, replace_changed_key, options.replace_changed);
     options.mirror = key_switch(lines, mirror_key, options.mirror);
     options.target_device = key_text(lines, target_device_key);
+    options.advanced_copy = advanced_copy_of(lines);
     return options;
 }
 
@@ -93,9 +126,9 @@ void write_options_file(const std::filesystem::path& file, const Options& option
                   switch_line(options.overwrite) + key_line(safe_names_key, options.safe_names) +
                   key_line(verify_key, options.verify) +
                   key_line(replace_changed_key, options.replace_changed) + key_line(mirror_key, options.mirror) +
-                  (options.target_device.empty()
-                       ? std::string()
-                       : std::string(target_device_key) + "=" + options.target_device + "\r\n"));
+                  (options.target_device.empty() ? std::string()
+                                                 : text_line(target_device_key, options.target_device)) +
+                  advanced_copy_lines(options.advanced_copy));
 }
 
 }  // namespace app

@@ -1,13 +1,26 @@
 #pragma once
 // The options file: the program's path with ".cfg", three lines "TRUE" or
 // "FALSE" for the first three options, then one "Key=TRUE" or "Key=FALSE"
-// line for each later switch, and "TargetDevice=NAME" when a device is chosen.
+// line for each later switch, "TargetDevice=NAME" when a device is chosen, and
+// the choices Advanced copy was last confirmed with.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace app {
+
+// What Advanced copy was last confirmed with, offered when it opens again:
+// the key lines "AdvancedTarget", "AdvancedPlaylist", "AdvancedNumber" and
+// "AdvancedLayout" (the item of the dialog's layout group: 0, 1 or 2).
+struct AdvancedCopyOptions {
+    std::string target;
+    std::string playlist_name;  // empty: no playlist
+    bool number_all_files = false;
+    int layout = 1;
+
+    bool operator==(const AdvancedCopyOptions&) const = default;
+};
 
 struct Options {
     bool size_from_selection = false;  // SizefromselectMP3s1
@@ -20,6 +33,8 @@ struct Options {
     // empty for the first one, "Computer or phone", whose line is left out.
     std::string target_device = {};
     bool mirror = false;  // Removefromthetargetwhatleftthelist1, the key line "RemoveWhatLeft"
+    // Nothing until Advanced copy was confirmed; its lines are left out then.
+    std::optional<AdvancedCopyOptions> advanced_copy = {};
 
     bool operator==(const Options&) const = default;
 };
@@ -38,12 +53,15 @@ std::filesystem::path options_file_path(const std::filesystem::path& executable,
 // "FALSE"; a missing key line leaves the option's default (files written
 // before the option existed) and an unknown key is ignored (files written by a
 // later version). The target device is the text after "TargetDevice=" as it
-// is. Throws std::system_error when the file exists but cannot be read.
+// is. Advanced copy's choices are there when "AdvancedLayout=" holds 0, 1 or
+// 2; a missing line of them is empty or off. Throws std::system_error when
+// the file exists but cannot be read.
 std::optional<Options> read_options_file(const std::filesystem::path& file);
 
 // Writes the three lines and the key lines, each ended by CR LF, creating the file's folder when
-// it is missing (the user's folder on first use). Throws std::system_error when
-// the file cannot be written.
+// it is missing (the user's folder on first use). Advanced copy's choices are
+// left out when a text of them holds a line break: no line could hold it.
+// Throws std::system_error when the file cannot be written.
 void write_options_file(const std::filesystem::path& file, const Options& options);
 
 }  // namespace app

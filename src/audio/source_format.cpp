@@ -1,8 +1,7 @@
 #include "audio/source_format.h"
 
-#include "seams/error_reporter.h"
 #include "formats/audio_file.h"
-#include "formats/format_summary.h"
+#include "seams/error_reporter.h"
 
 namespace audio {
 namespace {
@@ -25,18 +24,19 @@ constexpr FormatName format_names[] = {
 
 }  // namespace
 
-std::optional<UnplayedSong> unplayed_song(const std::string& source, devices::PlayedFormats plays) {
-    if (plays.plays_any() || formats::has_mpeg_extension(source) || !formats::has_summary_format(source))
-        return std::nullopt;
-    seams::SilentErrorReporter errors;  // a song that cannot be read is told by its conversion
+std::optional<SongFormat> song_format(const std::string& source) {
+    seams::SilentErrorReporter errors;  // a tag that cannot be read still leaves a song
     formats::TAudioFile summary(errors);
     summary.GetAudioInfo(source);
-    for (const FormatName& known : format_names) {
-        if (known.name != summary.Format) continue;
-        if (known.format && plays.plays(*known.format)) return std::nullopt;
-        return UnplayedSong{summary.Format, summary.Duration};
-    }
-    return UnplayedSong{{}, 0};
+    if (summary.Format.empty()) return std::nullopt;
+    return SongFormat{summary.Format, summary.Duration};
+}
+
+bool unplayed(const SongFormat& song, devices::PlayedFormats plays) {
+    if (plays.plays_any()) return false;
+    for (const FormatName& known : format_names)
+        if (known.name == song.format) return !known.format || !plays.plays(*known.format);
+    return false;
 }
 
 }  // namespace audio

@@ -11,16 +11,20 @@
 
 namespace audio {
 
-struct UnplayedSong {
-    std::string from;           // its format, as the summary names it ("FLAC"); "" when unreadable
-    std::uint32_t seconds = 0;  // its length, for the room its copy will take
+// A file the program's readers take for audio.
+struct SongFormat {
+    std::string format;         // as the summary names it: "MP3" (any MPEG audio), "FLAC", "Opus", ...
+    std::uint32_t seconds = 0;  // its length, for the room a converted copy will take
 };
 
-// A song of a format `plays` leaves out: one of the formats read here (FLAC,
-// Ogg Vorbis, Opus, MP4 audio, WAV, WMA) other than those `plays` names, or
-// such a file that cannot be read (its conversion then says why). Nothing for
-// MPEG audio, which is never converted, and for files of other kinds, which
-// are copied as they are.
-std::optional<UnplayedSong> unplayed_song(const std::string& source, devices::PlayedFormats plays);
+// The format of the song at `source`; nothing for a file no reader takes for
+// audio: a picture, a text, an MP3 without MPEG frames, a FLAC whose headers
+// are broken, a file that cannot be read at all.
+std::optional<SongFormat> song_format(const std::string& source);
+
+// Whether a device that plays `plays` leaves `song` out: one of the formats
+// read here (FLAC, Ogg Vorbis, Opus, MP4 audio, WAV, WMA) other than those
+// `plays` names. MPEG audio is never left out: it is never converted.
+bool unplayed(const SongFormat& song, devices::PlayedFormats plays);
 
 }  // namespace audio

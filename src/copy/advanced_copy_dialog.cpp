@@ -105,3 +105,10 @@ copy::AdvancedChoice TAdvanced_copy::choice() const {
     }
     return chosen;
 }
+
+void TAdvanced_copy::show_choice(const copy::AdvancedChoice& chosen) {
+    Edit1->setText(from_bytes(chosen.target));
+    Edit2->setText(from_bytes(chosen.playlist_name));
+    number_all_files->setChecked(chosen.number_all_files);
+    option_items[static_cast<int>(chosen.layout)]->setChecked(true);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // "Advanced copy": target folder, playlist name, numbering and one of three
-// layouts in one dialog. It is made anew for every run of the command.
+// layouts in one dialog. It is made anew for every run of the command and
+// shows the choices it was last confirmed with.
 
 #include <QDialog>
 
@@ -32,6 +33,8 @@ public:
 
     // What the user chose: the layout is the selected item of `Option`.
     copy::AdvancedChoice choice() const;
+    // Shows `chosen` in the controls, as choice() gives it back.
+    void show_choice(const copy::AdvancedChoice& chosen);
 
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -1,13 +1,13 @@
 #pragma once
-// How a copy command ends for the user: what went wrong on the way (a full
-// target, an error.txt or a flush that failed), the end message, then the
-// entries that went into the target instead of their folder, the playlist
-// that could not be written, the entries left out of the playlist, and the
-// copies that failed, each through the Dialogs seam.
+// How a copy command ends for the user: one box through the Dialogs seam.
+// Its first line says how the pass ended ("Copy is finished" only when
+// nothing went wrong), the next what it did in numbers, then each problem
+// and warning with the files it concerns, by name.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "copy/copy_executor.h"
@@ -17,7 +17,7 @@
 
 namespace copy {
 
-// The fixed text shown when a file was larger than the free space left.
+// The fixed text told when a file was larger than the free space left.
 inline constexpr std::string_view not_enough_space_text =
     "Not enough free space on the target. Insert new target or try again";
 
@@ -28,8 +28,28 @@ std::string end_text(const std::filesystem::path& app_dir, bool broken);
 std::string error_list_text(std::size_t count);
 
 // The copies that failed: the count, then up to ten of them with the reason;
-// empty when there are none.
+// empty when there are none. (Every list of these texts names its first ten
+// and then how many more there are.)
 std::string failures_text(const CopyReport& report);
+
+// A damaged song's reason and how much of it decoded: "<reason> (11.4 of
+// 25.0 seconds decoded)", the seconds with one decimal after `decimal_separator`.
+std::string damage_text(const Damage& damage, std::string_view decimal_separator = ".");
+
+// The songs whose decoding reported errors: the count, then up to ten of them
+// with their damage_text; empty when there are none.
+std::string damaged_text(const CopyReport& report, std::string_view decimal_separator = ".");
+
+// The songs left out as they did not fit (the user chose to copy what fits).
+std::string did_not_fit_text(const CopyReport& report);
+
+// The whole end message of a pass whose target went away: how many of its
+// songs were copied, and what to do.
+std::string target_gone_text(const CopyReport& report);
+
+// What the pass did, in numbers ("3 copied (1 converted), 2 already there,
+// 1 failed"), leaving out what it did none of; "" when it did nothing.
+std::string counts_text(const CopyReport& report);
 
 // The copies that read back different from their source: the count, then up
 // to ten of them; empty when there are none.
@@ -67,17 +87,23 @@ std::string removal_failures_text(const CopyReport& report);
 // Why the target's record of what passes made there is not up to date; "" when it is.
 std::string record_error_text(const CopyReport& report);
 
-// Shows left_out_text where it applies: after the end message, or alone when
-// only a playlist was written.
+// Shows left_out_text where it applies: alone when only a playlist was written.
 void show_left_out_of_playlist(const std::vector<std::string>& left_out, seams::Dialogs& dialogs,
                                const devices::PlaylistForm& form = {});
 
 // A playlist the pass went on without (Advanced copy's) and why.
 std::string playlist_error_text(const std::string& error);
 
-// Shows what went wrong on the way, the end message (its text says whether
-// the user broke the copy), then the messages above where they apply.
-void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std::filesystem::path& app_dir);
+// The end box's text: its first line "Copy is finished", "Break copy" (both
+// catalogue texts) or that the copy ended with problems; then the counts; then
+// each of the texts above that applies, a blank line before each. A target
+// that went away is told by target_gone_text alone.
+std::string end_box_text(const CopyReport& report, const std::filesystem::path& app_dir,
+                         std::string_view decimal_separator = ".");
+
+// Shows the end box: an error box when the copy ended with problems.
+void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std::filesystem::path& app_dir,
+                   std::string_view decimal_separator = ".");
 
 // The playlist the pass wrote, when the recent-playlists menu is to take it.
 std::optional<std::string> recent_playlist(const CopyPlan& plan, const CopyReport& report);

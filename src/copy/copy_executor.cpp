@@ -17,6 +17,7 @@
 #include "copy/pass_record.h"
 #include "copy/relay.h"
 #include "copy/relay_plan.h"
+#include "copy/target_gone.h"
 #include "copy/target_paths.h"
 #include "copy/work_folder.h"
 #include "platform/file_copy.h"
@@ -45,6 +46,14 @@ std::string with_crlf(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+// Why a copy of a song that is not there was not made.
+constexpr std::string_view missing_source_reason = "no such file";
+
+bool source_missing(const std::string& source) {
+    std::error_code ec;
+    return !fs::exists(source, ec) && !ec;
 }
 
 void add_once(std::vector<std::string>& folders, const std::string& folder) {
@@ -102,13 +111,16 @@ public:
         // Before the copies, into the folders just made; what they empty goes after them.
         moved_ = move_copies(plan_.target, placed_, record_, stop_);
         record_.remove_emptied_folders(report_);
-        if (with_playlist) playlist_.write(placed_, report_);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             if (placed_[i].action != PlannedAction::LineOnly) copy_entry(plan_.entries[i], placed_[i]);
         }
         conversions_.reset();  // what a break left converting stops here
+        // Nothing more can be written to a target that went away.
+        if (report_.target_gone) return std::move(report_);
         if (plan_.writes_error_list && !report_.error_list.empty()) write_error_list();
         if (!temporary_folder_.empty()) relay_changed_folders();
+        // Last, naming only the copies that are there.
+        if (with_playlist) playlist_.write(placed_, report_);
         // Before the flush, which brings it onto the medium with the copies.
         record_.write(report_, album_art_.made());
         if (record_.kept()) close_work_folder(plan_.target);
@@ -177,6 +189,11 @@ private:
         }
         // A move is done already, whatever came after it.
         const bool moved = placed.action == PlannedAction::Move && moved_[result.entry];
+        if (!moved && report_.target_gone) {
+            result.outcome = EntryOutcome::Failed;
+            result.reason = std::string(target_gone_reason);
+            return;
+        }
         if (!moved && (report_.broken || stop_.stop_requested())) {
             writer_.broken(result);
             return;
@@ -199,6 +216,11 @@ private:
             take_over(entry, destination, result);
             if (result.outcome == EntryOutcome::Cancelled) return;
         } else {
+            if (source_missing(entry.source)) {
+                result.outcome = EntryOutcome::Failed;
+                result.reason = std::string(missing_source_reason);
+                return;
+            }
             const std::optional<ConversionStage::Outcome> conversion = wait_for_conversion(entry);
             if (conversion && conversion->stopped()) {
                 writer_.broken(result);
@@ -248,6 +270,7 @@ private:
                 writer_.broken(result);
                 return;
             case platform::ReadBackOutcome::Failed:
+                report_.target_gone = target_gone(plan_.target, same.error);
                 return;  // it serves, as the plan found, but is not taken for ours
             case platform::ReadBackOutcome::Differs:
                 break;
@@ -320,6 +343,7 @@ private:
             } while (flushed.wait_for(flush_display_interval) != std::future_status::ready);
             if (const std::error_code error = flushed.get()) {
                 report_.flush_error = "Writing to the target failed: " + error.message();
+                report_.target_gone = target_gone(plan_.target, error);
                 return;
             }
         }

@@ -1,13 +1,16 @@
 #pragma once
-// Carries a copy plan out: the playlist first (a playlist that cannot be
-// created stops the pass before anything is made or copied), then the
-// removals the plan holds, the folders, the moves of copies earlier passes
-// made (and the folders they empty), the playlist's lines, each copy with its progress and break, the
-// album art, "error.txt", and at the end a flush of the target's file system
-// so that the data is on the medium, and where the plan asks, the copies read
-// back from it; last the record on the target of what it made there. It asks and shows nothing: what happened
-// goes into its report, and the front end shows it, so a pass can run on a
-// worker thread.
+// Carries a copy plan out: the playlist is opened first (a playlist that
+// cannot be created stops the pass before anything is made or copied), then
+// the removals the plan holds, the folders, the moves of copies earlier
+// passes made (and the folders they empty), each copy with its progress and
+// break, the album art, "error.txt", the folders put in order, the playlist's
+// lines for the copies that are there, the record on the target of what it
+// made there, and at the end a flush of the target's file system so that the
+// data is on the medium, and where the plan asks, the copies read back from
+// it. A target that stops answering ends the pass at once: the entries left
+// fail with target_gone_reason, and nothing more is written. It asks and
+// shows nothing: what happened goes into its report, and the front end shows
+// it, so a pass can run on a worker thread.
 
 #include <stop_token>
 

@@ -53,6 +53,8 @@ PlanBuilder::PlanBuilder(std::string target, std::size_t list_size, const PlanSe
       gains_(settings.gains),
       conversions_(settings.conversions),
       maps_names_(rules_.device_names || rules_.ascii_names || rules_.max_name_length > 0),
+      tells_songs_apart_(rules_.conversion || rules_.loudness.mode != devices::LoudnessMode::Off ||
+                         rules_.playlist.songs_only),
       names_(target, rules_),
       tag_recipe_(rules_.copy_tags ? Recipe(NewTags{*rules_.copy_tags}) : Recipe(WholeFile{})),
       tag_recipe_change_(recipe_change_text(tag_recipe_)) {
@@ -101,6 +103,13 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     PlannedEntry& entry = plan_.entries.emplace_back();
     entry.position = position;
     entry.source = std::move(source);
+    // A file that is no song (a folder's picture, a text) is copied as it is.
+    std::optional<audio::SongFormat> song;
+    if (tells_songs_apart_) {
+        song = audio::song_format(entry.source);
+        entry.song = song.has_value();
+        if (!entry.song) return entry;
+    }
     // Tags are made anew only where they are ID3: other formats are copied as
     // they are, or converted when the device does not play them.
     const devices::SongGain* gain = nullptr;
@@ -112,12 +121,11 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
             entry.gain_db = steps * audio::step_db;
             if (steps != 0) entry.recipe = Gained{rules_.copy_tags.value_or(tags::CopyTags{}), steps};
         }
-    } else if (rules_.conversion) {
-        if (const auto song = audio::unplayed_song(entry.source, rules_.plays)) {
-            if (gain) entry.gain_db = audio::sample_gain_db(*gain);
-            entry.recipe =
-                Converted{*rules_.conversion, song->from, song->seconds, entry.gain_db.value_or(0), conversions_};
-        }
+    } else if (rules_.conversion && audio::unplayed(*song, rules_.plays)) {
+        // The rules convert: the song was read above.
+        if (gain) entry.gain_db = audio::sample_gain_db(*gain);
+        entry.recipe = Converted{*rules_.conversion, song->format, song->seconds, entry.gain_db.value_or(0),
+                                 conversions_};
     }
     return entry;
 }
@@ -227,14 +235,15 @@ void PlanBuilder::note_change(const PlannedEntry& entry, std::string why) {
 PlannedEntry& PlanBuilder::add_line(std::size_t position, std::string source, std::string line) {
     PlannedEntry& entry = new_entry(position, std::move(source));
     entry.action = PlannedAction::LineOnly;
-    entry.line = playlist_line(std::move(line));
+    if (!kept_out_of_playlist(entry, rules_)) entry.line = playlist_line(std::move(line));
     return entry;
 }
 
 void PlanBuilder::reserve(PlannedEntry& entry, const std::string& folder, std::string_view name) {
     static_cast<Placement&>(entry) = names_.reserve(folder, name, index_of(entry), plan_.entries);
     if (wanted_name(entry) != name) entry.name = name;
-    if (plan_.playlist) entry.line = plan_.lines.line(relative_to_target(entry.destination));
+    if (plan_.playlist && !kept_out_of_playlist(entry, rules_))
+        entry.line = plan_.lines.line(relative_to_target(entry.destination));
 }
 
 std::string_view PlanBuilder::relative_to_target(std::string_view path) const {
@@ -258,10 +267,14 @@ std::vector<Placement> places_in_target(const CopyPlan& plan, const std::vector<
     std::vector<Placement> places;
     for (const std::size_t i : entries) {
         Placement& place = places.emplace_back(names.reserve(plan.target, wanted_name(plan.entries[i]), i, plan.entries));
-        if (plan.playlist)
+        if (plan.playlist && !kept_out_of_playlist(plan.entries[i], plan.rules))
             place.line = plan.lines.line(std::string_view(place.destination).substr(inside.size()));
     }
     return places;
+}
+
+bool kept_out_of_playlist(const PlannedEntry& entry, const devices::TargetRules& rules) {
+    return !entry.song && rules.playlist.songs_only;
 }
 
 std::string_view wanted_name(const PlannedEntry& entry) {

@@ -65,6 +65,10 @@ struct PlannedEntry : Placement {
     std::optional<double> gain_db;  // the loudness change its copy gets, when the target asks for one
     bool album_art = false;  // the album art beside the source goes beside the copy
     bool counter = false;    // "COPY n:total" while it is copied
+    // Whether a reader takes it for audio. Known only where the rules treat
+    // songs apart (conversion, loudness, playlists of songs only); else taken
+    // for a song. Anything else is copied as it is and never measured.
+    bool song = true;
     std::string refusal;     // why nothing at all is done for it
 
     bool operator==(const PlannedEntry&) const = default;
@@ -206,12 +210,18 @@ private:
     const devices::GainTable& gains_;
     std::filesystem::path conversions_;
     bool maps_names_ = false;
+    bool tells_songs_apart_ = false;  // every entry is read to learn whether it is a song
     DestinationNames names_;
     Recipe tag_recipe_;              // how the pass makes the copy of an MP3 file
     std::string tag_recipe_change_;  // how such copies differ from their sources
     std::unordered_map<std::string, std::size_t> files_in_;  // by folder key, with a files-per-folder limit
     std::unordered_map<std::string, std::size_t> folder_index_;  // by folder key
 };
+
+// Whether the playlist leaves the entry out on purpose: it is no song, and
+// the device's playlist names only songs. Its copy is made all the same, and
+// it is not told as left out.
+bool kept_out_of_playlist(const PlannedEntry& entry, const devices::TargetRules& rules);
 
 // The file name an entry wanted on this target, before any "(n)".
 std::string_view wanted_name(const PlannedEntry& entry);

@@ -1,6 +1,8 @@
 #include "copy/copy_writer.h"
 
 #include "audio/conversion_cache.h"
+#include "copy/space_needed.h"
+#include "copy/target_gone.h"
 #include "platform/file_copy.h"
 
 namespace copy {
@@ -15,10 +17,11 @@ std::optional<std::int64_t> copy_size(const platform::CopySource& bytes) {
     return bytes.size(*file_size);
 }
 
-// `size`: the copy's; unknown sizes pass, as does a target whose space cannot be asked.
-bool fits(std::optional<std::int64_t> size, const fs::path& folder) {
+// `size`: the copy's, with `kept` free beside it; unknown sizes pass, as does a target whose space cannot be
+// asked.
+bool fits(std::optional<std::int64_t> size, const fs::path& folder, std::int64_t kept) {
     const auto free = platform::free_space(folder);
-    return !size || !free || *size <= *free;
+    return !size || !free || *size + kept <= *free;
 }
 
 }  // namespace
@@ -29,7 +32,8 @@ CopyWriter::CopyWriter(const CopyPlan& plan, CopyDisplay& display, std::stop_tok
       display_(display),
       stop_(std::move(stop)),
       report_(report),
-      temporary_folder_(std::move(temporary_folder)) {}
+      temporary_folder_(std::move(temporary_folder)),
+      kept_free_(plan.copy_what_fits ? room_after_copies(plan) : 0) {}
 
 void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs::path& destination,
                        bool replacing, EntryReport& result) {
@@ -40,9 +44,9 @@ void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs
         result.reason = error.message();
         return;
     }
-    if (!fits(copy_size(made->bytes), destination.parent_path())) {
+    if (!fits(copy_size(made->bytes), destination.parent_path(), kept_free_)) {
         if (plan_.copy_what_fits) {
-            result.outcome = EntryOutcome::Failed;
+            result.outcome = EntryOutcome::LeftOut;
             result.reason = "does not fit on the target";
             return;
         }
@@ -72,6 +76,7 @@ void CopyWriter::write(const std::string& source, const Recipe& recipe, const fs
         case platform::CopyOutcome::Failed:
             result.outcome = EntryOutcome::Failed;
             result.reason = copied.error.message();
+            report_.target_gone = report_.target_gone || target_gone(plan_.target, copied.error);
             break;
     }
 }

@@ -3,6 +3,7 @@
 // that they fit, the copy primitive with the pass's progress and break, and
 // the outcome in the entry's report.
 
+#include <cstdint>
 #include <filesystem>
 #include <stop_token>
 #include <string>
@@ -17,7 +18,7 @@ class CopyWriter {
 public:
     // Temporary files go into `temporary_folder` (the target's work folder),
     // or beside their copies when it is empty. `report` takes what holds for
-    // the whole pass: a full target, a break.
+    // the whole pass: a full target, a break, a target that went away.
     CopyWriter(const CopyPlan& plan, CopyDisplay& display, std::stop_token stop, CopyReport& report,
                std::filesystem::path temporary_folder);
 
@@ -51,6 +52,9 @@ private:
     std::stop_token stop_;
     CopyReport& report_;
     std::filesystem::path temporary_folder_;
+    // Copying what fits, a copy fits only when this much stays free beside it,
+    // for what the pass writes after its copies.
+    std::int64_t kept_free_;
 };
 
 }  // namespace copy

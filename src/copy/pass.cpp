@@ -33,10 +33,12 @@ CopyPlan plan_of(const PassRequest& request, const PlanSettings& settings) {
 }
 
 // The songs whose copies a plan makes or weighs: each is measured, since a
-// copy made with a gain differs from one made without.
+// copy made with a gain differs from one made without. Files that are no
+// songs have no loudness.
 std::vector<std::string> songs_to_measure(const CopyPlan& plan) {
     std::vector<std::string> songs;
     for (const PlannedEntry& entry : plan.entries) {
+        if (!entry.song) continue;
         const bool own = entry.action == PlannedAction::OwnCopy;  // never written: no gain to give
         if ((leaves_a_file(entry.action) && !own) || entry.action == PlannedAction::Differs)
             songs.push_back(entry.source);

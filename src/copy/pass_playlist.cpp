@@ -1,5 +1,8 @@
 #include "copy/pass_playlist.h"
 
+#include <set>
+
+#include "copy/end_report.h"
 #include "copy/target_paths.h"
 #include "platform/code_pages.h"
 
@@ -25,10 +28,36 @@ bool PassPlaylist::open(CopyReport& report) {
     return false;
 }
 
+namespace {
+
+// Which entries have their file on the target now: a playlist's own lines
+// (naming the songs where they are), and the entries whose copy is there. An
+// entry listed again names the copy its first listing made.
+std::vector<bool> entries_there(const CopyPlan& plan, const std::vector<Placement>& placed,
+                                const CopyReport& report) {
+    std::vector<bool> there(plan.entries.size());
+    std::set<std::string> copies;
+    for (const EntryReport& entry : report.entries) {
+        if (!on_target(entry.outcome) || placed[entry.entry].action == PlannedAction::Repeat) continue;
+        there[entry.entry] = true;
+        copies.insert(entry.destination);
+    }
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+        const PlannedAction action = placed[i].action;
+        if (action == PlannedAction::LineOnly ||
+            (action == PlannedAction::Repeat && copies.contains(placed[i].destination)))
+            there[i] = true;
+    }
+    return there;
+}
+
+}  // namespace
+
 void PassPlaylist::write(const std::vector<Placement>& placed, CopyReport& report) {
+    const std::vector<bool> there = entries_there(plan_, placed, report);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-        if (placed[i].action == PlannedAction::Refused) continue;
+        if (!there[i] || kept_out_of_playlist(plan_.entries[i], plan_.rules)) continue;
         if (const auto& line = placed[i].line) {
             lines.push_back(*line);
         } else {
@@ -44,8 +73,9 @@ void PassPlaylist::write(const std::vector<Placement>& placed, CopyReport& repor
         report.playlist_form.text = devices::PlaylistText::Windows1252;
     }
     writer_->write(text);
+    // The copies are made by now: a playlist that fails is told, never thrown.
     if (const std::error_code error = writer_->commit()) {
-        fail(error, report);
+        report.playlist_error = std::system_error(error, playlist.path.string()).what();
         return;
     }
     report.playlist = playlist.path.string();

@@ -1,7 +1,7 @@
 #pragma once
 // The playlist a pass writes: opened before anything is copied, so that a
-// playlist that cannot be made is known first, and given its name, whole,
-// once its lines are written.
+// playlist that cannot be made is known first, and written once the copies
+// are done, naming only what is on the target then, and given its name whole.
 
 #include <filesystem>
 #include <memory>
@@ -23,8 +23,10 @@ public:
     // without says why in the report and is left out.
     bool open(CopyReport& report);
 
-    // Writes the lines of the entries as `placed` (their places now) and
-    // gives the playlist its name; the entries without a line are told.
+    // Writes, in list order, the lines of the entries as `placed` (their
+    // places now) whose copies `report` finds on the target, and gives the
+    // playlist its name; such entries without a line are told, and so is a
+    // playlist that cannot be written then.
     void write(const std::vector<Placement>& placed, CopyReport& report);
 
 private:

@@ -20,6 +20,13 @@ struct SpaceFigures {
 
 SpaceFigures space_figures(const CopyPlan& plan);
 
+// The room a pass that copies only what fits keeps free for what it writes
+// once the copies are made: its playlist, the record of what passes made
+// there, and a re-lay of the folders it changed (journal, the folder the
+// entries wait in, folders that grow), each in whole clusters. Generous
+// rather than tight: a target filled to its last cluster could take none of them.
+std::int64_t room_after_copies(const CopyPlan& plan);
+
 // Whether the copies need more than the target has free once the removals are done.
 bool needs_more_than_free(const SpaceFigures& space);
 

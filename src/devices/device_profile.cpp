@@ -20,6 +20,7 @@ std::vector<DeviceProfile> built_in_profiles() {
     car.limits.depth = 8;
     car.playlist.text = PlaylistText::Windows1252;
     car.playlist.separator = '\\';
+    car.playlist.songs_only = true;
     car.tags = {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Baseline, 500}};
     car.plays = PlayedFormats().add(AudioFormat::Mp3).add(AudioFormat::Wma);
     car.convert_to_mp3 = true;
@@ -33,6 +34,7 @@ std::vector<DeviceProfile> built_in_profiles() {
     old_player.max_name_length = 32;
     old_player.limits.files_per_folder = 99;
     old_player.playlist.text = PlaylistText::Windows1252;
+    old_player.playlist.songs_only = true;
     old_player.tags = {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Remove}};
     old_player.plays = PlayedFormats().add(AudioFormat::Mp3);
     old_player.convert_to_mp3 = true;

@@ -30,6 +30,9 @@ struct PlaylistForm {
     PlaylistText text = PlaylistText::Utf8;  // a line Windows-1252 cannot hold is left out
     char separator = '/';
     std::string extension = ".m3u";  // or ".m3u8", for a playlist the pass names itself; only with UTF-8 text
+    // Only songs get a line: a car stereo's playlist stops at a picture or a
+    // text. Their copies are made all the same.
+    bool songs_only = false;
 
     bool operator==(const PlaylistForm&) const = default;
 };

@@ -105,7 +105,8 @@ protected:
     void answer_save_dialog(const std::string& path, int filter_index) {
         dialogs_.file_picks.push_back(FilePick{{path}, filter_index});
     }
-    void expect_idle_after(const std::string& end_text) {
+    // Idle after one end box whose first line is `end_title` (the counts and the problems follow it).
+    void expect_idle_after(const std::string& end_title) {
         EXPECT_EQ(label("Label1"), "Altogether : " + std::to_string(window_->song_count()) + " songs");
         EXPECT_EQ(label("Label18"), "");
         // The window is never shown here, so the bar is asked whether it was hidden.
@@ -113,7 +114,7 @@ protected:
         EXPECT_FALSE(window_->break_flag());
         ASSERT_FALSE(dialogs_.shown.empty());
         const auto& shown = dialogs_.shown.back();
-        EXPECT_EQ(shown.text, end_text);
+        EXPECT_EQ(shown.text.substr(0, shown.text.find("\r\n")), end_title);
         EXPECT_EQ(shown.caption, "Description");
         EXPECT_EQ(shown.icon, seams::MessageIcon::Information);
     }
@@ -274,8 +275,9 @@ TEST_F(MainWindowCopyTest, BreakByClickingTheSongCountOrClosingTheWindow) {
         EXPECT_FALSE(fs::exists(stick("c.mp3"))) << c.how;
         // a.mp3, mix.m3u and the record of what was made: nothing left of the broken copy.
         EXPECT_EQ(std::distance(fs::directory_iterator(stick()), fs::directory_iterator()), 3) << c.how;
+        // It names only the song that is there.
         EXPECT_EQ(read_file(stick("mix.m3u")),
-                  "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
+                  "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\n");
         expect_idle_after("Break copy");
     }
 
@@ -315,7 +317,7 @@ TEST_F(MainWindowCopyTest, TheListCanChangeWhileACopyRuns) {
     EXPECT_EQ(read_file(stick("mix.m3u")),
               "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nb.mp3\r\nc.mp3\r\n");
     EXPECT_EQ(dialogs_.folder_prompts.size(), 1u);
-    EXPECT_EQ(dialogs_.texts().back(), "Copy is finished");
+    EXPECT_EQ(dialogs_.texts().back(), "Copy is finished\r\n3 copied");
     EXPECT_TRUE(window_->track_list().entries().empty());
     // The emptied list keeps its blank count: the caption from before the copy does not come back.
     EXPECT_EQ(label("Label1"), "");
@@ -337,9 +339,8 @@ TEST_F(MainWindowCopyTest, CopyViaAlbumAndTheErrorListMessage) {
               "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nBest/a.mp3\r\nb.mp3\r\nc.mp3\r\n");
     EXPECT_EQ(read_file(stick("error.txt")), song("Rock/b.mp3", mp3_with_album("Blocked\\Sub")) + "\r\n");
     EXPECT_EQ(dialogs_.texts(),
-              (std::vector<std::string>{"Copy is finished",
-                                        "1 file must be copy in the root folder, see error.txt"}));
-    EXPECT_EQ(dialogs_.shown[1].kind, "message");
+              std::vector<std::string>{"Copy is finished\r\n3 copied\r\n\r\n"
+                                       "1 file must be copy in the root folder, see error.txt"});
 }
 
 TEST_F(MainWindowCopyTest, AdvancedCopyThroughItsDialog) {
@@ -367,16 +368,56 @@ TEST_F(MainWindowCopyTest, AdvancedCopyThroughItsDialog) {
     EXPECT_EQ(window_->target_folder(), stick());
     expect_idle_after("Copy is finished");
 
-    // Abort copies nothing, and the dialog starts afresh.
+    // The dialog offers what it was confirmed with; Abort copies nothing and forgets nothing.
     fs::remove_all(stick());
+    for (int opening = 0; opening < 2; ++opening) {
+        dialogs_.window_answers.push_back([&] {
+            auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+            EXPECT_EQ(dialog->Edit1->text().toStdString(), stick());
+            EXPECT_TRUE(dialog->option_items[0]->isChecked());
+            EXPECT_TRUE(dialog->number_all_files->isChecked());
+            dialog->Edit1->setText(QStringLiteral("/elsewhere"));
+            dialog->option_items[2]->setChecked(true);
+            dialog->BitBtn2->click();
+        });
+        trigger("AdvancedCopy1");
+    }
+    EXPECT_FALSE(fs::exists(stick()));
+}
+
+TEST_F(MainWindowCopyTest, AdvancedCopysChoicesAreSavedWithTheOptions) {
+    open_window({song("Pop/a.mp3")});
     dialogs_.window_answers.push_back([&] {
         auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
-        EXPECT_EQ(dialog->Edit1->text().toStdString(), "");
         dialog->Edit1->setText(QString::fromStdString(stick()));
+        dialog->Edit2->setText(QStringLiteral("Lists/mix.m3u"));
+        dialog->option_items[0]->setChecked(true);
+        dialog->number_all_files->setChecked(true);
+        dialog->BitBtn1->click();
+    });
+    trigger("AdvancedCopy1");
+    trigger("Saveoption1");
+    EXPECT_EQ(read_file(app_dir_ / "zumarotrackferry.cfg"),
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n"
+              "RemoveWhatLeft=FALSE\r\nAdvancedTarget=" +
+                  stick() +
+                  "\r\nAdvancedPlaylist=Lists/mix.m3u\r\nAdvancedNumber=TRUE\r\nAdvancedLayout=0\r\n");
+
+    window_->close();
+    open_window({song("Pop/a.mp3")});
+    bool offered = false;
+    dialogs_.window_answers.push_back([&] {
+        auto* dialog = window_->findChild<TAdvanced_copy*>(QStringLiteral("Advanced_copy"));
+        const copy::AdvancedChoice offered_choice = dialog->choice();
+        EXPECT_EQ(offered_choice.target, stick());
+        EXPECT_EQ(offered_choice.playlist_name, "Lists/mix.m3u");
+        EXPECT_TRUE(offered_choice.number_all_files);
+        EXPECT_EQ(offered_choice.layout, copy::AdvancedLayout::KeepStructure);
+        offered = true;
         dialog->BitBtn2->click();
     });
     trigger("AdvancedCopy1");
-    EXPECT_FALSE(fs::exists(stick()));
+    EXPECT_TRUE(offered);
 }
 
 TEST_F(MainWindowCopyTest, AdvancedCopyKeepsItsPlaylistInsideTheTarget) {
@@ -517,8 +558,8 @@ TEST_F(MainWindowCopyTest, ADifferentFileUnderASongsNameIsKeptOrReplaced) {
         std::string kept_there;
         std::vector<std::string> texts;
     } cases[] = {
-        {false, "older", {"Copy is finished", kept_text}},
-        {true, "audio of Pop/a.mp3", {"Copy is finished"}},
+        {false, "older", {"Copy ended with problems\r\n1 copied\r\n\r\n" + kept_text}},
+        {true, "audio of Pop/a.mp3", {"Copy is finished\r\n2 copied"}},
     };
     for (const auto& c : cases) {
         target_.write("stick/a.mp3", "older");
@@ -611,12 +652,12 @@ TEST_F(MainWindowCopyTest, ACopyChangedOnTheStickIsKeptAndNamedAtTheEnd) {
     dialogs_.folders = {stick()};
     dialogs_.answers = {seams::MessageAnswer::Yes};
     trigger("Copyfilesfromplaylist1");
-    EXPECT_EQ(
-        dialogs_.texts(),
-        (std::vector<std::string>{
-            "1 songs on the target are no longer in the list. Remove them?\r\n\r\nb.mp3", "Copy is finished",
-            "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
-            "a.mp3"}));
+    EXPECT_EQ(dialogs_.texts(),
+              (std::vector<std::string>{
+                  "1 songs on the target are no longer in the list. Remove them?\r\n\r\nb.mp3",
+                  "Copy is finished\r\n1 copied, 1 removed, 1 kept because changed\r\n\r\n"
+                  "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
+                  "a.mp3"}));
     EXPECT_EQ(read_file(stick("a.mp3")), "audio of Pop/a.mp3 edited");
     EXPECT_FALSE(fs::exists(stick("b.mp3")));
 }
@@ -655,10 +696,12 @@ TEST_F(MainWindowCopyTest, CopiesThatNeedMoreThanTheFreeSpaceAskWhetherToCopyWha
             EXPECT_EQ(label("Label18"), "");
         } else {
             EXPECT_EQ(read_file(stick("small.mp3")), "audio of Pop/small.mp3");
-            // The full target is not told mid-pass: the file that did not fit is listed after the end.
-            EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{question.text, "Copy is finished",
-                                                                  "1 file could not be copied:\r\n" + huge +
-                                                                      ": does not fit on the target"}));
+            // The full target is not told mid-pass: the file that did not fit is named in the end box.
+            EXPECT_EQ(dialogs_.texts(),
+                      (std::vector<std::string>{question.text,
+                                                "Copy ended with problems\r\n1 copied, 1 left out\r\n\r\n"
+                                                "1 file did not fit on the target and was left out:\r\n" +
+                                                    huge}));
         }
     }
 }
@@ -773,13 +816,13 @@ TEST_F(MainWindowCopyTest, ANameWithALineBreakIsCopiedAndToldAfterTheEnd) {
     trigger("Copyfilesplaylist1");
     EXPECT_EQ(read_file(stick("a\nb.mp3")), "audio of Pop/a\nb.mp3");
     EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\nc.mp3\r\n");
-    EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"Copy is finished", left_out}));
+    EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{"Copy is finished\r\n2 copied\r\n\r\n" + left_out});
 
     // A playlist alone has no end message, but says so all the same.
     answer_save_dialog(stick("only"), 1);
     trigger("Copyplaylistonly1");
     EXPECT_EQ(dialogs_.texts().back(), left_out);
-    EXPECT_EQ(dialogs_.shown.size(), 3u);
+    EXPECT_EQ(dialogs_.shown.size(), 2u);
 }
 
 TEST_F(MainWindowCopyTest, NumberSeriallyKeepsTheSongCountInLabel1) {

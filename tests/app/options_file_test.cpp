@@ -90,7 +90,9 @@ TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
                                   {false, true, false, true, false, true},
                                   {},
                                   {false, false, false, true, false, false, "Car stereo"},
-                                  {false, false, false, true, false, true, "", true}};
+                                  {false, false, false, true, false, true, "", true},
+                                  {false, false, false, true, false, false, "Car stereo", false,
+                                   app::AdvancedCopyOptions{"/media/stick 2", "", true, 2}}};
     for (const auto& options : cases) {
         app::write_options_file(file, options);
         EXPECT_EQ(app::read_options_file(file), options) << testing_support::read_file(file);
@@ -122,6 +124,39 @@ TEST(OptionsFile, TargetDeviceIsANamedKeyLine) {
         ASSERT_TRUE(options.has_value());
         EXPECT_EQ(options->target_device, c.target_device) << c.text;
     }
+}
+
+// Advanced copy's choices count only with a layout the dialog has, the rest
+// of them may be missing; a name no line can hold is not written.
+TEST(OptionsFile, AdvancedCopysChoicesNeedALayout) {
+    TempDir dir;
+    const struct {
+        const char* text;
+        std::optional<app::AdvancedCopyOptions> advanced_copy;
+    } cases[] = {
+        {"\r\n\r\n\r\nAdvancedTarget=/media/stick\r\nAdvancedPlaylist= mix.m3u\r\nAdvancedNumber=TRUE\r\n"
+         "AdvancedLayout=2\r\n",
+         app::AdvancedCopyOptions{"/media/stick", " mix.m3u", true, 2}},
+        {"\r\n\r\n\r\nAdvancedLayout=0\r\n", app::AdvancedCopyOptions{"", "", false, 0}},
+        {"\r\n\r\n\r\nAdvancedTarget=/media/stick\r\n", std::nullopt},
+        {"\r\n\r\n\r\nAdvancedTarget=/media/stick\r\nAdvancedLayout=3\r\n", std::nullopt},
+        {"\r\n\r\n\r\nAdvancedLayout=01\r\n", std::nullopt},
+        {"AdvancedLayout=1\r\n\r\n\r\n", std::nullopt},  // a positional line
+    };
+    for (const auto& c : cases) {
+        const auto options = app::read_options_file(dir.write("zumarotrackferry.cfg", c.text));
+        ASSERT_TRUE(options.has_value());
+        EXPECT_EQ(options->advanced_copy, c.advanced_copy) << c.text;
+    }
+
+    const auto file = dir / "zumarotrackferry.cfg";
+    app::Options options;
+    options.advanced_copy =
+        app::AdvancedCopyOptions{"/media/a\nTargetDevice=Car stereo", "mix.m3u", false, 1};
+    app::write_options_file(file, options);
+    EXPECT_EQ(testing_support::read_file(file),
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n"
+              "RemoveWhatLeft=FALSE\r\n");
 }
 
 TEST(OptionsFile, UnwritableFileThrowsWithItsPath) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../formats/wav_fixtures.h"
 #include "background_program.h"
 #include "ffmpeg_songs.h"
 #include "platform/file_copy.h"
@@ -103,14 +104,23 @@ TEST_F(ConvertCopyTest, SongsTheCarDoesNotPlayArriveAsMp3sConvertedOnce) {
                   R"(","files":0,"bytes":0,"limit":4294967296})" + "\n");
 }
 
+// A song whose headers read but which no decoder takes (a WAV of a codec
+// nobody knows) fails; a ".flac" no reader takes for a song is no song to
+// convert: it is copied as it is.
 TEST_F(ConvertCopyTest, ASongThatCannotBeDecodedFailsAndTheOthersArrive) {
-    const std::string broken = dir_.write("05 Broken.flac", "fLaC, and nothing a decoder can use").string();
-    const auto run = copy("stick", {flac_, broken, mp3_});
+    using namespace wav_fixtures;
+    const std::string unknown_codec =
+        le16(0x9999) + le16(2) + le32(44'100) + le32(176'400) + le16(4) + le16(16);
+    const std::string broken = dir_.write("05 Broken.wav", riff(chunk("fmt ", unknown_codec) +
+                                                                chunk("data", std::string(4000, 'U'))))
+                                   .string();
+    const std::string no_song = dir_.write("06 No song.flac", "fLaC, and nothing a decoder can use").string();
+    const auto run = copy("stick", {flac_, broken, no_song, mp3_});
     EXPECT_EQ(run.exit_code, 3) << run.out;
-    EXPECT_NE(run.out.find(R"("failed":[{"source":")" + broken + R"(","destination":")" + on("stick", "05 Broken.mp3") +
-                           R"(","error":")"),
-              std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(R"("failed":[{"source":")" + broken + R"(","reason":")"), std::string::npos)
+        << run.out;
     EXPECT_FALSE(fs::exists(on("stick", "05 Broken.mp3")));
+    EXPECT_EQ(read_file(on("stick", "06 No song.flac")), read_file(no_song));
     EXPECT_TRUE(fs::exists(on("stick", "01 Tone.mp3")));
     EXPECT_TRUE(fs::exists(on("stick", "03 Tone.mp3")));
 }

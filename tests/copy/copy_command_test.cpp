@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
-    const std::string finished = "Copy is finished";
+    const std::string finished = "Copy is finished\\u000a2 copied";
     const struct {
         std::vector<std::string> args;
         std::string playlist;  // "null" or the quoted path
@@ -86,7 +86,7 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
          {{music("a.mp3"), stick("a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
         {{"playlist-only", "--playlist", stick("only.m3u")}, "\"" + stick("only.m3u") + "\"", {}, {}, {}},
         {{"selected", "--target", stick(), "--playlist", stick("sel"), "--select", "2"}, "\"" + stick("sel.m3u") + "\"",
-         {{music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
+         {{music("b.mp3"), stick("b.mp3")}}, {}, {"Copy is finished\\u000a1 copied"}},
         {{"by-album", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
          {{music("a.mp3"), stick("Best/a.mp3")}, {music("b.mp3"), stick("b.mp3")}}, {}, {finished}},
         {{"by-artist", "--target", stick()}, "\"" + stick("playlist.m3u") + "\"",
@@ -109,9 +109,12 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
         EXPECT_EQ(run.exit_code, 0) << c.args[0] << run.err;
         EXPECT_EQ(run.out, "{\"command\":\"" + c.args[0] + "\",\"target\":\"" +
                                (c.args[0] == "playlist-only" ? "" : stick()) + "\",\"playlist\":" + c.playlist +
-                               ",\"copied\":" + pairs(c.copied) + ",\"replaced\":[],\"skipped\":[],\"failed\":[],\"verified\":0,\"mismatched\":[],\"error_list\":" +
-                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"relaid\":[],\"removed\":[]," +
-                               "\"kept_changed\":[],\"removal_failures\":[],\"relay_failures\":[],\"record_error\":null,\"converted\":[],\"from_cache\":0,"
+                               ",\"copied\":" + pairs(c.copied) +
+                               ",\"replaced\":[],\"converted\":[],\"moved\":[],\"already_there\":[],\"removed\":[],"
+                               "\"kept_changed\":[],\"failed\":[],\"damaged\":[],\"left_out\":[],\"skipped\":[],"
+                               "\"complete\":true,\"target_gone\":false,\"verified\":0,\"mismatched\":[],\"error_list\":" +
+                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"relaid\":[]," +
+                               "\"removal_failures\":[],\"relay_failures\":[],\"record_error\":null,\"from_cache\":0,"
                                "\"messages\":" + strings(c.messages) + "}\n")
             << c.args[0];
     }
@@ -127,9 +130,10 @@ TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
                            "\",\"reason\":\"differs\"}]"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\"failed\":[{\"source\":\"" + music("gone.mp3") + "\",\"destination\":\"" +
-                           stick("gone.mp3") + "\",\"error\":\"No such file or directory\"}]"),
-              std::string::npos);
+    EXPECT_NE(run.out.find("\"failed\":[{\"source\":\"" + music("gone.mp3") + "\",\"reason\":\"no such file\"}]"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"complete\":false"), std::string::npos);
     EXPECT_EQ(read_file(stick("a.mp3")), "older");
     EXPECT_NE(run.out.find("1 file at the target differs from its source and was kept"), std::string::npos);
 
@@ -148,7 +152,8 @@ TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
     EXPECT_EQ(read_file(stick("a.mp3")), read_file(music("a.mp3")));
     const auto again = copy({"all", "--update", "--target", stick(), music("a.mp3")});
     EXPECT_EQ(again.exit_code, 0);
-    EXPECT_NE(again.out.find("\"reason\":\"exists\""), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\"already_there\":[{\"source\":\"" + music("a.mp3") + "\""), std::string::npos)
+        << again.out;
 
     dir_.write("stick/a.mp3", "older");
     const auto beside = copy({"all", "--overwrite", "--target", stick(), music("a.mp3")});
@@ -165,7 +170,7 @@ TEST_F(CopyCommandTest, SkipsAndFailuresAndTheirExitCodes) {
     const auto without = copy({"advanced", "--target", stick(), "--playlist", "no/such.m3u", music("b.mp3")});
     EXPECT_EQ(without.exit_code, 3);
     EXPECT_TRUE(fs::exists(stick("b.mp3")));
-    EXPECT_NE(without.out.find("\"The playlist was not written: " + stick("no/such.m3u")), std::string::npos)
+    EXPECT_NE(without.out.find("The playlist was not written: " + stick("no/such.m3u")), std::string::npos)
         << without.out;
 }
 
@@ -199,6 +204,7 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
         {"advanced", "--target", stick(), "--layout", "round", music("a.mp3")},
         {"all", "--target", stick(), "--names", "short", music("a.mp3")},
         {"all", "--target", stick(), "--list", (dir_ / "mix.m3u").string(), music("a.mp3")},
+        {"all", "--target", stick()},
     };
     for (const auto& args : bad_calls) {
         const auto run = copy(args);
@@ -240,6 +246,12 @@ TEST_F(CopyCommandTest, AMissingTargetIsMadeOnlyWhenAskedFor) {
         {on_disk, {}, 3, not_on_a_drive(on_disk), false},
         {on_disk, {"--dry-run"}, 3, not_on_a_drive(on_disk), false},
         {on_disk, {"--create-target", "--dry-run"}, 0, "", false},
+        // A wrong call makes nothing.
+        {on_disk,
+         {"--create-target", "--names", "short"},
+         2,
+         "--names takes auto, device or keep\nTry 'trackferry copy --help'.",
+         false},
         {on_disk, {"--create-target"}, 0, "", true},
         {no_stick, {}, 3, not_on_a_drive(no_stick), false},
         {on_usb, {}, 3, "no such folder: " + on_usb, false},
@@ -384,8 +396,8 @@ TEST_F(CopyCommandTest, ANameWithALineBreakIsCopiedButLeftOutOfThePlaylist) {
         const auto run = copy(call);
         EXPECT_EQ(run.exit_code, 0) << call[0] << run.err;
         EXPECT_NE(run.out.find("\"left_out_of_playlist\":[\"" + json_broken + "\"]"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("\"1 file left out of the playlist (a line break in its name would split its line):"
-                               "\\u000d\\u000a" + json_broken + "\""),
+        EXPECT_NE(run.out.find("1 file left out of the playlist (a line break in its name would split its line):"
+                               "\\u000a" + json_broken + "\""),
                   std::string::npos)
             << run.out;
     }
@@ -407,11 +419,16 @@ TEST_F(CopyCommandTest, CopiesThatDoNotFitAreHeldBackOrWhatFitsIsCopied) {
     EXPECT_NE(held.err.find("--copy-what-fits"), std::string::npos) << held.err;
     EXPECT_TRUE(fs::is_empty(stick())) << "nothing written";
 
-    const auto fits = copy({"all", "--copy-what-fits", "--target", stick(), huge, music("a.mp3")});
+    // The playlist names only what fits.
+    const auto fits = copy({"with-playlist", "--copy-what-fits", "--target", stick(), "--playlist", stick("mix.m3u"),
+                            huge, music("a.mp3")});
     EXPECT_EQ(fits.exit_code, 3) << "one song did not arrive";
-    EXPECT_NE(fits.out.find(R"("failed":[{"source":")" + huge), std::string::npos) << fits.out;
-    EXPECT_NE(fits.out.find(R"("error":"does not fit on the target")"), std::string::npos) << fits.out;
+    EXPECT_NE(fits.out.find(R"("failed":[],"damaged":[],"left_out":[")" + huge + R"("])"), std::string::npos)
+        << fits.out;
+    EXPECT_NE(fits.out.find("1 file did not fit on the target and was left out:\\u000a" + huge), std::string::npos)
+        << fits.out;
     EXPECT_EQ(read_file(stick("a.mp3")), read_file(music("a.mp3")));
+    EXPECT_EQ(read_file(stick("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\n");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(CopyExecutorTest, AlbumArtAlreadyThereInAnyCaseStays) {
     EXPECT_FALSE(fs::exists(at("Folder.jpg")));
 }
 
-TEST_F(CopyExecutorTest, BreakStopsTheCopiesButThePlaylistIsComplete) {
+TEST_F(CopyExecutorTest, BreakStopsTheCopiesAndThePlaylistNamesWhatIsThere) {
     music_.write_sized("Music/Rock/big.mp3", 3 * platform::copy_chunk_size);
     const copy::ListSnapshot list{{source("Pop/a.mp3"), source("Rock/big.mp3"), source("Rock/c.mp3")}, {}};
     display_.break_after = 3;  // a's start and end, big's start: then a click lands
@@ -151,9 +151,30 @@ TEST_F(CopyExecutorTest, BreakStopsTheCopiesButThePlaylistIsComplete) {
     EXPECT_FALSE(fs::exists(at("big.mp3")));
     EXPECT_FALSE(fs::exists(at("c.mp3")));
     EXPECT_EQ(report.entries[2].outcome, EntryOutcome::Cancelled);
-    EXPECT_EQ(read_file(at("mix.m3u")),
-              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nbig.mp3\r\nc.mp3\r\n");
+    EXPECT_EQ(read_file(at("mix.m3u")), "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\n");
     EXPECT_EQ(display_.counters, (std::vector<std::string>{"1:3", "2:3"}));
+}
+
+// Written after the copies, a playlist names each entry whose copy is on the
+// target then, in list order: not a song that is gone, nor a different file
+// kept under a song's name; an entry listed again as its first listing.
+TEST_F(CopyExecutorTest, ThePlaylistNamesOnlyTheCopiesThatAreThere) {
+    fs::copy_file(source("Pop/b.mp3"), at("b.mp3"));
+    fs::last_write_time(at("b.mp3"), fs::last_write_time(source("Pop/b.mp3")));
+    target_.write("stick/c.mp3", "another c");
+    const std::string gone = source("Pop/gone.mp3");
+    const copy::ListSnapshot list{
+        {source("Pop/a.mp3"), gone, source("Pop/b.mp3"), source("Rock/c.mp3"), gone, source("Pop/a.mp3")},
+        {}};
+    const auto report = run(copy::plan_playlist_pass(list, stick(), {at("mix").string(), WrittenFormat::M3u},
+                                                     false, nullptr, rules()));
+    ASSERT_EQ(report.entries.size(), 6u);
+    EXPECT_EQ(report.entries[1].outcome, EntryOutcome::Failed);
+    EXPECT_EQ(report.entries[2].outcome, EntryOutcome::Exists);
+    EXPECT_EQ(report.entries[3].outcome, EntryOutcome::Differs);
+    EXPECT_EQ(read_file(at("mix.m3u")),
+              "#EXTM3U\r\n#Created with Zumaro Trackferry 2.06\r\na.mp3\r\nb.mp3\r\na.mp3\r\n");
+    EXPECT_EQ(report.playlist, at("mix.m3u").string());
 }
 
 TEST_F(CopyExecutorTest, APassFirstRemovesWhatAKilledPassLeftInItsFolders) {
@@ -253,7 +274,7 @@ TEST_F(CopyExecutorTest, FailedCopiesAreToldTheUser) {
     const auto report = run(copy::plan_copy_all(list, stick(), rules()));
     EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Failed);
     EXPECT_EQ(copy::failures_text(report),
-              "1 file could not be copied:\r\n" + source("Pop/gone.mp3") + ": No such file or directory");
+              "1 file could not be copied:\r\n" + source("Pop/gone.mp3") + ": no such file");
     EXPECT_FALSE(report.short_of_space);  // no space message for a missing source
 }
 
@@ -273,7 +294,7 @@ TEST_F(CopyExecutorTest, CopiesForADeviceCarryNewTagsAndAreVerifiedAgainstThem) 
     const auto report = run(plan);
     EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Copied);
     EXPECT_EQ(report.entries[1].outcome, EntryOutcome::Failed);
-    EXPECT_EQ(report.entries[1].reason, "No such file or directory");
+    EXPECT_EQ(report.entries[1].reason, "no such file");
     EXPECT_EQ(report.verify.verified, 1u);
     EXPECT_TRUE(report.verify.mismatched.empty() && report.verify.failed.empty());
     // Version 2.3 at the head, the audio as it is, an ID3v1 tag made from the title at the end.
@@ -318,11 +339,11 @@ TEST_F(CopyExecutorTest, AFileLargerThanTheFreeSpaceIsAnnouncedBeforeTheEnd) {
     const auto report = run(copy::plan_copy_all({{huge.string()}, {}}, stick(), rules()));
     EXPECT_EQ(report.entries[0].outcome, EntryOutcome::Cancelled);
     EXPECT_FALSE(fs::exists(at("huge.mp3")));
-    // The same fact for every later file: told once, before the end message.
+    // The same fact for every later file: told once, in the end box.
     EXPECT_TRUE(report.short_of_space);
     copy::show_copy_end(report, dialogs_, target_.path());
     EXPECT_EQ(dialogs_.texts(),
-              (std::vector<std::string>{std::string(copy::not_enough_space_text), "Break copy"}));
+              std::vector<std::string>{"Break copy\r\n\r\n" + std::string(copy::not_enough_space_text)});
 }
 
 TEST_F(CopyExecutorTest, NoSongLostToANameClashAndEveryLineOpensItsSong) {
@@ -334,10 +355,9 @@ TEST_F(CopyExecutorTest, NoSongLostToANameClashAndEveryLineOpensItsSong) {
     fs::create_directory(playlist.parent_path());
     const copy::PlaylistChoice choice{playlist.string(), WrittenFormat::M3u};
 
-    // As it is: the other file there stays (and is told); its line names it.
+    // As it is: the other file there stays (and is told); no line names it, as it is not the song.
     auto report = run(copy::plan_playlist_pass(list, stick(), choice, false, nullptr, rules()));
-    EXPECT_EQ(songs_behind(playlist),
-              (std::vector<std::string>{"intro of A", "intro of B", "intro of A", "older"}));
+    EXPECT_EQ(songs_behind(playlist), (std::vector<std::string>{"intro of A", "intro of B", "intro of A"}));
     EXPECT_EQ(read_file(at("01 Intro (2).mp3")), "intro of B");
     EXPECT_EQ(report.entries[3].outcome, EntryOutcome::Differs);
     EXPECT_FALSE(fs::exists(at("01 Intro (3).mp3")));
@@ -436,7 +456,7 @@ TEST_F(CopyExecutorTest, SpaceNeededCountsTheCopiesStillToMake) {
     EXPECT_FALSE(copy::needs_more_than_free({space.needed, std::nullopt}));  // not known: nothing to ask
 }
 
-TEST(CopyEnd, EndMessagesInTheirOrder) {
+TEST(CopyEnd, OneBoxHoldsEveryProblemThenEveryWarning) {
     testing_support::TempDir app;
     testing_support::ScriptedDialogs dialogs;
     copy::CopyReport report;
@@ -453,31 +473,31 @@ TEST(CopyEnd, EndMessagesInTheirOrder) {
     copy::show_copy_end(report, dialogs, app.path());
     EXPECT_EQ(
         dialogs.texts(),
-        (std::vector<std::string>{
-            "/t/error.txt: Read-only file system", "Writing to the target failed: Input/output error",
-            "Copy is finished", "2 file must be copy in the root folder, see error.txt",
-            "The playlist was not written: /t/list.m3u: Read-only file system",
-            "1 file left out of the playlist (a line break in its name would split its line):\r\n/a\nb.mp3",
-            "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
-            "Pop/edited.mp3",
-            "1 file could not be copied:\r\n/c.mp3: Input/output error",
-            "1 folder could not be put in the list's order:\r\n"
-            "/t/Pop: No space left on device",
+        std::vector<std::string>{
+            "Copy ended with problems\r\n1 kept because changed, 1 failed\r\n\r\n"
+            "1 file could not be copied:\r\n/c.mp3: Input/output error\r\n\r\n"
+            "The playlist was not written: /t/list.m3u: Read-only file system\r\n\r\n"
+            "/t/error.txt: Read-only file system\r\n\r\n"
+            "Writing to the target failed: Input/output error\r\n\r\n"
+            "1 folder could not be put in the list's order:\r\n/t/Pop: No space left on device\r\n\r\n"
             "1 file that left the list could not be removed from the target:\r\n"
-            "Pop/old.mp3: Read-only file system",
+            "Pop/old.mp3: Read-only file system\r\n\r\n"
             "The target's record of the copies made there could not be written (/t/.trackferry/made: "
             "Read-only file system): a later copy that removes what left the list leaves this pass's copies "
-            "alone."}));
-    EXPECT_EQ(dialogs.shown[2].caption, "Description");
-    EXPECT_EQ(dialogs.shown[3].kind, "message");
-    EXPECT_EQ(dialogs.shown[4].icon, seams::MessageIcon::Error);
-    EXPECT_EQ(dialogs.shown[5].icon, seams::MessageIcon::Warning);
+            "alone.\r\n\r\n"
+            "2 file must be copy in the root folder, see error.txt\r\n\r\n"
+            "1 file left out of the playlist (a line break in its name would split its line):\r\n/a\nb.mp3"
+            "\r\n\r\n"
+            "1 file copied earlier left the list but was changed on the target since, and was kept:\r\n"
+            "Pop/edited.mp3"});
+    EXPECT_EQ(dialogs.shown[0].caption, "Description");
+    EXPECT_EQ(dialogs.shown[0].icon, seams::MessageIcon::Error);
     EXPECT_EQ(copy::end_text(app.path(), true), "Break copy");
 
     // Lists are cut after ten entries.
     const std::string text = copy::left_out_text(std::vector<std::string>(11, "/x\ny.mp3"));
     EXPECT_TRUE(text.starts_with("11 file left out")) << text;
-    EXPECT_TRUE(text.ends_with("/x\ny.mp3\r\n...")) << text;
+    EXPECT_TRUE(text.ends_with("/x\ny.mp3\r\nand 1 more")) << text;
 }
 
 TEST(CopyDisplay, BarScalesSizesBeyondItsRange) {

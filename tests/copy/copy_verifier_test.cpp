@@ -140,7 +140,7 @@ TEST(MismatchesText, CountsThemAndListsTenAtMost) {
             {"/music/" + std::to_string(i), "/t/" + std::to_string(i), copy::WholeFile{}});
     std::string expected = "12 file differs from its source: the medium may be failing:";
     for (int i = 1; i <= 10; ++i) expected += "\r\n/t/" + std::to_string(i);
-    EXPECT_EQ(copy::mismatches_text(report), expected + "\r\n...");
+    EXPECT_EQ(copy::mismatches_text(report), expected + "\r\nand 2 more");
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST(DeviceProfilePlan, LimitsThePlanCannotMeetAreToldInOneMessage) {
 
 TEST(DeviceProfilePlan, PlaylistInTheDevicesForm) {
     TargetRules rules;
-    rules.playlist = {devices::PlaylistText::Windows1252, '\\', ".m3u8"};
+    rules.playlist = {devices::PlaylistText::Windows1252, '\\', ".m3u8", false};
     const ListSnapshot list{{"/M/Café.mp3", "/M/日本.mp3", "/M/AC\\DC.mp3"}, {}};
     const std::vector<std::string> albums = {"Pop", "Pop", "Pop"};
     const CopyPlan plan = copy::plan_tag_copy(list, "/stick", albums, rules);

@@ -5,11 +5,8 @@
 // journal names. Each case is a small target, a few runs of trackferry, and
 // one check: every file that is not ours is still at its place, byte for
 // byte, and nothing waits hidden in the work folder.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -123,22 +120,6 @@ void holding_a_journal(Fixture& f, const std::string& text) {
     f.song("a.flac", "A");
 }
 
-// Fills the stick with one file of the person's until only `clusters` clusters are left.
-void fill_leaving(Fixture& f, int clusters) {
-    const fs::path big = f.target() / "big.bin";
-    struct ::statvfs medium {};
-    ::statvfs(f.target().c_str(), &medium);
-    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    // Large writes first; one that does not fit whole fails whole, so the last room takes clusters.
-    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{medium.f_bsize}}) {
-        const std::string chunk(size, 'b');
-        while (::write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(size)) {}
-    }
-    ::close(fd);
-    fs::resize_file(big, fs::file_size(big) - static_cast<std::uintmax_t>(clusters) * medium.f_bsize);
-    f.theirs(big);
-}
-
 const std::vector<std::string> copy_all = {"copy", "all", "--json", "--target", "{T}"};
 const std::vector<std::string> by_album = {"copy", "by-album", "--json", "--target", "{T}"};
 
@@ -181,7 +162,7 @@ const Case cases[] = {
      {{with(copy_all, {"{D}/Music/song.flac"}), 0},
       {with(copy_all, {"--mirror", "{D}/Music/Song.flac"}),
        0,
-       {R"("removed":[])", R"("reason":"exists")"},
+       {R"("removed":[])", R"("already_there":[{)"},
        [](Fixture& f) { fs::rename(f.dir() / "Music/song.flac", f.dir() / "Music/Song.flac"); }}}},
     {"an album tag changed in letter case on exFAT: the album folder stays",
      Medium::Exfat,
@@ -207,7 +188,7 @@ const Case cases[] = {
      {{with(copy_all, {"{D}/Music/A/s.flac", "{D}/Music/B/s.flac"}), 0},
       {with(copy_all, {"--mirror", "{D}/Music/B/s.flac"}),
        0,
-       {R"("removed":["s.flac"])", R"("destination":")" + std::string("{T}") + R"(/s (2).flac","reason":"exists")"}}}},
+       {R"("removed":["s.flac"])", R"("destination":")" + std::string("{T}") + R"(/s (2).flac"}],"removed")"}}}},
     {"the record as a link to a file outside the target",
      Medium::Folder,
      [](Fixture& f) {
@@ -260,7 +241,7 @@ const Case cases[] = {
      {{with(copy_all, {"{D}/Music/new.mp3"}), 3, {R"("relay_failures":[")"}, [](Fixture& f) {
            // Room for the new song, not for the entries the root's re-lay would make.
            fs::create_directory(f.target() / ".trackferry");
-           fill_leaving(f, 2);
+           f.theirs(testing_support::fill_leaving(f.target(), 2));  // a file of the person's
        }}}},
     {"a cache entry emptied after a copy for an old MP3 player",
      Medium::Folder,

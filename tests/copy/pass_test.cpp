@@ -1,16 +1,21 @@
 // Preparing a pass, as both front ends do: a re-lay an ended pass left is
 // finished before the plan, songs are measured only when the copies are
 // matched in loudness and only those whose copies the pass makes or weighs, a
-// stop while they are measured leaves the target as it was, and the mirror's
-// removals and the room they free are known before anything is written.
+// stop while they are measured leaves the target as it was, the mirror's
+// removals and the room they free are known before anything is written, and
+// files that are no songs are copied as they are, unmeasured, and named in a
+// playlist only for a device that plays anything.
 #include "copy/pass.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 
 #include "copy/copy_executor.h"
 #include "copy/relay_places.h"
+#include "devices/device_profile_file.h"
+#include "devices/profile_rules.h"
 #include "ffmpeg_songs.h"
 #include "file_tree.h"
 #include "temp_dir.h"
@@ -71,8 +76,11 @@ TEST_F(PassTest, SongsAreMeasuredOnlyWhenTheirCopiesAreMatchedAndOnlyTheCopiesTh
     const Case cases[] = {
         {"loudness off", songs_, devices::LoudnessMode::Off, {}},
         {"every song once", songs_, devices::LoudnessMode::Track, {"1:3", "2:3", "3:3", "3:3"}},
-        {"a song listed twice, one that is missing", {songs_[0], songs_[0], gone}, devices::LoudnessMode::Album,
-         {"1:2", "2:2", "2:2"}},
+        // A missing file is no song.
+        {"a song listed twice, one that is missing",
+         {songs_[0], songs_[0], gone},
+         devices::LoudnessMode::Album,
+         {"1:1", "1:1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +121,74 @@ TEST_F(PassTest, TheMirrorsRemovalsAndTheRoomTheyFreeAreKnownBeforeAnythingIsWri
     EXPECT_EQ(pass.plan.removals.songs(), 2u);
     EXPECT_EQ(pass.space.freed, static_cast<std::int64_t>(fs::file_size(songs_[0]) + fs::file_size(songs_[1])));
     EXPECT_EQ(testing_support::files_below(stick()), before);
+}
+
+// The lines of the playlist at `path`, without its header.
+std::vector<std::string> playlist_lines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream text(testing_support::read_file(path));
+    for (std::string line; std::getline(text, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (!line.starts_with('#')) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(PassTest, FilesThatAreNoSongsAreCopiedAsTheyAreAndLeftOutOfADevicesPlaylist) {
+    const std::string mp3 = testing_support::make_ffmpeg_song(dir_, {"tone.mp3", "libmp3lame", 1}).string();
+    const std::vector<std::pair<std::string, std::string>> others = {
+        {dir_.write("folder.jpg", "\xFF\xD8\xFF\xE0 a cover").string(), "folder.jpg"},
+        {dir_.write("notes.txt", "bought in 2004\n").string(), "notes.txt"},
+        {dir_.write("not a song.mp3", "no MPEG frame in here").string(), "not a song.mp3"},
+    };
+    const std::vector<std::string> list = {songs_[0], others[0].first, mp3, others[1].first, others[2].first};
+    const devices::ProfileList profiles{devices::built_in_profiles(), {}};
+    const struct {
+        const char* profile;
+        copy::PassKind kind;
+        std::vector<std::string> measured;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Car stereo", copy::PassKind::WithPlaylist, {"1:2", "2:2", "2:2"}, {"a.mp3", "tone.mp3"}},
+        {"Computer or phone",
+         copy::PassKind::WithPlaylist,
+         {},
+         {"a.flac", "folder.jpg", "tone.mp3", "notes.txt", "not a song.mp3"}},
+        {"Car stereo", copy::PassKind::PlaylistOnly, {}, {songs_[0], mp3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) +
+                     (c.kind == copy::PassKind::PlaylistOnly ? ", playlist only" : ""));
+        fs::remove_all(stick());
+        fs::create_directories(stick());
+        display_.measured.clear();
+        copy::PassRequest request{.kind = c.kind,
+                                  .list = {list, {}},
+                                  .target = stick(),
+                                  .playlist = copy::PlaylistChoice{(dir_ / "stick" / "list.m3u").string()}};
+        request.rules = devices::target_rules(*devices::find_profile(profiles, c.profile), stick(), false);
+        copy::PassContext context{display_, {}, audio::cache_folders_in(dir_ / "cache")};
+        auto prepared = copy::prepare_pass(request, context);
+        ASSERT_TRUE(std::holds_alternative<copy::PreparedPass>(prepared));
+        EXPECT_EQ(display_.measured, c.measured);
+        const auto report = copy::run_pass(std::get<copy::PreparedPass>(std::move(prepared)), {}, context);
+        ASSERT_TRUE(report.has_value());
+
+        EXPECT_EQ(playlist_lines(dir_ / "stick" / "list.m3u"), c.lines);
+        EXPECT_TRUE(report->left_out_of_playlist.empty())
+            << testing::PrintToString(report->left_out_of_playlist);
+        if (c.kind == copy::PassKind::PlaylistOnly) continue;
+        for (const auto& [source, copied] : others)
+            EXPECT_EQ(testing_support::read_file(fs::path(stick()) / copied),
+                      testing_support::read_file(source))
+                << copied;
+        for (const copy::EntryReport& entry : report->entries) {
+            EXPECT_EQ(entry.outcome, copy::EntryOutcome::Copied) << entry.source;
+            EXPECT_EQ(entry.converted, entry.source == songs_[0] && c.kind == copy::PassKind::WithPlaylist &&
+                                           std::string(c.profile) == "Car stereo")
+                << entry.source;
+        }
+    }
 }
 
 }  // namespace

@@ -175,8 +175,13 @@ TEST_F(StickOrderTest, AlbumFoldersStandInListOrderAndThePersonsFilesKeepTheirPl
         EXPECT_NE(run.out.find("\"relaid\":[\"" + stick_.path().string() + "\"]"), std::string::npos)
             << run.out;
         Names expected = albums;
-        expected.insert(expected.end(), {"Cover.jpg", "notes.txt", "playlist.m3u"});
-        EXPECT_EQ(on_medium(), expected);
+        expected.insert(expected.end(), {"Cover.jpg", "notes.txt"});
+        // The playlist is written after the re-lay, naming only what is
+        // there, and takes whichever slot is free: a player plays no playlist
+        // as a song, so its place does not count.
+        Names found = on_medium();
+        EXPECT_EQ(std::erase(found, std::string("playlist.m3u")), 1u);
+        EXPECT_EQ(found, expected);
     }
     EXPECT_EQ(testing_support::read_file(stick_ / "notes.txt"), "mine");
     EXPECT_EQ(in_work_folder(), Names{"made"});

@@ -34,6 +34,7 @@ TEST(DeviceProfileFile, ReadsEveryKeyAndTakesTheDefaultsForTheRest) {
                                "PlaylistText=windows-1252\r\n"
                                "PlaylistSeparator=\"\\\"\r\n"
                                "PlaylistExtension=.M3U\r\n"
+                               "PlaylistSongsOnly=Yes\r\n"
                                "Tags=v2.3+v1\r\n"
                                "Pictures=baseline\r\n"
                                "PictureSize=16\r\n"
@@ -56,7 +57,7 @@ TEST(DeviceProfileFile, ReadsEveryKeyAndTakesTheDefaultsForTheRest) {
     kitchen.max_name_length = 40;
     kitchen.ascii_names = true;
     kitchen.limits = {.files_per_folder = 100, .depth = 3, .files = 1000};
-    kitchen.playlist = {devices::PlaylistText::Windows1252, '\\', ".m3u"};
+    kitchen.playlist = {devices::PlaylistText::Windows1252, '\\', ".m3u", true};
     kitchen.tags = {tags::TagForm::Id3v23WithId3v1, {tags::PictureRule::Baseline, 16}};
     kitchen.plays = devices::PlayedFormats()
                         .add(devices::AudioFormat::Mp3)

@@ -29,7 +29,8 @@ TEST(ProfilesCommand, ListsTheBuiltInProfilesAndTheUsersOwn) {
         "},{\"name\":\"Kitchen radio\",\"names\":\"auto\",\"max_name_length\":0,\"ascii_names\":true,"
         "\"files_per_folder\":40,\"folder_depth\":0,\"total_files\":0,\"total_folders\":0,"
         "\"playlist_text\":\"utf-8\",\"playlist_separator\":\"\\\\\",\"playlist_extension\":\".m3u\","
-        "\"tags\":\"as-is\",\"pictures\":\"keep\",\"picture_size\":500,\"plays\":\"any\",\"convert_to\":\"none\","
+        "\"playlist_songs_only\":false,\"tags\":\"as-is\",\"pictures\":\"keep\",\"picture_size\":500,"
+        "\"plays\":\"any\",\"convert_to\":\"none\","
         "\"quality\":\"V2\",\"loudness\":\"off\",\"loudness_target\":-18}]\n"))
         << run.out;
 

@@ -1,5 +1,8 @@
 #include "exfat_stick.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,10 +60,44 @@ ExfatStick::~ExfatStick() {
     }
 }
 
+void ExfatStick::pull() {
+    // The driver of this stick: the process whose command line names its device and mount point.
+    for (const auto& process : fs::directory_iterator("/proc")) {
+        const std::string command_line = read_file(process.path() / "cmdline");
+        if (command_line.find("exfat-fuse") == std::string::npos ||
+            command_line.find('\0' + device_ + '\0' + mount_point_.string()) == std::string::npos)
+            continue;
+        const pid_t driver = std::stoi(process.path().filename().string());
+        ::kill(driver, SIGKILL);
+        while (::kill(driver, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void ExfatStick::put_back() {
+    run_quietly("umount '" + mount_point_.string() + "'");
+    mounted_ = run_quietly("/usr/sbin/mount.exfat-fuse '" + device_ + "' '" + mount_point_.string() + "'");
+}
+
 std::vector<std::string> ExfatStick::entries_on_medium(const std::string& folder) const {
     // What the file system's program wrote reaches the device when the stick is flushed.
     run_quietly("sync -f '" + mount_point_.string() + "'");
     return exfat_entries(device_, folder);
+}
+
+fs::path fill_leaving(const fs::path& folder, int clusters) {
+    const fs::path big = folder / "big.bin";
+    struct ::statvfs medium {};
+    ::statvfs(folder.c_str(), &medium);
+    const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Large writes first; one that does not fit whole fails whole, so the last room takes clusters.
+    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{medium.f_bsize}}) {
+        const std::string chunk(size, 'b');
+        while (::write(fd, chunk.data(), chunk.size()) == static_cast<ssize_t>(size)) {
+        }
+    }
+    ::close(fd);
+    fs::resize_file(big, fs::file_size(big) - static_cast<std::uintmax_t>(clusters) * medium.f_bsize);
+    return big;
 }
 
 }  // namespace testing_support

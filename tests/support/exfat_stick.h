@@ -26,6 +26,13 @@ public:
     // The entries of `folder` (relative to the stick) in the order they stand on the medium.
     std::vector<std::string> entries_on_medium(const std::string& folder = {}) const;
 
+    // The stick pulled: its file system's driver killed, so that every call on
+    // the stick fails as on a stick that is gone ("Transport endpoint is not
+    // connected"). put_back() mounts it again, as a desktop does when it is
+    // plugged in again.
+    void pull();
+    void put_back();
+
 private:
     std::filesystem::path image_;
     std::filesystem::path mount_point_;
@@ -33,5 +40,9 @@ private:
     std::string why_not_;
     bool mounted_ = false;
 };
+
+// Fills the file system that holds `folder` with one file, folder/big.bin,
+// until only `clusters` of its clusters are left; returns the file.
+std::filesystem::path fill_leaving(const std::filesystem::path& folder, int clusters);
 
 }  // namespace testing_support
