@@ -17,6 +17,7 @@
 #include "copy/copy_passes.h"
 #include "copy/relay_plan.h"
 #include "copy/tag_values.h"
+#include "copy/target_folder.h"
 #include "copy_report_output.h"
 #include "devices/profile_rules.h"
 #include "json_decibels.h"
@@ -140,6 +141,7 @@ const CopyOption copy_options[] = {
     {"--unicode", false, {"with-playlist", "playlist-only"}},
     {"--number", false, {"advanced"}},
     {"--mirror", false, {"all", "with-playlist", "selected", "by-album", "by-artist", "by-genre", "advanced", "numbered"}},
+    {"--create-target", false, {"all", "with-playlist", "selected", "by-album", "by-artist", "by-genre", "advanced", "numbered"}},
     {"--names", true, {}},
     {"--app-dir", true, {}},
     {"--list", true, {}},
@@ -329,6 +331,20 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
                         {"freed", space.freed}}}});
 }
 
+// A target folder that is not there is made only when asked for, where the
+// window asks first; a dry run asked to make it plans as if it were there.
+void make_missing_target(const std::string& target, const Arguments& parsed) {
+    if (fs::is_directory(target)) return;
+    if (!parsed.has("--create-target")) {
+        if (const auto question = copy::not_on_a_drive_question(target))
+            throw CommandFailure(*question + " (--create-target creates it)");
+        throw CommandFailure("no such folder: " + target);
+    }
+    if (parsed.has("--dry-run")) return;
+    if (const std::error_code error = copy::make_target_folder(target))
+        throw CommandFailure(std::system_error(error, target).what());
+}
+
 // Why the console holds a prepared pass back, as the window would ask.
 [[noreturn]] void hold_back(copy::HeldBack why, const copy::PreparedPass& pass, std::ostream& err) {
     if (why == copy::HeldBack::Limits) {
@@ -348,13 +364,14 @@ int run_copy(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string target;
     if (command != "playlist-only") {
         target = absolute_path(required(parsed, "--target", command));
-        if (!fs::is_directory(target)) throw CommandFailure("no such folder: " + target);
     }
     copy::ListSnapshot list{entries_to_copy(parsed, app_dir, err), {}};
     if (command == "selected")
         list.selected = selected_positions(required(parsed, "--select", command), list.entries.size());
     playlists::TCharToEntityTranslator translator;
     const copy::PassRequest request = pass_request(command, list, target, parsed, app_dir, translator, err);
+    // After every check of the call, so that a wrong call makes nothing.
+    if (!target.empty()) make_missing_target(target, parsed);
     const bool json = parsed.has("--json");
 
     copy::SilentCopyDisplay display;
@@ -453,6 +470,12 @@ const Command copy_command{
     "                global_gain fields (steps of 1.5 dB, no re-encoding), a\n"
     "                converted song on its samples, never past full scale; album:\n"
     "                one gain for the songs of one album. gain_db in the JSON\n"
+    "  --create-target\n"
+    "                make DIR, with the folders above it, when it is not there;\n"
+    "                without it a missing DIR is refused, and one that would lie on\n"
+    "                this computer's own disk rather than on a mounted drive (the\n"
+    "                file system of /, or /media/stick with no stick mounted there)\n"
+    "                is refused saying so. A dry run plans as if it were there\n"
     "  --copy-anyway copy also when the device cannot read all the copies (too many\n"
     "                folder levels, files or folders); without it the copy stops\n"
     "                before anything is written, the problems on standard error\n"
@@ -503,8 +526,9 @@ const Command copy_command{
     "target went away, a different file was kept under a song's name, a copy\n"
     "read back different, a file could not be removed, a folder could not be put\n"
     "in order, the record on DIR could not be written, the list or DIR\n"
-    "cannot be read or DIR does not exist, or the device cannot read the copies\n"
-    "(without --copy-anyway), or the copies do not fit (without --copy-what-fits);\n"
+    "cannot be read or DIR does not exist (without --create-target), or the\n"
+    "device cannot read the copies (without --copy-anyway), or the copies do\n"
+    "not fit (without --copy-what-fits);\n"
     "2 for bad arguments (also no ENTRY and no --list). Ctrl-C or SIGTERM at any\n"
     "moment breaks the copy as \"Break copy\" does: while the songs are measured\n"
     "nothing is written; while they are converted or copied the file being made\n"

@@ -93,6 +93,7 @@ public:
         if (!temporary_folder_.empty()) {
             // Known before anything is written: which folders held entries.
             held_entries_ = folders_to_relay(plan_);
+            made_folders_ = folders_not_there(plan_);
             if (holds_entries(plan_.target, plan_.target)) held_entries_.push_back(plan_.target);
         }
         const bool optional_playlist = plan_.playlist && plan_.playlist->optional;
@@ -292,15 +293,16 @@ private:
         return conversions_->wait_for(index, stop_);
     }
 
-    // Every folder that held entries before the pass and got a new or
-    // replaced song is put in the list's order: the pass's songs first.
+    // Every folder that held entries before the pass and got a new, replaced
+    // or moved song, or a folder made for one, is put in the list's order.
     void relay_changed_folders() {
         std::vector<std::string> changed;
         for (const EntryReport& entry : report_.entries) {
             if (entry.outcome != EntryOutcome::Copied && entry.outcome != EntryOutcome::Replaced &&
                 entry.outcome != EntryOutcome::Moved)
                 continue;
-            const std::string folder = fs::path(entry.destination).parent_path().string();
+            const std::string folder =
+                folder_getting_entry(fs::path(entry.destination).parent_path().string(), made_folders_);
             if (std::find(held_entries_.begin(), held_entries_.end(), folder) != held_entries_.end())
                 add_once(changed, folder);
         }
@@ -308,12 +310,8 @@ private:
     }
 
     void relay(const std::string& folder) {
-        std::vector<std::string> ours;
-        for (const Placement& place : placed_) {
-            if (leaves_a_file(place.action) && fs::path(place.destination).parent_path() == folder)
-                ours.push_back(fs::path(place.destination).filename().string());
-        }
-        if (const std::error_code error = relay_folder(plan_.target, folder, ours, plan_.rules.entry_order)) {
+        if (const std::error_code error =
+                relay_folder(plan_.target, folder, relay_names(placed_, folder), plan_.rules.entry_order)) {
             report_.relay_failures.push_back(folder + ": " + error.message());
         } else {
             add_once(report_.relaid, folder);
@@ -402,6 +400,7 @@ private:
     CopyWriter writer_;
     PassPlaylist playlist_;
     std::vector<std::string> held_entries_;  // folders that held entries before the pass
+    std::set<std::string> made_folders_;     // folders the pass makes for its copies
     std::vector<Placement> placed_;
     std::vector<bool> moved_;  // by plan entry: its copy was moved to its place
     std::optional<ConversionStage> conversions_;

@@ -17,6 +17,7 @@
 #include "copy/work_folder.h"
 #include "platform/folder_entries.h"
 #include "platform/inside_folder.h"
+#include "platform/name_order.h"
 #include "platform/safe_file_writer.h"
 #include "platform/text_file.h"
 
@@ -232,8 +233,13 @@ std::vector<std::string> relay_order(const std::vector<std::string>& ours,
     std::vector<std::string> order;
     for (const std::string& name : ours)
         if (held.contains(name) && placed.insert(name).second) order.push_back(name);
+    // The file system's listing is no order to keep: a FUSE exFAT driver
+    // lists newest first, so what is not the pass's would flip from pass to pass.
+    std::vector<std::string> others;
     for (const std::string& name : present)
-        if (placed.insert(name).second) order.push_back(name);
+        if (placed.insert(name).second) others.push_back(name);
+    platform::sort_by_name(others);
+    order.insert(order.end(), others.begin(), others.end());
     return order;
 }
 

@@ -24,9 +24,9 @@
 
 namespace copy {
 
-// The order a re-laid folder gets: the pass's songs the folder holds (names
-// in `present`), in list order and each once, then every other entry of
-// `present` in its order there.
+// The order a re-laid folder gets: the pass's entries the folder holds
+// (names in `present`), in the order given and each once, then every other
+// entry of `present` by name.
 std::vector<std::string> relay_order(const std::vector<std::string>& ours,
                                      const std::vector<std::string>& present);
 

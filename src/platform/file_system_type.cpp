@@ -75,7 +75,7 @@ Mount mount_in(std::string_view mountinfo, const fs::path& canonical_path) {
         // A later mount on the same point lies over the earlier one.
         if (!holds(mount_point, path) || mount_point.size() < longest) continue;
         longest = mount_point.size();
-        mount = {std::string(*(separator + 1)), unescaped(*(separator + 2))};
+        mount = {std::string(*(separator + 1)), unescaped(*(separator + 2)), mount_point};
     }
     return mount;
 }
@@ -126,6 +126,22 @@ bool same_file_system(const fs::path& a, const fs::path& b) {
     if (stat(nearest_existing(a).c_str(), &a_info) != 0 || stat(nearest_existing(b).c_str(), &b_info) != 0)
         return true;
     return a_info.st_dev == b_info.st_dev;
+}
+
+bool beyond_drive_mounts(std::string_view mount_point, const fs::path& folder) {
+    constexpr std::array<std::string_view, 3> drive_folders = {"/media", "/run/media", "/mnt"};
+    std::string path = folder.string();
+    if (path.size() > 1 && path.ends_with('/')) path.pop_back();
+    return std::any_of(drive_folders.begin(), drive_folders.end(), [&](std::string_view drives) {
+        return holds(drives, path) && !holds(drives, mount_point);
+    });
+}
+
+bool on_own_disk(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    return ec || same_file_system(folder, "/") ||
+           beyond_drive_mounts(mount_of(folder).point, absolute.lexically_normal());
 }
 
 }  // namespace platform

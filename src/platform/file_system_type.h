@@ -15,10 +15,12 @@ namespace platform {
 std::string file_system_type(const std::filesystem::path& folder);
 
 // The file system holding a folder (or its nearest existing ancestor): its
-// type and its source, the device for a disk ("/dev/sdb1").
+// type, its source, the device for a disk ("/dev/sdb1"), and where it is
+// mounted.
 struct Mount {
     std::string type;
     std::string source;
+    std::string point;
 };
 Mount mount_of(const std::filesystem::path& folder);
 // The same over the text of a mountinfo table and a canonical path: the mount
@@ -44,5 +46,17 @@ bool is_device_file_system(std::string_view type);
 // Whether the nearest existing ancestors of `a` and `b` lie on one file
 // system; true when either cannot be asked.
 bool same_file_system(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Whether `folder` lies on this computer's own disk rather than on a drive:
+// its nearest existing ancestor lies on the file system of "/", or it lies
+// under /media, /run/media or /mnt and no file system is mounted there to
+// hold it. A stick's mount point left behind once the stick is gone is such
+// a folder, and a copy made there fills the system disk instead. True when
+// neither can be asked.
+bool on_own_disk(const std::filesystem::path& folder);
+// The rule for the folders drives are mounted in, over the mount point of the
+// file system that holds `folder` (absolute and normal): under them only a
+// file system mounted at or below one of them is a drive.
+bool beyond_drive_mounts(std::string_view mount_point, const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -474,7 +474,11 @@ TEST_F(MainWindowCopyTest, AdvancedCopyOffersToMakeAFolderThatIsNotThere) {
 
         ASSERT_FALSE(dialogs_.shown.empty()) << c.target;
         const auto& question = dialogs_.shown[0];
-        EXPECT_EQ(question.text, "The folder " + c.target + " does not exist. Create it?");
+        // The test's folders lie on the file system of /.
+        EXPECT_EQ(question.text,
+                  c.target +
+                      " is not on a mounted drive: the copies would go to this computer's own disk. "
+                      "Create it anyway?");
         EXPECT_EQ(question.icon, seams::MessageIcon::Question);
         EXPECT_EQ(question.buttons, seams::MessageButtons::YesNo);
         EXPECT_EQ(fs::exists(fs::path(c.target) / "a.mp3"), c.copied) << c.target;

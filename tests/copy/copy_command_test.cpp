@@ -3,12 +3,14 @@
 
 #include <csignal>
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "../tags/id3v1_fixtures.h"
 #include "../tags/mpeg_fixtures.h"
 #include "../formats/summary_fixtures.h"
 #include "background_program.h"
+#include "exfat_stick.h"
 #include "platform/file_copy.h"
 #include "playlists/m3u_reader.h"
 #include "program_run.h"
@@ -35,6 +37,14 @@ std::string strings(const std::vector<std::string>& items) {
     std::string out = "[";
     for (const auto& item : items) out += (out.size() > 1 ? ",\"" : "\"") + item + "\"";
     return out + "]";
+}
+
+// The console's refusal of a missing target on this computer's own disk
+// (the test's temporary folder lies on the file system of /).
+std::string not_on_a_drive(const std::string& target) {
+    return target +
+           " is not on a mounted drive: the copies would go to this computer's own disk. Create it anyway? "
+           "(--create-target creates it)";
 }
 
 class CopyCommandTest : public testing::Test {
@@ -203,8 +213,8 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
     }
     // A folder or list that is not there is no wrong call: the command ran and failed.
     const std::pair<std::vector<std::string>, std::string> missing_inputs[] = {
-        {{"all", "--target", stick("missing"), music("a.mp3")}, "no such folder: " + stick("missing")},
-        {{"advanced", "--target", stick("missing"), music("a.mp3")}, "no such folder: " + stick("missing")},
+        {{"all", "--target", stick("missing"), music("a.mp3")}, not_on_a_drive(stick("missing"))},
+        {{"advanced", "--target", stick("missing"), music("a.mp3")}, not_on_a_drive(stick("missing"))},
         {{"all", "--target", stick(), "--list", (dir_ / "none.m3u").string()},
          "cannot read the playlist " + (dir_ / "none.m3u").string() + ": no such file"},
     };
@@ -215,6 +225,57 @@ TEST_F(CopyCommandTest, ListsDryRunsBadArgumentsAndMissingInputs) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(fs::exists(stick("a.mp3")));  // no bad call copied anything
+}
+
+// A target folder that is not there is made only with --create-target; one
+// on this computer's own disk is refused saying so, one on a mounted drive as
+// a folder that is not there. A dry run makes nothing.
+TEST_F(CopyCommandTest, AMissingTargetIsMadeOnlyWhenAskedFor) {
+    const testing_support::TempDir beside;
+    const testing_support::ExfatStick usb(beside);
+    const std::string on_disk = (dir_ / "new/deeper").string();
+    const std::string no_stick = "/media/trackferry-no-such-stick/Music";
+    const std::string on_usb = (usb / "Music").string();
+    const struct {
+        std::string target;
+        std::vector<std::string> flags;
+        int exit_code;
+        std::string refusal;
+        bool copied;
+    } cases[] = {
+        {on_disk, {}, 3, not_on_a_drive(on_disk), false},
+        {on_disk, {"--dry-run"}, 3, not_on_a_drive(on_disk), false},
+        {on_disk, {"--create-target", "--dry-run"}, 0, "", false},
+        // A wrong call makes nothing.
+        {on_disk,
+         {"--create-target", "--names", "short"},
+         2,
+         "--names takes auto, device or keep\nTry 'trackferry copy --help'.",
+         false},
+        {on_disk, {"--create-target"}, 0, "", true},
+        {no_stick, {}, 3, not_on_a_drive(no_stick), false},
+        {on_usb, {}, 3, "no such folder: " + on_usb, false},
+        {on_usb, {"--create-target"}, 0, "", true},
+    };
+    for (const auto& c : cases) {
+        const std::string call = c.target + " " + testing::PrintToString(c.flags);
+        if (c.target == on_usb && !usb.why_not().empty()) {
+            std::cout << "skipped " << call << ": " << usb.why_not() << "\n";
+            continue;
+        }
+        std::vector<std::string> args = {"all", "--target", c.target, music("a.mp3")};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const auto run = copy(args);
+        EXPECT_EQ(run.exit_code, c.exit_code) << call << "\n" << run.err;
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(run.err, "trackferry copy: " + c.refusal + "\n") << call;
+        }
+        if (c.copied) {
+            EXPECT_EQ(read_file(fs::path(c.target) / "a.mp3"), read_file(music("a.mp3"))) << call;
+        } else {
+            EXPECT_FALSE(fs::exists(c.target)) << call;
+        }
+    }
 }
 
 TEST_F(CopyCommandTest, NamesAStickHoldsAndNoSongLostToAClash) {

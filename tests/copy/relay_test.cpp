@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "copy/relay_plan.h"
 #include "copy/work_folder.h"
 #include "file_tree.h"
 #include "platform/folder_entries.h"
@@ -34,7 +35,7 @@ using testing_support::TempDir;
 using Names = std::vector<std::string>;
 using Files = std::map<std::string, std::string>;
 
-TEST(RelayOrder, OurSongsInListOrderThenEverythingElseAsItStands) {
+TEST(RelayOrder, OurEntriesInTheirOrderThenEverythingElseByName) {
     struct Case {
         const char* what;
         Names ours;
@@ -43,13 +44,45 @@ TEST(RelayOrder, OurSongsInListOrderThenEverythingElseAsItStands) {
     };
     const Case cases[] = {
         {"a grown list", {"a", "b", "c", "d"}, {"a", "c", "d", "b"}, {"a", "b", "c", "d"}},
-        {"foreign entries after ours, in their order", {"b", "a"}, {"x", "a", "Album", "b", "playlist.m3u"},
-         {"b", "a", "x", "Album", "playlist.m3u"}},
+        // By name, whatever order the file system lists them in, so that
+        // they do not change places from pass to pass.
+        {"foreign entries after ours, by name", {"b", "a"}, {"x", "a", "playlist.m3u", "b", "Album"},
+         {"b", "a", "Album", "playlist.m3u", "x"}},
+        {"foreign entries by name without regard to letter case", {}, {"notes.txt", "b.jpg", "Cover.jpg"},
+         {"b.jpg", "Cover.jpg", "notes.txt"}},
         {"a song listed twice stands once", {"a", "b", "a"}, {"b", "a"}, {"a", "b"}},
         {"a song of ours the folder does not hold", {"gone", "a"}, {"a"}, {"a"}},
         {"an empty folder", {}, {}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(copy::relay_order(c.ours, c.present), c.order) << c.what;
+}
+
+// What a re-lay puts first: the folders that hold the pass's songs, in the
+// order the list first names them, then the folder's own songs in list order.
+TEST(RelayNames, FoldersTheListNamesFirstThenItsSongs) {
+    using copy::PlannedAction;
+    const std::vector<copy::Placement> placed = {
+        {PlannedAction::Copy, "/t/Zebra/1.mp3"},
+        {PlannedAction::Copy, "/t/b.mp3"},
+        {PlannedAction::AlreadyThere, "/t/Apple/1.mp3"},
+        {PlannedAction::Replace, "/t/Zebra/2.mp3"},
+        {PlannedAction::OwnCopy, "/t/a.mp3"},
+        {PlannedAction::Copy, "/t/Zebra/Live/3.mp3"},
+        {PlannedAction::Repeat, "/t/Kiwi/1.mp3"},  // leaves no file of its own
+        {PlannedAction::Refused, ""},
+        {PlannedAction::Copy, "/t2/Mango/1.mp3"},  // beside the target, not in it
+        {PlannedAction::Copy, "/t/b.mp3"},
+    };
+    const struct {
+        const char* folder;
+        Names names;
+    } cases[] = {
+        {"/t", {"Zebra", "Apple", "b.mp3", "a.mp3"}},
+        {"/t/", {"Zebra", "Apple", "b.mp3", "a.mp3"}},
+        {"/t/Zebra", {"Live", "1.mp3", "2.mp3"}},
+        {"/t/Kiwi", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(copy::relay_names(placed, c.folder), c.names) << c.folder;
 }
 
 // A journal's fields, joined as a pass writes them.

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "../tags/id3v1_fixtures.h"
+#include "../tags/mpeg_fixtures.h"
 #include "background_program.h"
 #include "copy/relay.h"
 #include "copy/relay_error.h"
@@ -134,12 +136,55 @@ TEST_F(StickOrderTest, FoldersOfATreeAndTheCarsSpreadFoldersStandInListOrder) {
     const auto big = songs(300, "Big");
     const auto car = copy(big, {"advanced", "--layout", "album", "--profile", "car stereo"});
     ASSERT_EQ(car.exit_code, 0) << car.out << car.err;
-    // Songs without an album go into the target, and on into folders named after it.
+    // Songs without an album go into the target, and on into folders named
+    // after it, which stand before the target's own songs.
     const Names names = names_of(big);
     const Names root = on_medium();
-    ASSERT_GE(root.size(), 255u);
-    EXPECT_EQ(Names(root.begin(), root.begin() + 255), Names(names.begin(), names.begin() + 255));
+    ASSERT_GE(root.size(), 256u);
+    EXPECT_EQ(root.front(), "stick (2)");
+    EXPECT_EQ(Names(root.begin() + 1, root.begin() + 256), Names(names.begin(), names.begin() + 255));
     EXPECT_EQ(on_medium("stick (2)"), Names(names.begin() + 255, names.end())) << car.out;
+}
+
+// Album folders at the stick's root, beside files of the person's: every
+// pass that adds an album re-lays the root, and after each the albums stand
+// in the order the list names them, the person's files after them by name,
+// never changing places between passes.
+TEST_F(StickOrderTest, AlbumFoldersStandInListOrderAndThePersonsFilesKeepTheirPlaces) {
+    std::ofstream(stick_ / "notes.txt") << "mine";
+    std::ofstream(stick_ / "Cover.jpg") << "mine too";
+    // One song of each album, its tag naming it.
+    const auto song = [this](const std::string& album) {
+        return dir_
+            .write("Tagged/" + album + ".mp3",
+                   mpeg_fixtures::cbr_frames(6) + id3v1_fixtures::id3v1_block("Song", 1, 13, "", album))
+            .string();
+    };
+    // The albums of each pass's list, one song each.
+    const Names passes[] = {
+        {"Zebra", "Apple"},
+        {"Zebra", "Mango", "Apple"},  // a new album in the middle
+        {"Zebra", "Mango", "Apple", "Kiwi"},
+    };
+    for (const Names& albums : passes) {
+        SCOPED_TRACE(testing::PrintToString(albums));
+        std::vector<std::string> list;
+        for (const std::string& album : albums) list.push_back(song(album));
+        const auto run = copy(list, {"by-album"});
+        ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("\"relaid\":[\"" + stick_.path().string() + "\"]"), std::string::npos)
+            << run.out;
+        Names expected = albums;
+        expected.insert(expected.end(), {"Cover.jpg", "notes.txt"});
+        // The playlist is written after the re-lay, naming only what is
+        // there, and takes whichever slot is free: a player plays no playlist
+        // as a song, so its place does not count.
+        Names found = on_medium();
+        EXPECT_EQ(std::erase(found, std::string("playlist.m3u")), 1u);
+        EXPECT_EQ(found, expected);
+    }
+    EXPECT_EQ(testing_support::read_file(stick_ / "notes.txt"), "mine");
+    EXPECT_EQ(in_work_folder(), Names{"made"});
 }
 
 // A copy killed while it copies, and one killed while it re-lays the stick's
