@@ -78,8 +78,7 @@ void TForm1::build_window() {
     ProgressBar1->hide();
 
     ListBox1 = place(new QTableView(client), "ListBox1", 1, 152, 537, 246);
-    model_ = new tracklist::TrackListModel(
-        track_list_, QFontMetrics(ListBox1->font()).lineSpacing() + text_row_margin, this);
+    model_ = new tracklist::TrackListModel(track_list_, this);
     ListBox1->setModel(model_);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);

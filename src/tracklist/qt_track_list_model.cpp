@@ -1,7 +1,5 @@
 #include "tracklist/qt_track_list_model.h"
 
-#include <QSize>
-
 #include <algorithm>
 #include <utility>
 
@@ -24,8 +22,7 @@ std::string_view TrackListModel::column_key(int column) {
     return column >= 0 && column < ColumnCount ? keys[column] : std::string_view{};
 }
 
-TrackListModel::TrackListModel(TrackList& list, int row_height, QObject* parent)
-    : QAbstractTableModel(parent), list_(list), row_height_(row_height) {
+TrackListModel::TrackListModel(TrackList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
     list_.set_observer(this);
 }
 
@@ -49,7 +46,6 @@ QVariant TrackListModel::data(const QModelIndex& index, int role) const {
             return display_text(list_.entry(static_cast<std::size_t>(index.row())));
         return summary_text(index.row(), index.column());
     }
-    if (role == Qt::SizeHintRole && index.column() == EntryColumn) return QSize(extent_, row_height_);
     if (role == Qt::TextAlignmentRole && index.column() == TimeColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -135,13 +131,6 @@ void TrackListModel::set_file_names_only(bool names_only) {
     emit headerDataChanged(Qt::Horizontal, EntryColumn, EntryColumn);
     if (!list_.empty())
         emit dataChanged(index(0, EntryColumn), index(rowCount() - 1, EntryColumn), {Qt::DisplayRole});
-}
-
-void TrackListModel::set_extent(int pixels) {
-    // Rows are uniform, so the view re-measures everything from one size hint.
-    emit layoutAboutToBeChanged();
-    extent_ = pixels;
-    emit layoutChanged();
 }
 
 void TrackListModel::attach_selection(QItemSelectionModel* selection) {

@@ -36,7 +36,7 @@ public:
     // The name of a column in the options and its header; the entry column has none.
     static std::string_view column_key(int column);
 
-    TrackListModel(TrackList& list, int row_height, QObject* parent = nullptr);
+    explicit TrackListModel(TrackList& list, QObject* parent = nullptr);
     ~TrackListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -57,7 +57,8 @@ public:
     // The files of these entries changed (their tags were edited): read them anew.
     void read_again(const std::vector<std::string>& entries);
 
-    void set_extent(int pixels);
+    // The width of the widest entry as drawn: the window sizes the entry column by it.
+    void set_extent(int pixels) { extent_ = pixels; }
     int extent() const { return extent_; }
 
     // The entries whose width the extent has not taken in yet: every entry
@@ -88,7 +89,6 @@ private:
     void refresh_summary_columns();
 
     TrackList& list_;
-    int row_height_;
     int extent_ = 0;
     Unmeasured unmeasured_;
     const char* encoding_ = "UTF-8";

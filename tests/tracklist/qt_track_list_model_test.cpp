@@ -44,7 +44,7 @@ protected:
     std::string mp3_;
     std::string flac_;
     tracklist::TrackList list_;
-    TrackListModel model_{list_, 16};
+    TrackListModel model_{list_};
 };
 
 TEST_F(TrackListTable, ColumnsComeFromEachFilesSummary) {
@@ -93,6 +93,19 @@ TEST_F(TrackListTable, ARowFollowsItsEntry) {
     EXPECT_EQ(row(0)[TrackListModel::EntryColumn], "tone.flac");
     EXPECT_EQ(model_.headerData(TrackListModel::EntryColumn, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Name"));
+}
+
+// A long list reads only the rows asked for and the few after them.
+TEST_F(TrackListTable, ReadsOnlyAroundTheRowsAskedFor) {
+    std::vector<std::string> entries;
+    // Every odd row a file of its own (missing), every even row the same song.
+    for (int i = 0; i < 2000; ++i) entries.push_back(i % 2 == 0 ? mp3_ : (files_ / std::to_string(i)).string());
+    list_.append(entries);
+    EXPECT_EQ(row(1001)[TrackListModel::FormatColumn], "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model_.has_columns(1017); }));
+    EXPECT_EQ(row(1002)[TrackListModel::FormatColumn], "MP3");
+    EXPECT_FALSE(model_.has_columns(999));
+    EXPECT_FALSE(model_.has_columns(1019));
 }
 
 }  // namespace
