@@ -22,7 +22,15 @@ std::string_view TrackListModel::column_key(int column) {
     return column >= 0 && column < ColumnCount ? keys[column] : std::string_view{};
 }
 
-TrackListModel::TrackListModel(TrackList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
+TrackListModel::TrackListModel(TrackList& list, QObject* parent)
+    : QAbstractTableModel(parent),
+      list_(list),
+      reader_(std::make_unique<ColumnReader>([this](const std::string& entry, EntryColumns columns) {
+          // Handed to the model's own thread; dropped when the model is gone.
+          QMetaObject::invokeMethod(
+              this, [this, entry, columns = std::move(columns)] { take_columns(entry, columns); },
+              Qt::QueuedConnection);
+      })) {
     list_.set_observer(this);
 }
 
@@ -72,14 +80,6 @@ QVariant TrackListModel::summary_text(int row, int column) const {
 }
 
 void TrackListModel::read_ahead(int row) const {
-    if (!reader_) {
-        auto* self = const_cast<TrackListModel*>(this);
-        reader_ = std::make_unique<ColumnReader>([self](const std::string& entry, EntryColumns columns) {
-            QMetaObject::invokeMethod(
-                self, [self, entry, columns = std::move(columns)] { self->take_columns(entry, columns); },
-                Qt::QueuedConnection);
-        });
-    }
     // The reader takes the latest first: the row asked for is asked for last.
     const int last = std::min(row + rows_ahead, rowCount() - 1);
     for (int ahead = last; ahead >= row; --ahead) {

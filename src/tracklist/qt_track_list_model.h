@@ -95,7 +95,7 @@ private:
     bool names_only_ = false;
     std::unordered_map<std::string, EntryColumns> columns_;
     bool refresh_pending_ = false;
-    mutable std::unique_ptr<ColumnReader> reader_;  // started by the first row asked for
+    std::unique_ptr<ColumnReader> reader_;
     QItemSelectionModel* selection_ = nullptr;
     bool applying_selection_ = false;
 };
