@@ -145,8 +145,7 @@ void write_options_file(const std::filesystem::path& file, const Options& option
         file, switch_line(options.size_from_selection) + switch_line(options.internal_player) +
                   switch_line(options.overwrite) + key_line(safe_names_key, options.safe_names) +
                   key_line(verify_key, options.verify) +
-                  key_line(replace_changed_key, options.replace_changed) +
-                  key_line(mirror_key, options.mirror) +
+                  key_line(replace_changed_key, options.replace_changed) + key_line(mirror_key, options.mirror) +
                   (options.target_device.empty() ? std::string()
                                                  : text_line(target_device_key, options.target_device)) +
                   advanced_copy_lines(options.advanced_copy) + hidden_columns_line(options.hidden_columns) +
