@@ -78,14 +78,14 @@ endfunction()
 
 # trackferry_tests_in_folder([LIBS <targets>...] [DEPENDS <programs>...]): one
 # test executable per *_test.cpp of the current folder; window tests (names
-# ending in "_window_test.cpp" or starting with "main_window") run on Qt's
+# ending in "_window_test.cpp" or starting with "main_window" or "qt_") run on Qt's
 # offscreen platform. DEPENDS names programs the tests run, built first.
 function(trackferry_tests_in_folder)
   cmake_parse_arguments(F "" "" "LIBS;DEPENDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(test IN LISTS tests)
     get_filename_component(name ${test} NAME_WE)
-    if(name MATCHES "_window_test$" OR name MATCHES "^main_window")
+    if(name MATCHES "_window_test$" OR name MATCHES "^main_window" OR name MATCHES "^qt_")
       trackferry_test(${name} SOURCES ${test} LIBS ${F_LIBS} GUI)
     else()
       trackferry_test(${name} SOURCES ${test} LIBS ${F_LIBS})

@@ -19,8 +19,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -129,7 +129,7 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 
 // Selects rows in the view as a user's clicks would: the rows from `first`
 // on, or every `step`-th of them.
-void select_rows(QListView* view, int first, int step) {
+void select_rows(QTableView* view, int first, int step) {
     QItemSelection selection;
     const int rows = view->model()->rowCount();
     if (step == 1) {
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         for (QAction* device : window.findChild<QMenu*>(QStringLiteral("Targetdevice1"))->actions())
             if (device->text() == QStringLiteral("Bench device")) device->trigger();
-        auto* list = window.findChild<QListView*>(QStringLiteral("ListBox1"));
+        auto* list = window.findChild<QTableView*>(QStringLiteral("ListBox1"));
         const auto trigger = [&](const char* action) {
             window.findChild<QAction*>(QString::fromUtf8(action))->trigger();
         };

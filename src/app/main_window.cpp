@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QListView>
 #include <QLocale>
+#include <QTableView>
 
 #include <algorithm>
 #include <optional>
@@ -65,6 +65,7 @@ void TForm1::FormCreate() {
     QFont window_font = font();
     window_font.setFamily(QStringLiteral("Arial Unicode MS"));
     setFont(window_font);
+    fit_text_rows();
 
     setWindowTitle(from_bytes(texts::application_title()));
 
@@ -108,6 +109,7 @@ void TForm1::apply_options_file() {
     Removefromthetargetwhatleftthelist1->setChecked(options->mirror);
     choose_target_device(options->target_device);
     if (options->advanced_copy) advanced_copy_ = offered_choice(*options->advanced_copy);
+    apply_list_columns(*options);
     if (SizefromselectMP3s1->isChecked()) Button9Click();  // shows the size of the (empty) selection
 }
 
@@ -124,6 +126,7 @@ app::Options TForm1::current_options() const {
     if (const QAction* chosen = target_devices_->checkedAction(); chosen && chosen->data().toInt() != 0)
         options.target_device = target_device().name;
     if (advanced_copy_) options.advanced_copy = kept_choice(*advanced_copy_);
+    keep_list_columns(options);
     return options;
 }
 
@@ -220,6 +223,7 @@ void TForm1::update_list_extent() {
         widest = std::max(widest, *measured);
     }
     model_->set_extent(widest);
+    fit_entry_column();
 }
 
 std::optional<int> TForm1::widest_entry(std::vector<std::string> entries) {

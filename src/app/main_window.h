@@ -32,10 +32,10 @@ class QByteArray;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListView;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QTableView;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -194,6 +194,9 @@ private:
     // Layout of the window and its menus (main_window_layout.cpp, main_window_menus.cpp).
     void build_window();
     void build_panel1(QWidget* client);
+    // Row heights of the list and the panel's lines from the font's own
+    // metrics, so accents above and descenders below are never cut.
+    void fit_text_rows();
     void build_toolbar(QWidget* client);
     void arrange_toolbar();
     int toolbar_width_wanted() const;
@@ -305,6 +308,13 @@ private:
     void clear_panel_of_removed_entry();
     void create_companion_windows();
     void connect_list_events();
+    // The list's columns (main_window_columns.cpp): a menu on the header shows
+    // or hides each and switches the entry column between path and file name;
+    // the options keep the choice.
+    void build_list_columns();
+    void apply_list_columns(const app::Options& options);
+    void keep_list_columns(app::Options& options) const;
+    void fit_entry_column();
     void show_description_box(const texts::CatalogueText& text, seams::MessageIcon icon);
     bool ask_description_question(const texts::CatalogueText& text);
     void delete_selected(const texts::CatalogueText& refusal);
@@ -352,7 +362,7 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label18 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QListView* ListBox1 = nullptr;
+    QTableView* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
     QPushButton* Button7 = nullptr;
     QPushButton* Button11 = nullptr;
@@ -376,6 +386,8 @@ private:
     QLabel* Label14 = nullptr;
     QLabel* Label17 = nullptr;
     QLabel* Label19 = nullptr;
+    QLabel* FormatValue = nullptr;  // the format of the file shown
+    QMenu* ListColumns1 = nullptr;  // the list header's menu
 
     QMenu* JvPopupMenu1 = nullptr;
     QMenu* JvPopupMenu2 = nullptr;

@@ -2,8 +2,8 @@
 // context menu) and the keys pressed in the list.
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
+#include <QTableView>
 #include <QToolButton>
 
 #include "app/main_window.h"

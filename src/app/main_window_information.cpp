@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListView>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -66,6 +66,7 @@ void TForm1::ListBox1Click() {
     set_label_text(Label14, information.year);
     set_label_text(Label19, information.playtime);
     set_label_text(Label17, information.file_size);
+    set_label_text(FormatValue, information.format);
     if (SizefromselectMP3s1->isChecked()) show_selected_size();
 }
 
@@ -75,7 +76,7 @@ void TForm1::clear_panel_of_removed_entry() {
     const std::vector<std::string>& entries = track_list_.entries();
     if (std::find(entries.begin(), entries.end(), *panel_entry_) != entries.end()) return;
     panel_entry_.reset();
-    for (QLabel* value : {Label4, Label6, Label8, Label10, Label12, Label14, Label17})
+    for (QLabel* value : {Label4, Label6, Label8, Label10, Label12, Label14, Label17, FormatValue})
         set_label_text(value, {});
     set_label_text(Label19, playtime_caption);
 }

@@ -1,14 +1,18 @@
 // The controls of the main window, at the places users know them.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "texts/character_sets.h"
 #include "app/main_window.h"
@@ -19,7 +23,11 @@ namespace {
 
 constexpr int client_width = 543;
 constexpr int client_height = 562;
-constexpr int list_row_height = 13;
+// Room above and below a line of text: with it, the font's own line spacing
+// holds accented capitals and descenders whole.
+constexpr int text_row_margin = 4;
+// The panel's lines are never closer than this, the places users know.
+constexpr int panel_row_step = 17;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -69,12 +77,15 @@ void TForm1::build_window() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();
 
-    ListBox1 = place(new QListView(client), "ListBox1", 1, 152, 537, 246);
-    model_ = new tracklist::TrackListModel(track_list_, list_row_height, this);
+    ListBox1 = place(new QTableView(client), "ListBox1", 1, 152, 537, 246);
+    model_ = new tracklist::TrackListModel(track_list_, this);
     ListBox1->setModel(model_);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox1->setUniformItemSizes(true);
+    ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListBox1->setShowGrid(false);
+    ListBox1->setWordWrap(false);
     ListBox1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    build_list_columns();
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     model_->attach_selection(ListBox1->selectionModel());
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
@@ -125,6 +136,35 @@ void TForm1::build_panel1(QWidget* client) {
     Label19 = label(Panel1, "Label19", playtime_caption, 6, 106);
     Label17 = label(Panel1, "Label17", "", 150, 106);
     Label15 = label(Panel1, "Label15", "", 6, 124);
+    // On the year's line, which leaves room for it.
+    label(Panel1, "FormatCaption", "Format:", 150, 55);
+    FormatValue = label(Panel1, "FormatValue", "", 200, 55);
+}
+
+void TForm1::fit_text_rows() {
+    const int row_height = QFontMetrics(ListBox1->font()).lineSpacing() + text_row_margin;
+    QHeaderView* rows = ListBox1->verticalHeader();
+    rows->setMinimumSectionSize(row_height);
+    rows->setDefaultSectionSize(row_height);
+    rows->setSectionResizeMode(QHeaderView::Fixed);  // one height: the view needs no row measured
+
+    // The panel's lines in their order, each pair of caption and value on one line.
+    const int step =
+        std::max(panel_row_step, QFontMetrics(Panel1->font()).lineSpacing() + text_row_margin / 2);
+    const char* const lines[][4] = {
+        {"Label11", "Label12"}, {"Label5", "Label6"},
+        {"Label3", "Label4"},   {"Label13", "Label14", "FormatCaption", "FormatValue"},
+        {"Label9", "Label10"},  {"Label7", "Label8"},
+        {"Label19", "Label17"}, {"Label15"}};
+    int top = 4;
+    for (const auto& line : lines) {
+        for (const char* name : line) {
+            if (name == nullptr) continue;
+            auto* control = Panel1->findChild<QLabel*>(text(name));
+            control->move(control->x(), top);
+        }
+        top += step;
+    }
 }
 
 void TForm1::build_toolbar(QWidget* client) {

@@ -1,6 +1,7 @@
 // The tag window, opened from the track list's context menu.
 #include "app/main_window.h"
 #include "tags/tag_window.h"
+#include "tracklist/qt_track_list_model.h"
 
 void TForm1::ViewMP3Infos1Click() {
     // One window after the other, in list order, for the entries selected now.
@@ -12,4 +13,5 @@ void TForm1::ViewMP3Infos1Click() {
         mp3form1.FormActivate();
         environment_.dialogs.show_window("mp3form1", [&mp3form1] { mp3form1.exec(); });
     }
+    model_->read_again(files);
 }

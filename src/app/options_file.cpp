@@ -21,6 +21,8 @@ constexpr std::string_view advanced_target_key = "AdvancedTarget";
 constexpr std::string_view advanced_playlist_key = "AdvancedPlaylist";
 constexpr std::string_view advanced_number_key = "AdvancedNumber";
 constexpr std::string_view advanced_layout_key = "AdvancedLayout";
+constexpr std::string_view hidden_columns_key = "HiddenColumns";
+constexpr std::string_view file_names_only_key = "FileNamesOnly";
 constexpr std::string_view advanced_layouts[] = {"0", "1", "2"};
 constexpr std::size_t positional_lines = 3;
 
@@ -93,6 +95,22 @@ std::string advanced_copy_lines(const std::optional<AdvancedCopyOptions>& advanc
            text_line(advanced_layout_key, std::to_string(advanced->layout));
 }
 
+std::vector<std::string> names_of(std::string_view joined) {
+    std::vector<std::string> names;
+    while (!joined.empty()) {
+        const std::size_t end = joined.find(',');
+        if (end != 0) names.emplace_back(joined.substr(0, end));
+        joined.remove_prefix(end == std::string_view::npos ? joined.size() : end + 1);
+    }
+    return names;
+}
+
+std::string hidden_columns_line(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) joined += (joined.empty() ? "" : ",") + name;
+    return joined.empty() ? std::string() : text_line(hidden_columns_key, joined);
+}
+
 }  // namespace
 
 std::filesystem::path options_file_path(const std::filesystem::path& executable,
@@ -116,6 +134,8 @@ std::optional<Options> read_options_file(const std::filesystem::path& file) {
     options.mirror = key_switch(lines, mirror_key, options.mirror);
     options.target_device = key_text(lines, target_device_key);
     options.advanced_copy = advanced_copy_of(lines);
+    options.hidden_columns = names_of(key_text(lines, hidden_columns_key));
+    options.file_names_only = key_switch(lines, file_names_only_key, options.file_names_only);
     return options;
 }
 
@@ -128,7 +148,8 @@ void write_options_file(const std::filesystem::path& file, const Options& option
                   key_line(replace_changed_key, options.replace_changed) + key_line(mirror_key, options.mirror) +
                   (options.target_device.empty() ? std::string()
                                                  : text_line(target_device_key, options.target_device)) +
-                  advanced_copy_lines(options.advanced_copy));
+                  advanced_copy_lines(options.advanced_copy) + hidden_columns_line(options.hidden_columns) +
+                  (options.file_names_only ? key_line(file_names_only_key, true) : std::string()));
 }
 
 }  // namespace app

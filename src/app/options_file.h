@@ -2,11 +2,13 @@
 // The options file: the program's path with ".cfg", three lines "TRUE" or
 // "FALSE" for the first three options, then one "Key=TRUE" or "Key=FALSE"
 // line for each later switch, "TargetDevice=NAME" when a device is chosen, and
-// the choices Advanced copy was last confirmed with.
+// the choices Advanced copy was last confirmed with, and how the track list
+// shows its columns.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -35,6 +37,12 @@ struct Options {
     bool mirror = false;  // Removefromthetargetwhatleftthelist1, the key line "RemoveWhatLeft"
     // Nothing until Advanced copy was confirmed; its lines are left out then.
     std::optional<AdvancedCopyOptions> advanced_copy = {};
+    // The track list's columns the user hid, by their names ("Title", "Album",
+    // ...), the key line "HiddenColumns" with the names joined by ",", left
+    // out when none is hidden.
+    std::vector<std::string> hidden_columns = {};
+    // The entry column without folders, the key line "FileNamesOnly", left out when off.
+    bool file_names_only = false;
 
     bool operator==(const Options&) const = default;
 };

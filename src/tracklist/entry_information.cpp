@@ -22,7 +22,8 @@ EntryInformation entry_information(const std::string& entry, seams::ErrorReporte
             as_drawn(summary.Title),
             as_drawn(summary.Year),
             "Playtime: " + playtime_text(summary.Duration) + " min",
-            "Current File size: " + size_text(summary.FileSize, format)};
+            "Current File size: " + size_text(summary.FileSize, format),
+            summary.Format};
 }
 
 }  // namespace tracklist

@@ -18,6 +18,7 @@ struct EntryInformation {
     std::string year;
     std::string playtime;   // "Playtime: m:s min"
     std::string file_size;  // "Current File size: %s"
+    std::string format;     // "MP3", "FLAC", ...; empty for a file of no format read
 };
 
 // Reads the entry's audio summary anew. A tag value ends at its first NUL

@@ -22,8 +22,8 @@ protected:
     }
     std::string panel() {
         std::string text;
-        for (const char* name :
-             {"Label12", "Label6", "Label4", "Label14", "Label10", "Label8", "Label19", "Label17"})
+        for (const char* name : {"Label12", "Label6", "Label4", "Label14", "Label10", "Label8", "Label19",
+                                 "Label17", "FormatValue"})
             text += label(name) + "|";
         return text;
     }
@@ -43,11 +43,11 @@ TEST_F(EntryInformation, PanelShowsTheFirstSelectedEntry) {
 
     select_rows({2, 1});
     EXPECT_EQ(panel(), "Title|Artist|Album|2001|Jazz|Note|Playtime: 0:45 min|Current File size: " +
-                           size_text(tagged_) + "|");
+                           size_text(tagged_) + "|MP3|");
     select_rows({2});
-    EXPECT_EQ(panel(), "plain.mp3||||||Playtime: 0:20 min|Current File size: " + size_text(plain_) + "|");
+    EXPECT_EQ(panel(), "plain.mp3||||||Playtime: 0:20 min|Current File size: " + size_text(plain_) + "|MP3|");
     select_rows({0});
-    EXPECT_EQ(panel(), "sound.wav||||||Playtime: 0:0 min|Current File size: 1.00 MB|");
+    EXPECT_EQ(panel(), "sound.wav||||||Playtime: 0:0 min|Current File size: 1.00 MB||");
 
     // With nothing selected the panel keeps what it shows.
     select_rows({});

@@ -3,8 +3,9 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListView>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTableView>
 #include <QToolButton>
 
 #include "main_window_fixture.h"
@@ -112,8 +113,9 @@ TEST_F(MainWindowTest, EverySwitchInTheMenusShowsACheckBoxOnAndOff) {
         }
     }
     // The two player options, "Safe names for USB sticks", "Verify copies on the target", "Replace
-    // changed files on the target", "Remove from the target what left the list" and "Size from selected MP3's".
-    EXPECT_EQ(switches, 7);
+    // changed files on the target", "Remove from the target what left the list" and "Size from selected
+    // MP3's"; on the list's header: its five columns and "File names only".
+    EXPECT_EQ(switches, 13);
 }
 
 TEST_F(MainWindowTest, SaveOptionWarnsAboutTheInternalPlayerAndStillWrites) {
@@ -257,7 +259,7 @@ TEST_F(MainWindowTest, TotalsLineFollowsTheTrackList) {
     EXPECT_EQ(form.song_count(), 4);
     EXPECT_EQ(form.size_total(), 4 * 1048576);
 
-    auto* list = child<QListView>("ListBox1");
+    auto* list = child<QTableView>("ListBox1");
     ASSERT_EQ(list->model()->rowCount(), 4);
     EXPECT_EQ(list->model()->index(1, 0).data().toString().toStdString(), form.track_list().entry(1));
     const QFontMetrics metrics(list->font());
@@ -289,7 +291,7 @@ TEST_F(MainWindowTest, CharacterSetChangesOnlyHowEntriesAreDrawn) {
     TForm1& form = open_window();
     const std::string windows_1252_name = "/music/Beyonc\xE9.mp3";
     form.track_list().append(windows_1252_name);
-    auto* list = child<QListView>("ListBox1");
+    auto* list = child<QTableView>("ListBox1");
     child<QComboBox>("cbb1")->setCurrentText(QStringLiteral("0 - ANSI_CHARSET"));
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QString::fromUtf8("/music/Beyonc\xC3\xA9.mp3"));
     EXPECT_EQ(form.track_list().entry(0), windows_1252_name);
@@ -298,7 +300,7 @@ TEST_F(MainWindowTest, CharacterSetChangesOnlyHowEntriesAreDrawn) {
 TEST_F(MainWindowTest, SelectionIsSharedBetweenListViewAndTrackList) {
     TForm1& form = open_window();
     form.track_list().append(std::vector<std::string>{"/a.mp3", "/b.mp3", "/c.mp3"});
-    auto* list = child<QListView>("ListBox1");
+    auto* list = child<QTableView>("ListBox1");
     list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select);
     list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
     EXPECT_EQ(form.track_list().selected_indices(), (std::vector<std::size_t>{0, 2}));
@@ -306,6 +308,61 @@ TEST_F(MainWindowTest, SelectionIsSharedBetweenListViewAndTrackList) {
     form.track_list().set_selection({1});
     EXPECT_EQ(list->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(list->selectionModel()->isRowSelected(1, QModelIndex()));
+}
+
+TEST_F(MainWindowTest, HeaderMenuChoosesColumnsAndSaveOptionKeepsThem) {
+    TForm1& form = open_window();
+    const std::vector<std::string> songs = {"/music/b/z.mp3", "/music/a/y.mp3"};
+    form.track_list().append(songs);
+    auto* list = child<QTableView>("ListBox1");
+    QHeaderView* header = list->horizontalHeader();
+    emit header->customContextMenuRequested(QPoint(5, 5));
+    EXPECT_TRUE(child<QMenu>("ListColumns1")->isVisible());
+    child<QMenu>("ListColumns1")->hide();
+
+    trigger("ColumnArtist");
+    trigger("FileNamesOnly");
+    constexpr int artist = 2;
+    EXPECT_TRUE(list->isColumnHidden(artist));
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("z.mp3"));
+    form.update_list_extent();
+    EXPECT_EQ(form.list_extent(), QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("z.mp3")));
+
+    // A click on a header neither sorts the list nor selects anything.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, 5));
+    EXPECT_EQ(form.track_list().entries(), songs);
+    EXPECT_TRUE(form.track_list().selected_indices().empty());
+
+    trigger("Saveoption1");
+    EXPECT_EQ(read_file(options_file()),
+              "FALSE\r\nFALSE\r\nFALSE\r\nSafeNames=TRUE\r\nVerify=FALSE\r\nReplaceChanged=FALSE\r\n"
+              "RemoveWhatLeft=FALSE\r\nHiddenColumns=Artist\r\nFileNamesOnly=TRUE\r\n");
+    open_window();
+    list = child<QTableView>("ListBox1");
+    for (int column = 1; column < list->model()->columnCount(); ++column)
+        EXPECT_EQ(list->isColumnHidden(column), column == artist) << column;
+    EXPECT_TRUE(child<QAction>("FileNamesOnly")->isChecked());
+    window_->track_list().append(songs[1]);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("y.mp3"));
+}
+
+// Rows and the panel's lines as tall as the font's own line spacing: "É" and
+// "gjpqy" are drawn whole, whatever font the desktop gives.
+TEST_F(MainWindowTest, TextRowsFitTheFont) {
+    open_window();
+    auto* list = child<QTableView>("ListBox1");
+    EXPECT_GT(list->verticalHeader()->defaultSectionSize(), QFontMetrics(list->font()).lineSpacing());
+    std::vector<QLabel*> lines;
+    for (const char* name :
+         {"Label12", "Label6", "Label4", "Label14", "Label10", "Label8", "Label19", "Label15"}) {
+        lines.push_back(child<QLabel>(name));
+        lines.back()->setText(QStringLiteral("Égypte gjpqy"));
+        lines.back()->adjustSize();
+        EXPECT_GE(lines.back()->height(), QFontMetrics(lines.back()->font()).height()) << name;
+    }
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_LE(lines[i - 1]->geometry().bottom(), lines[i]->y()) << i;
 }
 
 TEST_F(MainWindowTest, StayOnTopAndCloseButton) {

@@ -92,7 +92,9 @@ TEST(OptionsFile, WhatIsWrittenReadsBackTheSame) {
                                   {false, false, false, true, false, false, "Car stereo"},
                                   {false, false, false, true, false, true, "", true},
                                   {false, false, false, true, false, false, "Car stereo", false,
-                                   app::AdvancedCopyOptions{"/media/stick 2", "", true, 2}}};
+                                   app::AdvancedCopyOptions{"/media/stick 2", "", true, 2}},
+                                  {false, false, false, true, false, false, "", false, {}, {"Artist", "Time"}, true},
+                                  {false, false, false, true, false, false, "", false, {}, {"Format"}}};
     for (const auto& options : cases) {
         app::write_options_file(file, options);
         EXPECT_EQ(app::read_options_file(file), options) << testing_support::read_file(file);

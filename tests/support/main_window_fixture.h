@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListView>
 #include <QLocale>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ protected:
     std::string label(const char* name) { return child<QLabel>(name)->text().toStdString(); }
 
     std::vector<std::string> entries() { return window_->track_list().entries(); }
-    QListView* list_view() { return child<QListView>("ListBox1"); }
+    QTableView* list_view() { return child<QTableView>("ListBox1"); }
 
     // Selects rows as a user does in the view, then lets the panel follow.
     void select_rows(const std::vector<int>& rows) {
