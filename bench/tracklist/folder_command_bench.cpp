@@ -1,6 +1,7 @@
 // The window with a long list. "Audio files (Complete folder incl.
 // subfolder)" on a folder of MP3 files with tags and covers, until count, size
-// and playtime show, and "Add Audio file" of one more; then, on that list, the editing a user does: select all
+// and playtime show, and "Add Audio file" of one more; then a scroll through
+// the whole list, page by page, until every row's columns are read; then, on that list, the editing a user does: select all
 // (Ctrl+A), sort once, select the second half (a shift-click) and delete it,
 // select every 500th entry (control-clicks) and move them one place up and one
 // place down; last, sort the same entries once more, shuffled as a playlist
@@ -143,6 +144,23 @@ void select_rows(QTableView* view, int first, int step) {
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
+// Page by page to the end of the list, as a user scrolls through it, each
+// page waiting (up to a second) until its last row shows its format: then
+// every entry's columns have been read and sit in the model's cache.
+void scroll_through(QTableView* view) {
+    QAbstractItemModel* model = view->model();
+    const int format = model->columnCount() - 1;
+    const int page = std::max(1, view->viewport()->height() / std::max(1, view->rowHeight(0)));
+    for (int row = 0; row < model->rowCount(); row += page) {
+        view->scrollTo(model->index(row, 0), QAbstractItemView::PositionAtTop);
+        const QModelIndex last = model->index(std::min(row + page, model->rowCount()) - 1, format);
+        const auto start = Clock::now();
+        do {
+            QApplication::processEvents();
+        } while (model->data(last).toString().isEmpty() && seconds_since(start) < 1);
+    }
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -203,6 +221,7 @@ int main(int argc, char** argv) {
                  dialogs.file_picks.push_back(seams::FilePick{{files.front()}, 1});
                  trigger("AddAudiofile1");
              }},
+            {"scroll through, columns", [&] { scroll_through(list); }},
             {"select all (Ctrl+A)", [&] { press(list, Qt::Key_A, Qt::ControlModifier); }},
             {"sort once", [&] { trigger("Onetimesort1"); }},
             {"select the second half", [&] { select_rows(list, list->model()->rowCount() / 2, 1); }},
