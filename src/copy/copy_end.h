@@ -69,7 +69,7 @@ std::string differing_text(const CopyReport& report);
 std::string left_out_text(const std::vector<std::string>& left_out, const devices::PlaylistForm& form = {});
 
 // The sources whose copy for a device lost a picture that could not be made
-// a baseline JPEG (a PNG cover, a damaged picture).
+// a baseline JPEG (a damaged picture, one neither JPEG nor PNG).
 std::vector<std::string> pictures_left_out(const CopyReport& report);
 
 // Those sources: the count, then up to ten of them; empty when there are none.

@@ -40,7 +40,7 @@ struct EntryReport {
     std::string from = {};  // Moved: where the copy was before
     std::optional<Damage> damage = {};
     // Pictures left out of a copy made for a device: they could not be made
-    // baseline JPEGs (a PNG cover, a damaged picture).
+    // baseline JPEGs (a damaged picture, one neither JPEG nor PNG).
     int dropped_pictures = 0;
     std::size_t entry = 0;  // in the plan
     // A copy converted for the device: the format it came from, and whether

@@ -145,7 +145,7 @@ constexpr KeyRule key_rules[] = {
     {"PictureSize", SettingKind::Number, "a number of 16 or more",
      [](std::string_view v, DeviceProfile& p) { return read_number(v, 16, p.tags.render.max_picture_side); },
      [](const DeviceProfile& p) { return std::to_string(p.tags.render.max_picture_side); }},
-    {"Plays", SettingKind::Word, "any, or formats of mp3, wma, aac, flac, vorbis, opus, wav separated by commas",
+    {"Plays", SettingKind::Word, "any, or formats of mp3, wma, aac, flac, vorbis, opus, wav, alac separated by commas",
      [](std::string_view v, DeviceProfile& p) { return read_into(read_played_formats(v), p.plays); },
      [](const DeviceProfile& p) { return played_formats_text(p.plays); }},
     {"ConvertTo", SettingKind::Word, "mp3 or none",
