@@ -41,9 +41,10 @@ std::string settings_key(const devices::Conversion& conversion) {
     const tags::CopyTags& tags = conversion.tags;
     // Entries made before PNG covers were made JPEGs lack those covers.
     constexpr std::string_view covers_made = "png";
-    return std::string(get_lame_version()) + "|" + std::string(covers_made) + "|" + std::to_string(decoders_version()) + "|" +
-           devices::quality_text(conversion.quality) + "|" + std::to_string(static_cast<int>(tags.form)) +
-           "|" + std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
+    return std::string(get_lame_version()) + "|" + std::string(covers_made) + "|" +
+           std::to_string(decoders_version()) + "|" + devices::quality_text(conversion.quality) + "|" +
+           std::to_string(static_cast<int>(tags.form)) + "|" +
+           std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
            std::to_string(tags.render.max_picture_side);
 }
 

@@ -38,4 +38,8 @@ bool unplayed(const SongFormat& song, devices::PlayedFormats plays) {
     return false;
 }
 
+bool carries_no_gain(const SongFormat& song) {
+    return song.format == "WMA" || song.format == "Ogg Vorbis";
+}
+
 }  // namespace audio

@@ -38,7 +38,8 @@ std::optional<platform::CopySource> AlbumArtCopier::source_of(const std::filesys
     if (!baseline_side_) return source;
     // Larger files are no pictures a folder's art is made of.
     constexpr std::size_t largest_art = 64 << 20;
-    const std::optional<std::string> bytes = platform::read_whole_file(art, platform::Links::Follow, largest_art);
+    const std::optional<std::string> bytes =
+        platform::read_whole_file(art, platform::Links::Follow, largest_art);
     std::optional<std::string> jpeg = bytes ? tags::baseline_jpeg(*bytes, *baseline_side_) : std::nullopt;
     if (!jpeg) return std::nullopt;
     // The picture made, and none of the file's own bytes.
@@ -55,11 +56,11 @@ void AlbumArtCopier::copy_beside(const std::filesystem::path& source, const std:
         folders_.erase(destination_folder);
         if (art_in(destination_folder)[i].empty()) {
             const std::filesystem::path copy = destination_folder / album_art_names[i];
-            const std::optional<platform::CopySource> source = source_of(art[i]);
-            if (!source) continue;
-            const auto result = platform::copy_file(*source, copy, platform::WriteMode::New,
-                                                    [](std::int64_t, std::int64_t) { return true; },
-                                                    temporary_folder_);
+            const std::optional<platform::CopySource> made = source_of(art[i]);
+            if (!made) continue;
+            const auto result = platform::copy_file(
+                *made, copy, platform::WriteMode::New, [](std::int64_t, std::int64_t) { return true; },
+                temporary_folder_);
             if (result.outcome == platform::CopyOutcome::Copied) made_.push_back({copy, art[i]});
             if (result.outcome != platform::CopyOutcome::Copied && result.outcome != platform::CopyOutcome::Exists)
                 continue;

@@ -27,7 +27,8 @@ public:
     // The copies' temporary files go into `temporary_folder`, or beside them
     // when it is empty. With `baseline_side`, each copy is a baseline JPEG
     // whose long side is at most that; art that cannot be made one is left out.
-    explicit AlbumArtCopier(std::filesystem::path temporary_folder = {}, std::optional<int> baseline_side = {})
+    explicit AlbumArtCopier(std::filesystem::path temporary_folder = {},
+                            std::optional<int> baseline_side = {})
         : temporary_folder_(std::move(temporary_folder)), baseline_side_(baseline_side) {}
 
     void copy_beside(const std::filesystem::path& source, const std::filesystem::path& destination_folder);

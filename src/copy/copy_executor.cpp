@@ -79,7 +79,8 @@ bool open_work_folder_of(const CopyPlan& plan) {
 
 // The long side of the album art a device is given, when it shows only baseline JPEGs.
 std::optional<int> baseline_side_of(const devices::TargetRules& rules) {
-    if (!rules.copy_tags || rules.copy_tags->render.pictures != tags::PictureRule::Baseline) return std::nullopt;
+    if (!rules.copy_tags || rules.copy_tags->render.pictures != tags::PictureRule::Baseline)
+        return std::nullopt;
     return rules.copy_tags->render.max_picture_side;
 }
 
@@ -173,6 +174,7 @@ private:
         result.source = entry.source;
         result.destination = placed.destination;
         result.gain_db = entry.gain_db;
+        result.unmatched_gain_db = entry.unmatched_gain_db;
         switch (placed.action) {
             case PlannedAction::Refused:
                 result.outcome = EntryOutcome::Refused;

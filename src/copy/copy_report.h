@@ -46,6 +46,7 @@ struct EntryReport {
     // A copy converted for the device: the format it came from, and whether
     // the conversion was in the cache already.
     std::optional<double> gain_db = {};  // the loudness change the copy got
+    std::optional<double> unmatched_gain_db = {};  // the change it would need, which its format cannot carry
     bool converted = false;
     std::string converted_from = {};
     bool from_cache = false;

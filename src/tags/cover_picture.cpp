@@ -97,7 +97,9 @@ std::optional<Decoded> decode(std::string_view jpeg_bytes, int max_side) {
     return result;
 }
 
-bool is_png(std::string_view bytes) { return bytes.starts_with("\x89PNG\r\n\x1a\n"); }
+bool is_png(std::string_view bytes) {
+    return bytes.starts_with("\x89PNG\r\n\x1a\n");
+}
 
 // A PNG at its own size, in RGB: libpng's simplified reader turns every
 // bit depth, palette and grey level into it, and lays transparency on white.
@@ -133,7 +135,8 @@ std::optional<std::string> encode(const PixelImage& image, int quality) {
 
 std::optional<std::string> encode_baseline(std::string_view picture_bytes, int max_side, int quality) {
     if (max_side < 1) return std::nullopt;
-    std::optional<Decoded> decoded = is_png(picture_bytes) ? decode_png(picture_bytes) : decode(picture_bytes, max_side);
+    std::optional<Decoded> decoded =
+        is_png(picture_bytes) ? decode_png(picture_bytes) : decode(picture_bytes, max_side);
     if (!decoded) return std::nullopt;
 
     // The size follows from the source's own sides, so the coarse step's

@@ -224,12 +224,13 @@ TEST_F(ConvertCopyTest, ADeviceThatPlaysAlacTakesItAsItIsAndConvertsAac) {
     const std::string aac = testing_support::make_ffmpeg_song(dir_, {"06 Lossy.m4a", "aac"}).string();
     dir_.write("profiles.ini", "[Alac car]\r\nPlays=mp3,alac\r\nConvertTo=mp3\r\nLoudness=off\r\n");
     fs::create_directories(dir_ / "stick");
-    const auto run = trackferry({"copy", "all", "--profile", "alac car", "--json", "--app-dir", dir_.path().string(),
-                                 "--target", (dir_ / "stick").string(), alac, aac});
+    const auto run = trackferry({"copy", "all", "--profile", "alac car", "--json", "--app-dir",
+                                 dir_.path().string(), "--target", (dir_ / "stick").string(), alac, aac});
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(read_file(on("stick", "05 Lossless.m4a")), read_file(alac));
     EXPECT_NE(run.out.find(R"("destination":")" + on("stick", "06 Lossy.mp3") + R"(","from":"AAC"})"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_FALSE(fs::exists(on("stick", "05 Lossless.mp3")));
 }
 
@@ -237,8 +238,10 @@ TEST_F(ConvertCopyTest, ADeviceThatPlaysAlacTakesItAsItIsAndConvertsAac) {
 // one in a fresh conversion and in one taken from the cache, and the
 // album's Folder.jpg is made one beside the songs.
 TEST_F(ConvertCopyTest, CoversAndFolderArtBecomeBaselineJpegsAtTheCarsSize) {
-    const std::string covered = testing_support::make_ffmpeg_song(
-        dir_, {"07 Covered.m4a", "aac", 2, 44'100, 2, true, 0, {}, {}, "cover.png", "800x600"}).string();
+    const std::string covered =
+        testing_support::make_ffmpeg_song(
+            dir_, {"07 Covered.m4a", "aac", 2, 44'100, 2, true, 0, {}, {}, "cover.png", "800x600"})
+            .string();
     dir_.write("Folder.jpg", jpeg_fixtures::two_colour_jpeg(800, 600, jpeg_fixtures::Kind::Progressive));
     const auto picture_in = [&](const std::string& stick) {
         tags::TID3v2Tag tag;
@@ -259,7 +262,8 @@ TEST_F(ConvertCopyTest, CoversAndFolderArtBecomeBaselineJpegsAtTheCarsSize) {
         const auto run = trackferry({"copy", "all", "--profile", "car stereo", "--loudness", "off", "--json",
                                      "--target", (dir_ / stick).string(), covered});
         ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-        EXPECT_NE(run.out.find(R"("from_cache":)" + std::to_string(from_cache)), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(R"("from_cache":)" + std::to_string(from_cache)), std::string::npos)
+            << run.out;
         EXPECT_NE(run.out.find(R"("pictures_left_out":[])"), std::string::npos) << run.out;
         expect_baseline_500(picture_in(stick), std::string(stick) + ": cover");
         expect_baseline_500(read_file(on(stick, "Folder.jpg")), std::string(stick) + ": Folder.jpg");

@@ -93,7 +93,8 @@ std::string two_colour_png(int width, int height, png_uint_32 format) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * channels];
             const bool left = x < width / 2;
-            if (channels <= 2) pixel[0] = left ? 30 : 220;
+            if (channels <= 2)
+                pixel[0] = left ? 30 : 220;
             else {
                 pixel[0] = left ? 255 : 0;
                 pixel[1] = 0;
@@ -125,7 +126,8 @@ TEST(CoverPicture, APngBecomesABaselineJpegLaidOnWhite) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<std::string> cover = baseline_jpeg(two_colour_png(c.width, c.height, c.format), 500);
+        const std::optional<std::string> cover =
+            baseline_jpeg(two_colour_png(c.width, c.height, c.format), 500);
         ASSERT_TRUE(cover.has_value());
         EXPECT_EQ(jpeg_fixtures::frame_marker(*cover), 0xC0) << "baseline, not progressive";
         const jpeg_fixtures::Decoded picture = jpeg_fixtures::decode(*cover);
