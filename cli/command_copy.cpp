@@ -303,6 +303,12 @@ void print_plan(const copy::PreparedPass& prepared, const std::string& command, 
         if (const auto from = converted_from(entry)) object["from"] = json_text(*from);
         if (entry.action == copy::PlannedAction::Move) object["from"] = json_text(entry.from);
         if (entry.gain_db) object["gain_db"] = json_decibels(*entry.gain_db);
+        if (const std::string_view by = copy::gain_carrier(entry.recipe); !by.empty())
+            object["gain_by"] = json_text(by);
+        if (entry.unmatched_gain_db) object["unmatched_gain_db"] = json_decibels(*entry.unmatched_gain_db);
+        if (const auto* converted = std::get_if<copy::Converted>(&entry.recipe);
+            converted && converted->for_loudness)
+            object["reason"] = json_text("loudness");
         if (entry.action == copy::PlannedAction::OwnCopy) object["reason"] = json_text(copy::own_copy_reason);
         object["destination"] = json_text(entry.destination);
         object["line"] = json_or_null(entry.line);
@@ -470,6 +476,7 @@ const Command copy_command{
     "                global_gain fields (steps of 1.5 dB, no re-encoding), a\n"
     "                converted song on its samples, never past full scale; album:\n"
     "                one gain for the songs of one album. gain_db in the JSON\n"
+    "                (gain_by in the dry run: mp3-frames or converted)\n"
     "  --create-target\n"
     "                make DIR, with the folders above it, when it is not there;\n"
     "                without it a missing DIR is refused, and one that would lie on\n"
@@ -514,11 +521,14 @@ const Command copy_command{
     "                line break, or a character a Windows-1252 playlist cannot\n"
     "                hold: copied, but not listed), pictures_left_out (sources\n"
     "                whose copy for a device lost a picture that could not be\n"
-    "                made a baseline JPEG), relaid (folders put in the list's\n"
-    "                order), removal_failures, relay_failures, record_error (or\n"
-    "                null), from_cache (how many converted songs came from the\n"
-    "                cache of converted copies, see trackferry cache), messages\n"
-    "                (what the window would show, in order)\n"
+    "                made a baseline JPEG), not_matched_in_loudness [{source,\n"
+    "                gain_db}] (songs copied as they are although a step or more\n"
+    "                from the loudness target, with the gain they would need),\n"
+    "                relaid (folders put in the list's order), removal_failures,\n"
+    "                relay_failures, record_error (or null), from_cache (how many\n"
+    "                converted songs came from the cache of converted copies, see\n"
+    "                trackferry cache), messages (what the window would show, in\n"
+    "                order)\n"
     "The message the window would show at the end also goes to standard error.\n"
     "Exit code 0 when every entry arrived (copied, moved, already there, or the\n"
     "song's own file when DIR is its folder); 3 when a copy, the playlist or the\n"

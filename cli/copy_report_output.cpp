@@ -148,6 +148,12 @@ void print_report(const copy::CopyReport& report, const std::string& command, co
          {"error_list", json_texts(report.error_list)},
          {"left_out_of_playlist", json_texts(report.left_out_of_playlist)},
          {"pictures_left_out", json_texts(copy::pictures_left_out(report))},
+         {"not_matched_in_loudness",
+          list([](const auto& entry) { return copy::not_matched_in_loudness(entry); },
+               [](const copy::EntryReport& entry) {
+                   return Json{{"source", json_text(entry.source)},
+                               {"gain_db", json_decibels(*entry.unmatched_gain_db)}};
+               })},
          {"relaid", json_texts(report.relaid)},
          {"removal_failures", json_texts(report.removal_failures)},
          {"relay_failures", json_texts(report.relay_failures)},

@@ -39,9 +39,12 @@ unsigned decoders_version() {
 // What makes a converted copy what it is: another encoder or decoder makes other bytes.
 std::string settings_key(const devices::Conversion& conversion) {
     const tags::CopyTags& tags = conversion.tags;
-    return std::string(get_lame_version()) + "|" + std::to_string(decoders_version()) + "|" +
-           devices::quality_text(conversion.quality) + "|" + std::to_string(static_cast<int>(tags.form)) +
-           "|" + std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
+    // Entries made before PNG covers were made JPEGs lack those covers.
+    constexpr std::string_view covers_made = "png";
+    return std::string(get_lame_version()) + "|" + std::string(covers_made) + "|" +
+           std::to_string(decoders_version()) + "|" + devices::quality_text(conversion.quality) + "|" +
+           std::to_string(static_cast<int>(tags.form)) + "|" +
+           std::to_string(static_cast<int>(tags.render.pictures)) + "|" +
            std::to_string(tags.render.max_picture_side);
 }
 

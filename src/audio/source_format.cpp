@@ -8,16 +8,15 @@ namespace {
 
 struct FormatName {
     std::string_view name;  // as the summary says it
-    std::optional<devices::AudioFormat> format;
+    devices::AudioFormat format;
 };
 
-// ALAC has no word in a profile: no device that names formats plays it.
 constexpr FormatName format_names[] = {
     {"FLAC", devices::AudioFormat::Flac},
     {"Ogg Vorbis", devices::AudioFormat::Vorbis},
     {"Opus", devices::AudioFormat::Opus},
     {"AAC", devices::AudioFormat::Aac},
-    {"ALAC", std::nullopt},
+    {"ALAC", devices::AudioFormat::Alac},
     {"WAV", devices::AudioFormat::Wav},
     {"WMA", devices::AudioFormat::Wma},
 };
@@ -35,8 +34,12 @@ std::optional<SongFormat> song_format(const std::string& source) {
 bool unplayed(const SongFormat& song, devices::PlayedFormats plays) {
     if (plays.plays_any()) return false;
     for (const FormatName& known : format_names)
-        if (known.name == song.format) return !known.format || !plays.plays(*known.format);
+        if (known.name == song.format) return !plays.plays(known.format);
     return false;
+}
+
+bool carries_no_gain(const SongFormat& song) {
+    return song.format == "WMA" || song.format == "Ogg Vorbis";
 }
 
 }  // namespace audio

@@ -27,4 +27,8 @@ std::optional<SongFormat> song_format(const std::string& source);
 // `plays` names. MPEG audio is never left out: it is never converted.
 bool unplayed(const SongFormat& song, devices::PlayedFormats plays);
 
+// Whether `song` is of a lossy format that has no gain a player applies
+// (WMA, Ogg Vorbis): only a new encoding can bring it to another loudness.
+bool carries_no_gain(const SongFormat& song);
+
 }  // namespace audio

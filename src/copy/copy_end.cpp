@@ -181,6 +181,23 @@ std::string pictures_left_out_text(const CopyReport& report) {
                         pictures_left_out(report));
 }
 
+bool not_matched_in_loudness(const EntryReport& entry) {
+    return entry.unmatched_gain_db && (written(entry.outcome) || entry.outcome == EntryOutcome::Exists);
+}
+
+std::string not_matched_in_loudness_text(const CopyReport& report, std::string_view decimal_separator) {
+    std::vector<std::string> songs;
+    for (const EntryReport& entry : report.entries) {
+        if (!not_matched_in_loudness(entry)) continue;
+        char gain[32];
+        std::snprintf(gain, sizeof gain, "%+.1f", *entry.unmatched_gain_db);
+        std::string text = gain;
+        text.replace(text.find('.'), 1, decimal_separator);
+        songs.push_back(entry.source + " (needs " + text + " dB)");
+    }
+    return counted_list("%d song was copied as it is, not matched in loudness:", songs);
+}
+
 void show_left_out_of_playlist(const std::vector<std::string>& entries, seams::Dialogs& dialogs,
                                const devices::PlaylistForm& form) {
     if (const std::string left_out = left_out_text(entries, form); !left_out.empty())
@@ -204,7 +221,7 @@ std::string end_box_text(const CopyReport& report, const std::filesystem::path& 
           unreadable_text(report.verify), playlist_error, report.error_list_error, report.flush_error,
           relay_failures_text(report), removal_failures_text(report), record_error_text(report), error_list,
           left_out_text(report.left_out_of_playlist, report.playlist_form), pictures_left_out_text(report),
-          kept_changed_text(report)}) {
+          not_matched_in_loudness_text(report, decimal_separator), kept_changed_text(report)}) {
         if (!part.empty()) text += "\r\n\r\n" + part;
     }
     return text;

@@ -69,11 +69,18 @@ std::string differing_text(const CopyReport& report);
 std::string left_out_text(const std::vector<std::string>& left_out, const devices::PlaylistForm& form = {});
 
 // The sources whose copy for a device lost a picture that could not be made
-// a baseline JPEG (a PNG cover, a damaged picture).
+// a baseline JPEG (a damaged picture, one neither JPEG nor PNG).
 std::vector<std::string> pictures_left_out(const CopyReport& report);
 
 // Those sources: the count, then up to ten of them; empty when there are none.
 std::string pictures_left_out_text(const CopyReport& report);
+
+// The songs copied as they are although they are a step or more louder or
+// quieter than the others (no gain is given to their format on this device),
+// each with the gain it would need; the entries of such songs whose copy is on
+// the target.
+bool not_matched_in_loudness(const EntryReport& entry);
+std::string not_matched_in_loudness_text(const CopyReport& report, std::string_view decimal_separator = ".");
 
 // The folders a re-lay could not finish, and why; "" when there are none.
 std::string relay_failures_text(const CopyReport& report);

@@ -77,6 +77,13 @@ bool open_work_folder_of(const CopyPlan& plan) {
     return !error;
 }
 
+// The long side of the album art a device is given, when it shows only baseline JPEGs.
+std::optional<int> baseline_side_of(const devices::TargetRules& rules) {
+    if (!rules.copy_tags || rules.copy_tags->render.pictures != tags::PictureRule::Baseline)
+        return std::nullopt;
+    return rules.copy_tags->render.max_picture_side;
+}
+
 class PassRunner {
 public:
     PassRunner(const CopyPlan& plan, CopyDisplay& display, std::stop_token stop, bool with_work_folder)
@@ -84,7 +91,7 @@ public:
           display_(display),
           stop_(stop),
           temporary_folder_(temporary_folder_of(plan, with_work_folder)),
-          album_art_(temporary_folder_),
+          album_art_(temporary_folder_, baseline_side_of(plan.rules)),
           record_(plan, with_work_folder),
           writer_(plan, display, stop, report_, temporary_folder_),
           playlist_(plan, temporary_folder_) {}
@@ -167,6 +174,7 @@ private:
         result.source = entry.source;
         result.destination = placed.destination;
         result.gain_db = entry.gain_db;
+        result.unmatched_gain_db = entry.unmatched_gain_db;
         switch (placed.action) {
             case PlannedAction::Refused:
                 result.outcome = EntryOutcome::Refused;

@@ -1,6 +1,7 @@
 #include "copy/copy_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "audio/gain_table.h"
@@ -124,8 +125,19 @@ PlannedEntry& PlanBuilder::new_entry(std::size_t position, std::string source) {
     } else if (rules_.conversion && audio::unplayed(*song, rules_.plays)) {
         // The rules convert: the song was read above.
         if (gain) entry.gain_db = audio::sample_gain_db(*gain);
-        entry.recipe = Converted{*rules_.conversion, song->format, song->seconds, entry.gain_db.value_or(0),
-                                 conversions_};
+        const double gain_db = entry.gain_db.value_or(0);
+        entry.recipe = Converted{*rules_.conversion, song->format, song->seconds, gain_db, false, conversions_};
+    } else if (gain && song && std::abs(audio::sample_gain_db(*gain)) >= audio::step_db) {
+        // A song the device plays, a step or more from the others: a format
+        // without a gain gets one by a new encoding where the rules convert.
+        const double wanted = audio::sample_gain_db(*gain);
+        if (rules_.conversion && audio::carries_no_gain(*song)) {
+            entry.gain_db = wanted;
+            entry.recipe =
+                Converted{*rules_.conversion, song->format, song->seconds, wanted, true, conversions_};
+        } else {
+            entry.unmatched_gain_db = wanted;
+        }
     }
     return entry;
 }

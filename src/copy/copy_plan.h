@@ -63,6 +63,9 @@ struct PlannedEntry : Placement {
     std::optional<std::size_t> folder;
     std::string name;  // the file name wanted, when the destination got another ("(n)"): see wanted_name
     std::optional<double> gain_db;  // the loudness change its copy gets, when the target asks for one
+    // The change it would need, a step or more, when no gain is given to its
+    // format on this device: it is copied as it is.
+    std::optional<double> unmatched_gain_db;
     bool album_art = false;  // the album art beside the source goes beside the copy
     bool counter = false;    // "COPY n:total" while it is copied
     // Whether a reader takes it for audio. Known only where the rules treat

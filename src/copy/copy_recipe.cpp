@@ -165,13 +165,22 @@ platform::ReadBackResult verify_copy(const std::string& source, const Recipe& re
     return platform::compare_copy(meant->bytes, destination, progress, reader, from);
 }
 
+std::string_view gain_carrier(const Recipe& recipe) {
+    if (const auto* gained = std::get_if<Gained>(&recipe); gained && gained->steps != 0) return "mp3-frames";
+    if (const auto* converted = std::get_if<Converted>(&recipe); converted && converted->gain_db != 0)
+        return "converted";
+    return {};
+}
+
 std::string recipe_change_text(const Recipe& recipe) {
     return std::visit(
         Each{[](const WholeFile&) { return std::string(); },
              [](const NewTags& made) { return tags_change_text(made.tags); },
              [](const Converted& converted) {
                  return "converted from " + (converted.from.empty() ? "?" : converted.from) + " to MP3 " +
-                        devices::quality_text(converted.conversion.quality) + gain_text(converted.gain_db);
+                        devices::quality_text(converted.conversion.quality) +
+                        (converted.for_loudness ? " to match it in loudness" : "") +
+                        gain_text(converted.gain_db);
              },
              [](const Gained& gained) {
                  const std::string tags = gained.tags.form == tags::TagForm::AsTheyAre &&

@@ -37,6 +37,9 @@ struct Converted {
     std::string from;           // the source's format ("FLAC"); empty when it could not be read
     std::uint32_t seconds = 0;  // the source's length
     double gain_db = 0;         // put on the samples before they are encoded
+    // The device plays the source's format, which carries no gain: converted
+    // only to match it in loudness.
+    bool for_loudness = false;
     std::filesystem::path cache = {};  // the folder that keeps the converted copies
 
     bool operator==(const Converted&) const = default;
@@ -52,6 +55,10 @@ struct Gained {
 };
 
 using Recipe = std::variant<WholeFile, NewTags, Converted, Gained>;
+
+// How a copy of `recipe` gets its gain: "mp3-frames" (the frames' global_gain),
+// "converted" (on the samples before they are encoded); empty when it gets none.
+std::string_view gain_carrier(const Recipe& recipe);
 
 // An entry's copy, worked out.
 struct MadeCopy {

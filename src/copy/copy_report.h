@@ -40,12 +40,13 @@ struct EntryReport {
     std::string from = {};  // Moved: where the copy was before
     std::optional<Damage> damage = {};
     // Pictures left out of a copy made for a device: they could not be made
-    // baseline JPEGs (a PNG cover, a damaged picture).
+    // baseline JPEGs (a damaged picture, one neither JPEG nor PNG).
     int dropped_pictures = 0;
     std::size_t entry = 0;  // in the plan
     // A copy converted for the device: the format it came from, and whether
     // the conversion was in the cache already.
     std::optional<double> gain_db = {};  // the loudness change the copy got
+    std::optional<double> unmatched_gain_db = {};  // the change it would need, which its format cannot carry
     bool converted = false;
     std::string converted_from = {};
     bool from_cache = false;

@@ -15,7 +15,7 @@ struct FormatWord {
 constexpr FormatWord format_words[] = {
     {AudioFormat::Mp3, "mp3"},   {AudioFormat::Wma, "wma"},       {AudioFormat::Aac, "aac"},
     {AudioFormat::Flac, "flac"}, {AudioFormat::Vorbis, "vorbis"}, {AudioFormat::Opus, "opus"},
-    {AudioFormat::Wav, "wav"},
+    {AudioFormat::Wav, "wav"},   {AudioFormat::Alac, "alac"},
 };
 
 constexpr int constant_rates[] = {128, 160, 192, 224, 256, 320};

@@ -13,7 +13,7 @@
 namespace devices {
 
 // The audio formats a profile names, as bits of a set.
-enum class AudioFormat : std::uint8_t {
+enum class AudioFormat : std::uint16_t {
     Mp3 = 1,
     Wma = 2,
     Aac = 4,
@@ -21,25 +21,29 @@ enum class AudioFormat : std::uint8_t {
     Vorbis = 16,
     Opus = 32,
     Wav = 64,
+    Alac = 128,  // lossless M4A, which a device that plays AAC may still skip
 };
 
 class PlayedFormats {
 public:
-    static PlayedFormats any() { return PlayedFormats(0xff); }
+    static PlayedFormats any() { return PlayedFormats(every); }
     PlayedFormats() = default;
 
     PlayedFormats& add(AudioFormat format) {
-        bits_ |= static_cast<std::uint8_t>(format);
+        bits_ |= static_cast<std::uint16_t>(format);
         return *this;
     }
-    bool plays(AudioFormat format) const { return (bits_ & static_cast<std::uint8_t>(format)) != 0; }
-    bool plays_any() const { return bits_ == 0xff; }
+    bool plays(AudioFormat format) const { return (bits_ & static_cast<std::uint16_t>(format)) != 0; }
+    bool plays_any() const { return bits_ == every; }
 
     bool operator==(const PlayedFormats&) const = default;
 
 private:
-    explicit PlayedFormats(std::uint8_t bits) : bits_(bits) {}
-    std::uint8_t bits_ = 0;
+    // "any" is more than every format named: a profile naming them all still
+    // reads back as the list it wrote.
+    static constexpr std::uint16_t every = 0xffff;
+    explicit PlayedFormats(std::uint16_t bits) : bits_(bits) {}
+    std::uint16_t bits_ = 0;
 };
 
 // "any", or the formats' words ("mp3, wma") in the order of AudioFormat.

@@ -1,5 +1,6 @@
 #include "tags/cover_picture.h"
 
+#include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -96,6 +97,30 @@ std::optional<Decoded> decode(std::string_view jpeg_bytes, int max_side) {
     return result;
 }
 
+bool is_png(std::string_view bytes) {
+    return bytes.starts_with("\x89PNG\r\n\x1a\n");
+}
+
+// A PNG at its own size, in RGB: libpng's simplified reader turns every
+// bit depth, palette and grey level into it, and lays transparency on white.
+std::optional<Decoded> decode_png(std::string_view png_bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, png_bytes.data(), png_bytes.size()) == 0) return std::nullopt;
+    const std::unique_ptr<png_image, decltype(&png_image_free)> reading(&png, &png_image_free);
+    if (png.width < 1 || png.height < 1 || std::int64_t{png.width} * png.height > largest_picture_pixels)
+        return std::nullopt;
+    png.format = PNG_FORMAT_RGB;
+    Decoded result;
+    result.source_width = static_cast<int>(png.width);
+    result.source_height = static_cast<int>(png.height);
+    result.image = {result.source_width, result.source_height, 3, {}};
+    result.image.pixels.resize(PNG_IMAGE_SIZE(png));
+    const png_color white{255, 255, 255};
+    if (png_image_finish_read(&png, &white, result.image.pixels.data(), 0, nullptr) == 0) return std::nullopt;
+    return result;
+}
+
 std::optional<std::string> encode(const PixelImage& image, int quality) {
     const Handle encoder(tjInitCompress());
     if (!encoder) return std::nullopt;
@@ -108,9 +133,10 @@ std::optional<std::string> encode(const PixelImage& image, int quality) {
     return std::string(reinterpret_cast<const char*>(owned.get()), output_size);
 }
 
-std::optional<std::string> encode_baseline(std::string_view jpeg_bytes, int max_side, int quality) {
+std::optional<std::string> encode_baseline(std::string_view picture_bytes, int max_side, int quality) {
     if (max_side < 1) return std::nullopt;
-    std::optional<Decoded> decoded = decode(jpeg_bytes, max_side);
+    std::optional<Decoded> decoded =
+        is_png(picture_bytes) ? decode_png(picture_bytes) : decode(picture_bytes, max_side);
     if (!decoded) return std::nullopt;
 
     // The size follows from the source's own sides, so the coarse step's
@@ -176,12 +202,12 @@ private:
 
 }  // namespace
 
-std::optional<std::string> baseline_jpeg(std::string_view jpeg_bytes, int max_side, int quality) {
+std::optional<std::string> baseline_jpeg(std::string_view picture_bytes, int max_side, int quality) {
     static MadeCovers covers;
-    const MadeCovers::Key key{std::hash<std::string_view>()(jpeg_bytes), jpeg_bytes.size(), max_side,
+    const MadeCovers::Key key{std::hash<std::string_view>()(picture_bytes), picture_bytes.size(), max_side,
                               quality};
     if (auto made = covers.find(key)) return std::move(*made);
-    std::optional<std::string> made = encode_baseline(jpeg_bytes, max_side, quality);
+    std::optional<std::string> made = encode_baseline(picture_bytes, max_side, quality);
     covers.keep(key, made);
     return made;
 }

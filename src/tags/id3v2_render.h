@@ -27,7 +27,7 @@ struct RenderedTag {
     // extended header or unsynchronisation. Empty when no frame is left to
     // write (and for a version other than 3 and 4): nothing, not a bare header.
     std::string bytes;
-    // Pictures that Baseline could not make a JPEG of (not a JPEG, damaged),
+    // Pictures that Baseline could not make a JPEG of (neither JPEG nor PNG, damaged),
     // left out of the tag.
     int dropped_pictures = 0;
 };

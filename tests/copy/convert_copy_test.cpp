@@ -8,12 +8,14 @@
 #include <thread>
 
 #include "../formats/wav_fixtures.h"
+#include "../tags/jpeg_fixtures.h"
 #include "background_program.h"
 #include "ffmpeg_songs.h"
 #include "platform/file_copy.h"
 #include "platform/safe_file_writer.h"
 #include "program_run.h"
 #include "sound_files.h"
+#include "tags/id3v2_tag.h"
 #include "temp_dir.h"
 
 namespace {
@@ -213,6 +215,59 @@ TEST_F(ConvertCopyTest, ClearingLeavesALinkedCacheFolderAlone) {
     EXPECT_EQ(cleared.err, "trackferry: " + (dir_ / "cache/zumarotrackferry/converted").string() +
                                ": it or the folder holding it is a symbolic link; nothing was removed\n");
     EXPECT_EQ(read_file(entry), "looks like an entry");
+}
+
+// ALAC is a word of its own: a device that plays it takes a lossless M4A as
+// it is, and an AAC one in the same container is still converted.
+TEST_F(ConvertCopyTest, ADeviceThatPlaysAlacTakesItAsItIsAndConvertsAac) {
+    const std::string alac = testing_support::make_ffmpeg_song(dir_, {"05 Lossless.m4a", "alac"}).string();
+    const std::string aac = testing_support::make_ffmpeg_song(dir_, {"06 Lossy.m4a", "aac"}).string();
+    dir_.write("profiles.ini", "[Alac car]\r\nPlays=mp3,alac\r\nConvertTo=mp3\r\nLoudness=off\r\n");
+    fs::create_directories(dir_ / "stick");
+    const auto run = trackferry({"copy", "all", "--profile", "alac car", "--json", "--app-dir",
+                                 dir_.path().string(), "--target", (dir_ / "stick").string(), alac, aac});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(read_file(on("stick", "05 Lossless.m4a")), read_file(alac));
+    EXPECT_NE(run.out.find(R"("destination":")" + on("stick", "06 Lossy.mp3") + R"(","from":"AAC"})"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(on("stick", "05 Lossless.mp3")));
+}
+
+// The car shows baseline JPEGs of at most 500 pixels: a PNG cover becomes
+// one in a fresh conversion and in one taken from the cache, and the
+// album's Folder.jpg is made one beside the songs.
+TEST_F(ConvertCopyTest, CoversAndFolderArtBecomeBaselineJpegsAtTheCarsSize) {
+    const std::string covered =
+        testing_support::make_ffmpeg_song(
+            dir_, {"07 Covered.m4a", "aac", 2, 44'100, 2, true, 0, {}, {}, "cover.png", "800x600"})
+            .string();
+    dir_.write("Folder.jpg", jpeg_fixtures::two_colour_jpeg(800, 600, jpeg_fixtures::Kind::Progressive));
+    const auto picture_in = [&](const std::string& stick) {
+        tags::TID3v2Tag tag;
+        EXPECT_EQ(tag.ReadFromBytes(read_file(on(stick, "07 Covered.mp3"))), tags::TagResult::Success);
+        std::string picture;
+        tag.GetPicture(picture, u"");
+        return picture;
+    };
+    const auto expect_baseline_500 = [](const std::string& jpeg, const std::string& what) {
+        ASSERT_FALSE(jpeg.empty()) << what;
+        EXPECT_EQ(jpeg_fixtures::frame_marker(jpeg), 0xC0) << what;
+        const jpeg_fixtures::Decoded picture = jpeg_fixtures::decode(jpeg);
+        EXPECT_EQ(picture.width, 500) << what;
+        EXPECT_EQ(picture.height, 375) << what;
+    };
+    for (const auto& [stick, from_cache] : {std::pair{"stick", 0}, std::pair{"other stick", 1}}) {
+        fs::create_directories(dir_ / stick);
+        const auto run = trackferry({"copy", "all", "--profile", "car stereo", "--loudness", "off", "--json",
+                                     "--target", (dir_ / stick).string(), covered});
+        ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(R"("from_cache":)" + std::to_string(from_cache)), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(R"("pictures_left_out":[])"), std::string::npos) << run.out;
+        expect_baseline_500(picture_in(stick), std::string(stick) + ": cover");
+        expect_baseline_500(read_file(on(stick, "Folder.jpg")), std::string(stick) + ": Folder.jpg");
+    }
 }
 
 }  // namespace

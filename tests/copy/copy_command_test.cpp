@@ -113,7 +113,8 @@ TEST_F(CopyCommandTest, EveryCommandReportsWhatItDid) {
                                ",\"replaced\":[],\"converted\":[],\"moved\":[],\"already_there\":[],\"removed\":[],"
                                "\"kept_changed\":[],\"failed\":[],\"damaged\":[],\"left_out\":[],\"skipped\":[],"
                                "\"complete\":true,\"target_gone\":false,\"verified\":0,\"mismatched\":[],\"error_list\":" +
-                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[],\"relaid\":[]," +
+                               strings(c.error_list) + ",\"left_out_of_playlist\":[],\"pictures_left_out\":[]," +
+                               "\"not_matched_in_loudness\":[],\"relaid\":[]," +
                                "\"removal_failures\":[],\"relay_failures\":[],\"record_error\":null,\"from_cache\":0,"
                                "\"messages\":" + strings(c.messages) + "}\n")
             << c.args[0];

@@ -121,6 +121,56 @@ TEST_F(LoudnessCopyTest, ASecondPassMeasuresNothing) {
     EXPECT_EQ(gain_in(dry.out, loud_), 3) << dry.out;
 }
 
+// A WMA, which the car plays, carries no gain: a step or more from the
+// target it is converted to carry one, within a step copied as it is. A
+// device whose rules convert nothing gets it as it is, and the report says
+// what it would need.
+TEST_F(LoudnessCopyTest, ASongWhoseFormatCarriesNoGainIsConvertedOrTold) {
+    const auto wma = [&](const char* name, double amplitude) {
+        return testing_support::make_ffmpeg_song(dir_, {name, "wmav2", 4, 44'100, 2, false, amplitude})
+            .string();
+    };
+    const std::string whisper = wma("C1 whisper.wma", 0.025);  // about -32 LUFS
+    const std::string near = wma("C2 near.wma", 0.12);         // about -18.5 LUFS
+    const std::string converted = (dir_ / "stick/C1 whisper.mp3").string();
+
+    const auto dry = copy("stick", {"--dry-run", whisper, near});
+    ASSERT_EQ(dry.exit_code, 0) << dry.err;
+    EXPECT_NE(dry.out.find(R"("action":"convert","from":"WMA","gain_db":)"), std::string::npos) << dry.out;
+    EXPECT_NE(
+        dry.out.find(R"(,"gain_by":"converted","reason":"loudness","destination":")" + converted + "\""),
+        std::string::npos)
+        << dry.out;
+    EXPECT_NE(dry.out.find("\"source\":\"" + near + R"(","action":"copy","destination")"), std::string::npos)
+        << "within a step: " << dry.out;
+    EXPECT_NE(dry.out.find(R"("gain_by":"mp3-frames")"), std::string::npos) << dry.out;
+
+    const auto run = copy("stick", {whisper, near});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NEAR(lufs_of(converted), -18, 0.5);
+    EXPECT_EQ(read_file(dir_ / "stick/C2 near.wma"), read_file(near));
+    EXPECT_NE(run.out.find(R"("not_matched_in_loudness":[])"), std::string::npos) << run.out;
+
+    dir_.write("profiles.ini", "[Plain car]\r\nPlays=mp3,wma\r\nConvertTo=none\r\nLoudness=track\r\n");
+    fs::create_directories(dir_ / "plain");
+    const auto plain = testing_support::run_program(
+        testing_support::built_program("trackferry"),
+        {"copy", "all", "--profile", "plain car", "--json", "--app-dir", dir_.path().string(), "--target",
+         (dir_ / "plain").string(), whisper, near},
+        dir_.path(), {{"XDG_CACHE_HOME", (dir_ / "cache").string()}});
+    ASSERT_EQ(plain.exit_code, 0) << plain.out << plain.err;
+    EXPECT_EQ(read_file(dir_ / "plain/C1 whisper.wma"), read_file(whisper));
+    const std::regex told("\"not_matched_in_loudness\":\\[\\{\"source\":\"" + whisper +
+                          "\",\"gain_db\":(-?[0-9.]+)\\}\\]");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(plain.out, found, told)) << plain.out;
+    EXPECT_NEAR(std::stod(found[1]), 14, 1.5);
+    EXPECT_NE(
+        plain.err.find("1 song was copied as it is, not matched in loudness:\n" + whisper + " (needs +1"),
+        std::string::npos)
+        << plain.err;
+}
+
 // A kill while gained copies are written leaves no half copy; the next run
 // makes them all.
 TEST_F(LoudnessCopyTest, AKillDuringGainedCopiesIsMadeGoodByTheNextRun) {

@@ -32,9 +32,10 @@ std::filesystem::path make_ffmpeg_song(const TempDir& folder, const FfmpegSong& 
                            : "sine=frequency=440:sample_rate=" + std::to_string(song.rate) + length;
     std::vector<std::string> arguments{"-f", "lavfi", "-i", source};
     if (song.cover) {
-        const std::filesystem::path cover = folder / "cover.jpg";
+        const std::filesystem::path cover = folder / song.cover_name;
         if (!std::filesystem::exists(cover))
-            run_ffmpeg(folder, {"-f", "lavfi", "-i", "color=c=red:s=64x64", "-frames:v", "1", cover.string()});
+            run_ffmpeg(folder, {"-f", "lavfi", "-i", "color=c=red:s=" + song.cover_size, "-frames:v", "1",
+                                cover.string()});
         arguments.insert(arguments.end(), {"-i", cover.string(), "-map", "0", "-map", "1", "-c:v", "copy",
                                            "-disposition:v", "attached_pic"});
     }

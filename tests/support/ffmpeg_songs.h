@@ -16,10 +16,12 @@ struct FfmpegSong {
     double seconds = 2;
     int rate = 44'100;
     int channels = 2;
-    bool cover = false;    // a 64 x 64 JPEG front cover
+    bool cover = false;    // a red front cover
     double amplitude = 0;  // of a 1 kHz tone in every channel, 1 being full scale; 0: FFmpeg's 440 Hz sine (1/8)
     std::string album = {};  // instead of the common one
     std::vector<std::string> extra = {};  // more of FFmpeg's output options
+    std::string cover_name = "cover.jpg";  // the cover's file, its extension choosing the picture's format
+    std::string cover_size = "64x64";
 };
 
 // The tags every song gets.

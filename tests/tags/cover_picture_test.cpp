@@ -1,8 +1,12 @@
 #include "tags/cover_picture.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "jpeg_fixtures.h"
 
@@ -75,7 +79,66 @@ TEST(CoverPicture, TheSameCoverAskedAgainGivesTheSamePictureAndAnotherItsOwn) {
     EXPECT_FALSE(baseline_jpeg(first.substr(0, 40), 300).has_value());
 }
 
-TEST(CoverPicture, RefusesWhatIsNotADecodableJpeg) {
+// A PNG of `width` x `height` in libpng's `format`, its left half red, its
+// right half blue and, where the format has alpha, see-through.
+std::string two_colour_png(int width, int height, png_uint_32 format) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = width;
+    png.height = height;
+    png.format = format;
+    const int channels = PNG_IMAGE_SAMPLE_CHANNELS(format);
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * channels];
+            const bool left = x < width / 2;
+            if (channels <= 2)
+                pixel[0] = left ? 30 : 220;
+            else {
+                pixel[0] = left ? 255 : 0;
+                pixel[1] = 0;
+                pixel[2] = left ? 0 : 255;
+            }
+            if (format & PNG_FORMAT_FLAG_ALPHA) pixel[channels - 1] = left ? 255 : 0;
+        }
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    EXPECT_NE(png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), 0, nullptr), 0);
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(CoverPicture, APngBecomesABaselineJpegLaidOnWhite) {
+    struct Case {
+        const char* name;
+        png_uint_32 format;
+        int width;
+        int height;
+        std::array<int, 3> left;
+        std::array<int, 3> right;
+    };
+    const Case cases[] = {
+        {"colour", PNG_FORMAT_RGB, 800, 400, {255, 0, 0}, {0, 0, 255}},
+        {"see-through right half", PNG_FORMAT_RGBA, 800, 400, {255, 0, 0}, {255, 255, 255}},
+        {"grey, smaller than the bound", PNG_FORMAT_GRAY, 200, 100, {30, 30, 30}, {220, 220, 220}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> cover =
+            baseline_jpeg(two_colour_png(c.width, c.height, c.format), 500);
+        ASSERT_TRUE(cover.has_value());
+        EXPECT_EQ(jpeg_fixtures::frame_marker(*cover), 0xC0) << "baseline, not progressive";
+        const jpeg_fixtures::Decoded picture = jpeg_fixtures::decode(*cover);
+        EXPECT_EQ(picture.width, std::min(c.width, 500));
+        EXPECT_EQ(picture.height, std::min(c.width, 500) * c.height / c.width);
+        expect_colour(picture.pixel(picture.width / 8, picture.height / 2), c.left, "left");
+        expect_colour(picture.pixel(picture.width * 7 / 8, picture.height / 2), c.right, "right");
+    }
+}
+
+TEST(CoverPicture, RefusesWhatIsNotADecodablePicture) {
     const std::string jpeg = jpeg_fixtures::two_colour_jpeg(64, 48, Kind::Baseline);
     // The frame header's height and width fields, claiming 10000 x 10000.
     std::string huge = jpeg;
@@ -86,7 +149,8 @@ TEST(CoverPicture, RefusesWhatIsNotADecodableJpeg) {
     const std::pair<const char*, std::string> cases[] = {
         {"empty", ""},
         {"text", "not a picture at all"},
-        {"PNG", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0"s},
+        {"PNG without its data", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0"s},
+        {"PNG cut inside the picture", two_colour_png(64, 48, PNG_FORMAT_RGB).substr(0, 60)},
         {"start-of-image only", "\xFF\xD8"s},
         {"cut inside the headers", jpeg.substr(0, 40)},
         {"more than 64 million pixels", huge},
