@@ -185,7 +185,7 @@ copy::CopyReport TForm1::run_prepared(copy::PreparedPass prepared, const copy::P
     // The pass runs on a worker, so that a slow stick and the final flush
     // never hold the window up; the handler waits here while the window
     // handles its events, and returns the report as a plain call would.
-    const copy::CopyPlan plan = prepared.plan;
+    const std::optional<copy::PlannedPlaylist> playlist = prepared.plan.playlist;  // not the whole plan: it can be large
     MainWindowCopyDisplay display(*this);
     copy::CopyReport report;
     run_beside_window([&](std::stop_token stop) {
@@ -193,7 +193,7 @@ copy::CopyReport TForm1::run_prepared(copy::PreparedPass prepared, const copy::P
         report = *copy::run_pass(std::move(prepared), answers, context);
     });
     // Taken once it exists, so that a playlist written to a new name is offered too.
-    if (const auto playlist = copy::recent_playlist(plan, report)) HistoryList1.AddFile(*playlist);
+    if (const auto written = copy::recent_playlist(playlist, report)) HistoryList1.AddFile(*written);
     return report;
 }
 

@@ -235,8 +235,8 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
                         seams::MessageButtons::Ok);
 }
 
-std::optional<std::string> recent_playlist(const CopyPlan& plan, const CopyReport& report) {
-    if (!plan.playlist || !plan.playlist->register_recent) return std::nullopt;
+std::optional<std::string> recent_playlist(const std::optional<PlannedPlaylist>& planned, const CopyReport& report) {
+    if (!planned || !planned->register_recent) return std::nullopt;
     return report.playlist;
 }
 

@@ -113,6 +113,6 @@ void show_copy_end(const CopyReport& report, seams::Dialogs& dialogs, const std:
                    std::string_view decimal_separator = ".");
 
 // The playlist the pass wrote, when the recent-playlists menu is to take it.
-std::optional<std::string> recent_playlist(const CopyPlan& plan, const CopyReport& report);
+std::optional<std::string> recent_playlist(const std::optional<PlannedPlaylist>& planned, const CopyReport& report);
 
 }  // namespace copy

@@ -261,9 +261,9 @@ TEST_F(CopyExecutorTest, PlaylistAloneIsOfferedToTheRecentListOnceWritten) {
     const fs::path playlist = target_ / "mix.wpl";
     const auto plan =
         copy::plan_playlist_pass(list, "", {playlist.string(), WrittenFormat::Wpl}, true, nullptr, {});
-    EXPECT_EQ(copy::recent_playlist(plan, run(plan)), playlist.string());
+    EXPECT_EQ(copy::recent_playlist(plan.playlist, run(plan)), playlist.string());
     // Not written: not offered.
-    EXPECT_EQ(copy::recent_playlist(plan, copy::CopyReport{}), std::nullopt);
+    EXPECT_EQ(copy::recent_playlist(plan.playlist, copy::CopyReport{}), std::nullopt);
     EXPECT_NE(read_file(playlist).find("<media src=\"" + source("Pop/b.mp3") + "\"/>\r\n"),
               std::string::npos);
     EXPECT_TRUE(fs::is_empty(stick()));
