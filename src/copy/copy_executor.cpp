@@ -309,11 +309,19 @@ private:
             if (entry.outcome != EntryOutcome::Copied && entry.outcome != EntryOutcome::Replaced &&
                 entry.outcome != EntryOutcome::Moved)
                 continue;
-            const std::string folder =
-                folder_getting_entry(fs::path(entry.destination).parent_path().string(), made_folders_);
+            const std::string parent = fs::path(entry.destination).parent_path().string();
+            const std::string folder = folder_getting_entry(parent, made_folders_);
             if (std::find(held_entries_.begin(), held_entries_.end(), folder) != held_entries_.end())
                 add_once(changed, folder);
+            // A move renames straight into its folder, ahead of the copies that
+            // come through the work folder: that folder is put in order too.
+            if (entry.outcome == EntryOutcome::Moved) add_once(changed, parent);
         }
+        // Deepest first: a folder rebuilt in order takes a new entry in its
+        // parent, which is put in order after it.
+        std::stable_sort(changed.begin(), changed.end(), [](const std::string& a, const std::string& b) {
+            return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
+        });
         for (const std::string& folder : changed) relay(folder);
     }
 
