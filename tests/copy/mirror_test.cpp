@@ -200,6 +200,22 @@ TEST_P(MirrorTest, AChangedLayoutMovesTheCopiesInsteadOfCopyingThemAgain) {
     EXPECT_EQ(recorded, expected);
 }
 
+// Moves rename straight into their folder, the copies come through the work
+// folder after them: a song new to the list that stands before the moved ones
+// is still played first.
+TEST_P(MirrorTest, AFolderThatGetsMovesAndCopiesStandsInTheListsOrder) {
+    const auto flat = copy({"02", "03"}, {"--mirror", "--layout", "flat"}, "advanced");
+    ASSERT_EQ(flat.exit_code, 0) << flat.out << flat.err;
+    const auto albums = copy({"01", "02", "03"}, {"--mirror", "--layout", "album"}, "advanced");
+    ASSERT_EQ(albums.exit_code, 0) << albums.out << albums.err;
+    EXPECT_NE(albums.out.find(R"("moved":[{)"), std::string::npos) << albums.out;
+    if (GetParam() == Medium::Folder) return;  // such a folder keeps no order players use
+    std::vector<std::string> songs;
+    for (const std::string& name : stick_->entries_on_medium("Blue"))
+        if (fs::path(name).extension() == ".flac") songs.push_back(name);
+    EXPECT_EQ(songs, (std::vector<std::string>{"01.flac", "02.flac", "03.flac"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Media, MirrorTest, testing::Values(Medium::Folder, Medium::Exfat),
                          [](const auto& instance) {
                              return instance.param == Medium::Folder ? "Folder" : "Exfat";
